@@ -1,0 +1,4 @@
+// Hardware set-up and optical interface detection.
+#pragma once
+
+int InitialiseHardware();

@@ -1,0 +1,19 @@
+// Placeholders until the port driver, hardware set-up and pager operations exist.
+#include "comms/Hardware.h"
+#include "comms/PagerOperations.h"
+#include "comms/SerialPort.h"
+#include "core/Reporting.h"
+#include "core/ResultCodes.h"
+
+pc::InterruptHandler OldSerialPortHandler;
+
+int ReleaseSerialPortHandler() { return 0; }
+
+// No port is driven yet: the start-up goes on as with no optical interface.
+int InitialiseHardware() { return 0; }
+
+int PagerAccess(int)
+{
+    RecordExitCode(INTERNAL_FAILURE);
+    return RESULT_UNKNOWN_COMMAND;
+}

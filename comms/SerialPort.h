@@ -1,0 +1,8 @@
+// Serial and printer port driver.
+#pragma once
+
+#include "platform/pc/Interrupts.h"
+
+extern pc::InterruptHandler OldSerialPortHandler;
+
+int ReleaseSerialPortHandler();

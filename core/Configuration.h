@@ -1,0 +1,24 @@
+// The configuration file CONFIG.VXN (271 bytes) beside the program.
+#pragma once
+
+constexpr int kDirectorySize = 80;
+constexpr int kFilenameSize = 13;
+constexpr int kConfigFileSize = 271;
+constexpr int kConfigPortOffset = 270;
+constexpr int kConfigMarker = 0x1A;
+
+extern const char* ConfigDataFile; // "CONFIG.VXN"
+extern char ConfigFilePath[kDirectorySize + kFilenameSize];
+extern int LoggingEnabled;
+extern char DatabaseFileDirectory[kDirectorySize];
+extern char DataFileDirectory[kDirectorySize];
+extern char LogFileDirectory[kDirectorySize];
+extern char InDataFilename[kFilenameSize];
+extern char OutDataFilename[kFilenameSize];
+extern int DisplayMode;
+extern int ComPort;
+
+int LoadConfigurationDataFile();
+int UpdatePortInConfigFile(int port);
+// True when the directory text (ending with a backslash) exists.
+bool DirectoryExists(char* directory);

@@ -1,0 +1,40 @@
+// Guarded file access: each wrapper retries its operation after a DOS critical
+// error while the operator asks for it (interactive mode only).
+#pragma once
+
+#include <cstddef>
+
+#include "platform/dos/DosFile.h"
+
+extern long FilePosition;
+extern const char* LogFilename; // "VXN48.LOG"
+extern int LogCount;
+constexpr int kLogRecordSize = 73;
+
+// 1 = give up, 0 = try again.
+int RetRoutineErrorCode();
+
+dos::FILE* fopenAlias(const char* path, const char* mode);
+int fcloseAlias(dos::FILE* stream);
+size_t freadAlias(void* buffer, size_t size, size_t count, dos::FILE* stream);
+size_t fwriteAlias(const void* buffer, size_t size, size_t count, dos::FILE* stream);
+int fseekAlias(dos::FILE* stream, long offset, int whence);
+long filelengthAlias(int handle);
+int findfirstAlias(const char* pattern, dos::find_t* result, unsigned attrib);
+int findnextAlias(dos::find_t* result);
+int renameAlias(const char* oldPath, const char* newPath);
+unsigned _dos_setfileattrAlias(const char* path, unsigned attrib);
+int fgetcAlias(dos::FILE* stream);
+char* fgetsAlias(char* buffer, int size, dos::FILE* stream);
+int fputcAlias(int c, dos::FILE* stream);
+int fputsAlias(const char* text, dos::FILE* stream);
+int fflushAlias(dos::FILE* stream);
+int creatAlias(const char* path, unsigned attrib);
+
+// Whole files and records. mode is dos::O_TEXT or dos::O_BINARY.
+int ReadFile(const char* path, char** buffer, long* length, int mode);
+int WriteFile(const char* path, const void* data, long length, int mode);
+int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord, int count);
+int WriteRecords(const char* path, const void* data, int recordSize, int count);
+
+int VerifyFiles();

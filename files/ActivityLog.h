@@ -1,0 +1,5 @@
+// Activity log and archives.
+#pragma once
+
+int LogFileDisplay();
+int ArchiveFileDisplay();

@@ -1,0 +1,5 @@
+// Parameter data files.
+#pragma once
+
+int ReadFileInteractive();
+int WriteFileInteractive(int dataSet);

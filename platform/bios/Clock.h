@@ -1,0 +1,51 @@
+// Time and waiting. Nothing in the system busy-waits: every wait blocks here
+// until it is woken (Notify), a timed event runs, or its deadline passes.
+//
+// Host clock: NowMs is a steady clock since start, timed events run on a timer
+// thread. Virtual clock (tests): time stands still until a wait advances it to
+// the next timed event or to the wait's deadline, whichever is first; timed
+// events then run on the waiting thread. A wait whose deadline is infinite and
+// that has no event left to advance to returns false at once instead of hanging.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace bios {
+
+constexpr uint64_t kForever = UINT64_MAX;
+constexpr uint32_t kTicksPerDay = 1573040; // 1800B0h
+
+// Milliseconds since program start.
+uint64_t NowMs();
+
+// Blocks until ready() is true (checked at once, after every Notify and after
+// every timed event) or the clock reaches deadlineMs. Returns ready().
+bool WaitUntil(const std::function<bool()>& ready, uint64_t deadlineMs);
+
+// Millisecond delay.
+void delay(unsigned milliseconds);
+
+// Wakes every waiter so that it checks its condition again. Safe from any thread.
+void Notify();
+
+// Runs fn at atMs (see above for which thread). Returns an id for Cancel.
+using EventId = uint64_t;
+EventId Schedule(uint64_t atMs, std::function<void()> fn);
+void Cancel(EventId id);
+
+// BIOS time of day (interrupt 1Ah function 0): ticks since midnight (18.2 a
+// second, 0 to kTicksPerDay - 1) into *ticks; returns 1 once after midnight has
+// passed since the last read, else 0.
+int _bios_timeofday(long* ticks);
+
+namespace test {
+// Switches to the virtual clock at 0 ms, with the time of day at timeOfDayMs.
+void UseVirtualClock(uint64_t timeOfDayMs = 12ull * 3600 * 1000);
+void UseHostClock();
+bool IsVirtual();
+// Advances virtual time by ms, running the events that fall due.
+void Advance(uint64_t ms);
+} // namespace test
+
+} // namespace bios

@@ -1,0 +1,42 @@
+// Console output into the 80 x 25 text screen (video memory of CP437 character
+// and attribute cells), shown on the terminal. When standard output is not a
+// terminal the text also goes to standard output as plain lines.
+#pragma once
+
+#include <cstdint>
+
+namespace bios {
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+
+struct Cell {
+    uint8_t character;
+    uint8_t attribute;
+};
+
+// Writes text at the cursor in the current attribute: '\n' goes to column 1 of
+// the next row, '\r' to column 1; the screen scrolls at the bottom.
+void cputs(const char* text);
+void putch(int character);
+// Cursor position, 1-based (column 1-80, row 1-25).
+void gotoxy(int column, int row);
+int wherex();
+int wherey();
+void textattr(uint8_t attribute);
+void clrscr();
+enum class Cursor { Off, Normal, Solid };
+void setcursortype(Cursor shape);
+
+// The text screen, for the screen read and for tests (row and column from 0).
+Cell ScreenCell(int row, int column);
+void SetScreenCell(int row, int column, Cell cell);
+
+namespace test {
+// Headless screen: nothing reaches the terminal or standard output.
+void UseHeadlessScreen();
+// The characters of a screen row (0-based), trailing blanks kept.
+const char* ScreenRowText(int row);
+} // namespace test
+
+} // namespace bios

@@ -1,0 +1,25 @@
+// BIOS keyboard: an ordinary key is its character code, an extended key its
+// scan code x 256 (F1 = 3B00h, PgUp = 4900h). Keys come from the terminal, or
+// from standard input bytes when it is not a terminal, or from a test's queue.
+// F12 plays the print-screen key: it raises interrupt 05h and yields no key.
+#pragma once
+
+namespace bios {
+
+// cmd 0: wait for a key and take it; cmd 1: the next key without taking it, or 0
+// if none is waiting. Reading at the end of scripted input ends the program
+// through its exit path with the status set by SetEndOfInputStatus.
+int bioskey(int cmd);
+
+// Status the program ends with when scripted input runs out (default 1).
+void SetEndOfInputStatus(int status);
+
+namespace test {
+// Replaces the key source by a queue; keys are BIOS codes.
+void UseKeyQueue();
+void PushKey(int key);
+void PushKeys(const char* text); // each byte one key; '\n' is Enter (000Dh)
+bool KeyQueueEmpty();
+} // namespace test
+
+} // namespace bios

@@ -1,0 +1,82 @@
+// DOS file services on the host. Paths are DOS paths ("C:\VXN48\DATA.DB",
+// "DATA.DB" relative to the current directory of the current drive); a drive
+// letter maps to a host directory (platform/host/DriveMap.h) and names resolve
+// case-insensitively; new files and directories are created in upper case.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dos {
+
+// Translation mode flags, as the standard open mode and as _fmode.
+constexpr int O_TEXT = 0x4000;
+constexpr int O_BINARY = 0x8000;
+// Default translation for streams whose mode has neither 't' nor 'b'.
+extern int _fmode;
+
+constexpr int SEEK_SET = 0, SEEK_CUR = 1, SEEK_END = 2;
+constexpr int EOF = -1;
+
+// A stream. Text mode turns CR LF into LF on reading (and stops at a 1Ah byte)
+// and LF into CR LF on writing.
+struct FILE;
+
+FILE* fopen(const char* path, const char* mode); // "r", "w", "a", "r+", "w+", "a+", with 'b' or 't'
+int fclose(FILE* stream);
+size_t fread(void* buffer, size_t size, size_t count, FILE* stream);
+size_t fwrite(const void* buffer, size_t size, size_t count, FILE* stream);
+int fseek(FILE* stream, long offset, int whence);
+long ftell(FILE* stream);
+int fgetc(FILE* stream);
+char* fgets(char* buffer, int size, FILE* stream);
+int fputc(int c, FILE* stream);
+int fputs(const char* text, FILE* stream);
+int fflush(FILE* stream);
+int feof(FILE* stream);
+int ferror(FILE* stream);
+void clearerr(FILE* stream);
+// Buffering: a null buffer switches it off (each write reaches the file at once).
+int setvbuf(FILE* stream, char* buffer, int mode, size_t size);
+constexpr int _IONBF = 2;
+bool IsBinary(FILE* stream);
+int fileno(FILE* stream);
+// Length of the open file of a handle, or -1.
+long filelength(int handle);
+// Creates or truncates a file; returns a handle or -1. Close with close().
+int creat(const char* path, unsigned attrib);
+int close(int handle);
+
+int rename(const char* oldPath, const char* newPath); // 0 or -1
+int remove(const char* path);                          // 0 or -1
+int mkdir(const char* path);                           // 0 or -1
+int chdir(const char* path);                           // 0 or -1, on its drive
+
+// File attributes.
+constexpr unsigned _A_NORMAL = 0x00, _A_RDONLY = 0x01, _A_HIDDEN = 0x02, _A_SYSTEM = 0x04,
+                   _A_VOLID = 0x08, _A_SUBDIR = 0x10, _A_ARCH = 0x20;
+// 0 on success, else the DOS error code (2 file not found, 3 path not found, 5 access denied).
+unsigned _dos_getfileattr(const char* path, unsigned* attrib);
+unsigned _dos_setfileattr(const char* path, unsigned attrib);
+
+// Find first and next. A pattern may hold * and ? in its last element. Normal
+// files are always found; hidden, system and directory entries only when their
+// bits are in the search attribute. "." and ".." are never returned.
+struct find_t {
+    char reserved[21];
+    char attrib;
+    unsigned wr_time;
+    unsigned wr_date;
+    long size;
+    char name[13];
+};
+unsigned _dos_findfirst(const char* pattern, unsigned attrib, find_t* result); // 0 or DOS error code
+unsigned _dos_findnext(find_t* result);
+
+// Current drive: 0 = A:, 1 = B:, 2 = C:, ...
+int getdisk();
+// Selects a drive (a drive that does not exist leaves the current one); returns
+// the number of drives (LASTDRIVE, 26).
+int setdisk(int drive);
+
+} // namespace dos

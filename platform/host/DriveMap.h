@@ -1,0 +1,25 @@
+// Drive letters to host directories. VXN_DRIVE_A ... VXN_DRIVE_Z; C: defaults
+// to $HOME/.vxn/drive_c (created when missing).
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Host directory of a drive ('A'-'Z', either case), or empty if it does not exist.
+std::string DriveRoot(char drive);
+bool DriveExists(char drive);
+
+// Host path of a DOS path, resolving each existing element case-insensitively;
+// a missing last element keeps its name in upper case. Relative paths resolve
+// against the current directory of their drive. Empty when the drive does not exist.
+std::string HostPath(const std::string& dosPath);
+
+// DOS path of a host path under a mapped drive; empty when no drive holds it.
+std::string DosPath(const std::string& hostPath);
+
+namespace test {
+void MapDrive(char drive, const std::string& hostDir); // empty: unmapped
+} // namespace test
+
+} // namespace host

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the build and test dependencies from Debian's packages (once).
+set -euo pipefail
+packages=(cmake g++ clang libclang-rt-14-dev make pkg-config
+          libgtest-dev libgmock-dev libbenchmark-dev
+          libserialport-dev libncurses-dev libyaml-cpp-dev
+          tmux python3 python3-serial attr)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi

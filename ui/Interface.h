@@ -1,0 +1,5 @@
+// The interactive user interface: main window and command loop.
+#pragma once
+
+int InitialiseUserInterface();
+int GetCommand();
