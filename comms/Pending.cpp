@@ -2,6 +2,7 @@
 #include "comms/Hardware.h"
 #include "comms/PagerOperations.h"
 #include "comms/SerialPort.h"
+#include "core/Program.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 
@@ -17,3 +18,5 @@ int PagerAccess(int)
     RecordExitCode(INTERNAL_FAILURE);
     return RESULT_UNKNOWN_COMMAND;
 }
+
+void PrintScreenTrap() { PrintScreenFlag = 1; }

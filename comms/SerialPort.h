@@ -6,3 +6,6 @@
 extern pc::InterruptHandler OldSerialPortHandler;
 
 int ReleaseSerialPortHandler();
+
+// Print-screen interrupt (05h) routine: only sets PrintScreenFlag.
+void PrintScreenTrap();
