@@ -1,0 +1,33 @@
+// Layout constants of DATA.DB and PROMPTS.DB, shared by the loader and the
+// database builder. All numbers in the files are little-endian; records are
+// packed without gaps.
+#pragma once
+
+constexpr int kDatabaseFileMark = 0x1A;
+constexpr int kMinimumDatabaseVersion = 30;
+
+constexpr int kProductTypeCount = 32;
+constexpr int kProductNameLength = 7;     // bytes of a product code in the file
+constexpr int kProductRecordSize = 8;     // Valid byte and the code
+
+constexpr int kItemNumberCount = 256;
+constexpr int kItemRecordSize = 26;
+constexpr int kEnumEntrySize = 3;         // Value (1), TextIndex (2)
+
+constexpr int kSVCDigitCount = 17;
+constexpr int kPOCDigitCount = 25;
+constexpr int kMaxRelatedDataItems = 10;
+
+constexpr int kMaxFieldsOnPage = 30;
+constexpr int kPageFieldRecordSize = 9;
+
+constexpr int kPOCMaskSize = 25;
+constexpr char kPOCMaskAnyCharacter = '-';
+
+constexpr int kMaxProgramMasks = 20;
+constexpr int kProgramMaskRecordSize = 3;
+
+constexpr int kPromptsRecordSize = 14;
+
+// Storage of one value of each DataItemType in a data set buffer.
+constexpr int kCharStringStorage = 32;
