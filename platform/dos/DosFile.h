@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio> // SEEK_SET, SEEK_CUR, SEEK_END, EOF and _IONBF: the C library's macros have the DOS values
 
 namespace dos {
 
@@ -15,8 +16,7 @@ constexpr int O_BINARY = 0x8000;
 // Default translation for streams whose mode has neither 't' nor 'b'.
 extern int _fmode;
 
-constexpr int SEEK_SET = 0, SEEK_CUR = 1, SEEK_END = 2;
-constexpr int EOF = -1;
+static_assert(SEEK_SET == 0 && SEEK_CUR == 1 && SEEK_END == 2 && EOF == -1 && _IONBF == 2);
 
 // A stream. Text mode turns CR LF into LF on reading (and stops at a 1Ah byte)
 // and LF into CR LF on writing.
@@ -38,7 +38,6 @@ int ferror(FILE* stream);
 void clearerr(FILE* stream);
 // Buffering: a null buffer switches it off (each write reaches the file at once).
 int setvbuf(FILE* stream, char* buffer, int mode, size_t size);
-constexpr int _IONBF = 2;
 bool IsBinary(FILE* stream);
 int fileno(FILE* stream);
 // Length of the open file of a handle, or -1.

@@ -15,8 +15,23 @@ bool DriveExists(char drive);
 // against the current directory of their drive. Empty when the drive does not exist.
 std::string HostPath(const std::string& dosPath);
 
-// DOS path of a host path under a mapped drive; empty when no drive holds it.
+// DOS path of a host path under a mapped drive, in upper case; empty when no
+// drive holds it.
 std::string DosPath(const std::string& hostPath);
+
+// The drive letter ('A'-'Z') a DOS path names: its own or the current drive.
+char DriveOfPath(const std::string& dosPath);
+
+// Current drive ('A'-'Z', C: at start) and the current directory of each
+// drive as a DOS path without the drive ("\" or "\VXN48\DATA").
+char CurrentDrive();
+void SetCurrentDrive(char drive);
+std::string CurrentDirectory(char drive);
+void SetCurrentDirectory(char drive, const std::string& dosDir);
+
+// Maps a drive to a host directory unless a VXN_DRIVE_x setting maps it
+// (the installer makes its start directory drive A: this way).
+void MapDefaultDrive(char drive, const std::string& hostDir);
 
 namespace test {
 void MapDrive(char drive, const std::string& hostDir); // empty: unmapped
