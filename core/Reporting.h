@@ -9,3 +9,7 @@ void ReportError(int message, int exitCode);
 void ReportErrorString(const char* text, int exitCode);
 int ReportWarning(int message, int confirm);
 int ReportWarningString(const char* text, int confirm);
+
+// Sets the exit code without the rule (the two places that must: a missing
+// command-mode input file and the fatal memory failures).
+void SetReturnCode(int code);

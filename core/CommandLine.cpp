@@ -1,0 +1,109 @@
+#include "core/CommandLine.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "core/MessageFormat.h"
+#include "core/Program.h"
+#include "core/Reporting.h"
+
+int ArgCount;
+char* param1;
+char* param2;
+const char* DefaultProduct = "VXN5470";
+
+namespace {
+char EmptyText[] = "";
+
+char* UpperCaseCopy(const char* text)
+{
+    size_t length = std::strlen(text);
+    char* copy = new char[length + 1];
+    for (size_t i = 0; i <= length; ++i)
+        copy[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    return copy;
+}
+
+int Rejected()
+{
+    RecordExitCode(CMD_LINE_ERROR);
+    return RESULT_COMMAND_LINE_REJECTED;
+}
+} // namespace
+
+int ScanCommandLine(int argc, char** argv)
+{
+    CopyText(CurrentProductName, DefaultProduct);
+    if (argc <= 1) {
+        OperatingMode = INTERACTIVE_MODE;
+        return 0;
+    }
+    GetCommandLine(argc, argv);
+    if (ValidateCommandLine() < 0) {
+        InitErrors |= INIT_COMMAND_LINE_REJECTED;
+        RecordExitCode(CMD_LINE_ERROR);
+        return RESULT_COMMAND_LINE_REJECTED;
+    }
+    return 0;
+}
+
+void GetCommandLine(int argc, char** argv)
+{
+    ArgCount = argc;
+    param1 = EmptyText;
+    param2 = EmptyText;
+    if (argc >= 2)
+        param1 = UpperCaseCopy(argv[1]);
+    if (argc >= 3)
+        param2 = UpperCaseCopy(argv[2]);
+}
+
+int ValidateCommandLine()
+{
+    static char Model5681[] = "VXN5681";
+    static char Model5711[] = "VXN5711";
+    if (ArgCount <= 1)
+        return 0;
+    if (std::strcmp(param1, "5680QZT") == 0)
+        param1 = Model5681;
+    if (std::strcmp(param1, "5710QZT") == 0)
+        param1 = Model5711;
+
+    if (std::strncmp(param1, "VXN5", 4) == 0) {
+        bool digits = std::isdigit(static_cast<unsigned char>(param1[4])) &&
+                      std::isdigit(static_cast<unsigned char>(param1[5])) &&
+                      std::isdigit(static_cast<unsigned char>(param1[6]));
+        // A product name longer than the field holds is refused rather than cut,
+        // so that a mistyped code never selects another product.
+        if (!digits || std::strlen(param1) >= sizeof CurrentProductName)
+            return Rejected();
+        CopyText(CurrentProductName, param1);
+        ProgrammerCommand = 0;
+        OperatingMode = INTERACTIVE_MODE;
+        return 0;
+    }
+    if (std::strcmp(param1, "PROGRAM") == 0) {
+        if (ArgCount != 3) {
+            OperatingMode = COMMAND_MODE;
+            ProgrammerCommand = CMD_PROGRAM;
+            return 0;
+        }
+        if (std::strcmp(param2, "PROMPTS") == 0) {
+            ProgrammerCommand = CMD_PROGRAM_PROMPTS;
+            OperatingMode = COMMAND_MODE;
+            return 0;
+        }
+        return Rejected();
+    }
+    static const struct {
+        const char* word;
+        int command;
+    } Words[] = {{"READ", CMD_READ}, {"RDVERIFY", CMD_RDVERIFY}, {"RESET", CMD_RESET}};
+    for (const auto& w : Words)
+        if (std::strcmp(param1, w.word) == 0) {
+            OperatingMode = COMMAND_MODE;
+            ProgrammerCommand = w.command;
+            return 0;
+        }
+    return Rejected();
+}

@@ -1,0 +1,197 @@
+#include "core/Configuration.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/FileAccess.h"
+#include "core/MessageFormat.h"
+#include "core/Program.h"
+#include "core/Reporting.h"
+#include "platform/bios/Console.h"
+#include "platform/dos/DosFile.h"
+#include "platform/host/Settings.h"
+
+const char* ConfigDataFile = "CONFIG.VXN";
+char ConfigFilePath[kDirectorySize + kFilenameSize];
+int LoggingEnabled;
+char DatabaseFileDirectory[kDirectorySize] = "C:\\";
+char DataFileDirectory[kDirectorySize] = "C:\\";
+char LogFileDirectory[kDirectorySize] = "C:\\";
+char InDataFilename[kFilenameSize] = "INFILE.DAT";
+char OutDataFilename[kFilenameSize] = "OUTFILE.DAT";
+int DisplayMode;
+int ComPort;
+
+namespace {
+
+// The program's own path cut after its last backslash, then the file name.
+void BuildConfigFilePath()
+{
+    std::string program = host::ProgramDosPath();
+    size_t cut = program.rfind('\\');
+    std::string path = (cut == std::string::npos ? std::string() : program.substr(0, cut + 1)) + ConfigDataFile;
+    CopyText(ConfigFilePath, path.c_str());
+}
+
+void PrintInteractive(const char* text)
+{
+    if (OperatingMode == INTERACTIVE_MODE)
+        bios::cputs(text);
+}
+
+int ReadFailure()
+{
+    PrintInteractive("Error - Cannot read configuration data file. Unable to continue\n");
+    if (OperatingMode == COMMAND_MODE)
+        RecordExitCode(FILE_IO_ERROR);
+    return RESULT_CONFIG_FILE_INVALID;
+}
+
+bool ReadByte(dos::FILE* file, int& value)
+{
+    uint8_t byte;
+    if (freadAlias(&byte, 1, 1, file) != 1)
+        return false;
+    value = byte;
+    return true;
+}
+
+// Text fields are stored with their terminator; one that lacks it is cut at
+// the field's end so that it can never run into the next global.
+bool ReadText(dos::FILE* file, char* field, size_t size)
+{
+    if (freadAlias(field, size, 1, file) != 1)
+        return false;
+    field[size - 1] = '\0';
+    return true;
+}
+
+} // namespace
+
+bool DirectoryExists(char* directory)
+{
+    size_t length = std::strlen(directory);
+    if (length == 0)
+        return false;
+    if (length == 3) {
+        int remembered = dos::getdisk();
+        int wanted = directory[0] - 'A';
+        dos::setdisk(wanted);
+        bool exists = dos::getdisk() == wanted;
+        dos::setdisk(remembered);
+        return exists;
+    }
+    directory[length - 1] = '\0';
+    dos::find_t found;
+    bool exists = findfirstAlias(directory, &found, dos::_A_SUBDIR) == 0;
+    directory[length - 1] = '\\';
+    return exists;
+}
+
+int LoadConfigurationDataFile()
+{
+    BuildConfigFilePath();
+    dos::FILE* file = fopenAlias(ConfigFilePath, "rb");
+    if (!file) {
+        PrintInteractive("Error - Cannot find configuration data file. Unable to continue\n");
+        if (OperatingMode == COMMAND_MODE)
+            RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
+        return RESULT_CONFIG_FILE_NOT_FOUND;
+    }
+
+    int marker = 0;
+    if (!ReadByte(file, marker) || marker != kConfigMarker)
+        return ReadFailure();
+    int group = 0;
+    if (!ReadByte(file, group) || group < POS || group > DEVELOPMENT)
+        return ReadFailure();
+    UserGroup = group;
+    if (!ReadByte(file, LoggingEnabled))
+        return ReadFailure();
+
+    if (!ReadText(file, DatabaseFileDirectory, sizeof DatabaseFileDirectory))
+        return ReadFailure();
+    if (!DirectoryExists(DatabaseFileDirectory)) {
+        PrintInteractive("Error - Database Directory does not exist\n");
+        RecordExitCode(DATABASE_FILE_NOT_FOUND);
+        return RESULT_DATABASE_DIRECTORY_MISSING;
+    }
+
+    if (!ReadText(file, DataFileDirectory, sizeof DataFileDirectory))
+        return ReadFailure();
+    if (!DirectoryExists(DataFileDirectory)) {
+        RecordExitCode(INPUT_FILE_NOT_FOUND);
+        if (OperatingMode == COMMAND_MODE)
+            return RESULT_CONFIG_FILE_INVALID;
+        bios::cputs("Warning - data file directory does not exist\n");
+    }
+
+    if (!ReadText(file, LogFileDirectory, sizeof LogFileDirectory))
+        return ReadFailure();
+    if (LoggingEnabled != 0 && !DirectoryExists(LogFileDirectory)) {
+        InitErrors |= INIT_LOG_DIRECTORY_MISSING;
+        RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
+    }
+
+    if (!ReadText(file, InDataFilename, sizeof InDataFilename) ||
+        !ReadText(file, OutDataFilename, sizeof OutDataFilename))
+        return ReadFailure();
+    if (UserGroup == POS || UserGroup == SERVICING) {
+        InDataFilename[0] = '\0';
+        OutDataFilename[0] = '\0';
+    }
+
+    int mode = 0;
+    if (!ReadByte(file, mode))
+        return ReadFailure();
+    if (mode == 0 || mode == 2 || mode == 3 || mode == 7) {
+        DisplayMode = mode;
+    } else if (OperatingMode == INTERACTIVE_MODE) {
+        InitErrors |= INIT_INVALID_DISPLAY_MODE;
+        DisplayMode = 0;
+    }
+
+    int port = 0;
+    if (!ReadByte(file, port))
+        return ReadFailure();
+    if (port == 0 || port == 1) {
+        ComPort = port;
+    } else {
+        InitErrors |= INIT_INVALID_PORT_NUMBER;
+        ComPort = 0;
+    }
+
+    fcloseAlias(file);
+    return 0;
+}
+
+int UpdatePortInConfigFile(int port)
+{
+    if (port != 0 && port != 1)
+        return RESULT_NO_SERIAL_PORT;
+    if (dos::_dos_setfileattr(ConfigFilePath, dos::_A_HIDDEN) != 0) {
+        RecordExitCode(FILE_IO_ERROR);
+        return RESULT_FILE_IO;
+    }
+    dos::FILE* file = fopenAlias(ConfigFilePath, "r+b");
+    int result = 0;
+    if (!file) {
+        RecordExitCode(FILE_IO_ERROR);
+        result = RESULT_FILE_IO;
+    } else {
+        uint8_t byte = static_cast<uint8_t>(port);
+        bool written = fseekAlias(file, kConfigPortOffset, SEEK_SET) == 0 &&
+                       fwriteAlias(&byte, 1, 1, file) == 1;
+        bool closed = fcloseAlias(file) == 0;
+        if (!written || !closed) {
+            RecordExitCode(INTERNAL_FAILURE);
+            result = RESULT_FILE_IO;
+        }
+    }
+    // The file is left read-only and hidden whatever happened above.
+    if (_dos_setfileattrAlias(ConfigFilePath, dos::_A_RDONLY | dos::_A_HIDDEN) != 0 && result == 0) {
+        RecordExitCode(FILE_IO_ERROR);
+        result = RESULT_FILE_IO;
+    }
+    return result;
+}

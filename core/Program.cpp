@@ -1,0 +1,270 @@
+#include "core/Program.h"
+
+#include <cstring>
+
+#include "comms/Hardware.h"
+#include "comms/PagerOperations.h"
+#include "comms/SerialPort.h"
+#include "core/CommandLine.h"
+#include "core/Configuration.h"
+#include "core/FileAccess.h"
+#include "core/MessageFormat.h"
+#include "core/Reporting.h"
+#include "database/Database.h"
+#include "dataset/DataSet.h"
+#include "files/ActivityLog.h"
+#include "files/DataFiles.h"
+#include "files/Printing.h"
+#include "platform/bios/Console.h"
+#include "platform/bios/Keyboard.h"
+#include "platform/dos/CriticalError.h"
+#include "platform/dos/DosMemory.h"
+#include "platform/dos/ProgramExit.h"
+#include "platform/kit/Kit.h"
+#include "ui/Interface.h"
+#include "ui/StartupScreen.h"
+
+int OperatingMode = INTERACTIVE_MODE;
+int ProgrammerCommand = 0;
+int UserGroup = POS;
+int CurrentDataSet = READ_WRITE_DATA_SET;
+char CurrentProductName[kProductNameSize];
+int CurrentProductType = 0;
+int DOSReturnCode = SUCCESSFUL_COMPLETION;
+int InitErrors = 0;
+volatile int CriticalErrorValue = -1;
+pc::InterruptHandler OldPrintscrHandler = nullptr;
+volatile int PrintScreenFlag = 0;
+int KeepaliveActive = 0;
+int UserInterfaceInitialised = 0;
+char AlertText[kAlertTextSize];
+
+namespace {
+
+constexpr int kSpace = 32;
+constexpr int kPrintScreenVector = 0x05;
+
+void WaitForSpace()
+{
+    while (bios::bioskey(0) != kSpace) {
+    }
+}
+
+// Composes a database message with its arguments into a buffer.
+template <size_t N>
+int ComposeMessage(char (&out)[N], int message, std::initializer_list<FormatArg> args = {})
+{
+    const char* text;
+    int result = GetTextString(message, &text);
+    FormatText(out, text, args);
+    return result;
+}
+
+void PrintMessage(int message, std::initializer_list<FormatArg> args = {})
+{
+    char text[kAlertTextSize];
+    ComposeMessage(text, message, args);
+    bios::cputs(text);
+}
+
+// A product name of the command line that names no product type: message 17 on
+// the next free start-up line, and product type 0.
+void FindProduct()
+{
+    for (int type = 0; type < kProductTypeCount; ++type)
+        if (std::strcmp(CurrentProductName, ProductTypeDatabase[type].ProductName) == 0) {
+            CurrentProductType = type;
+            return;
+        }
+    bios::gotoxy(1, StartupFreeLine++);
+    PrintMessage(17, {CurrentProductName});
+    CurrentProductType = 0;
+}
+
+bool AllocateDataSets()
+{
+    size_t descriptors = static_cast<size_t>(DataItemDatabase.NoOfItems > 0 ? DataItemDatabase.NoOfItems : 0);
+    DataSet[0] = static_cast<uint8_t*>(dos::farmalloc(TotalDataSet + 1u));
+    DataSet[1] = DataSet[0] ? static_cast<uint8_t*>(dos::farmalloc(TotalDataSet + 1u)) : nullptr;
+    DataSetInfo.Descriptors[1] =
+        DataSet[1] ? static_cast<DataItemDescriptor*>(dos::farmalloc((descriptors + 1) * sizeof(DataItemDescriptor))) : nullptr;
+    DataSetInfo.Descriptors[0] = DataSetInfo.Descriptors[1] ? static_cast<DataItemDescriptor*>(
+                                                                  dos::farmalloc((descriptors + 1) * sizeof(DataItemDescriptor)))
+                                                            : nullptr;
+    return DataSetInfo.Descriptors[0] != nullptr;
+}
+
+int UserInterfaceFailure(int result)
+{
+    if (result == RESULT_UNKNOWN_MESSAGE) {
+        PrintMessage(0);
+        return RESULT_UNKNOWN_MESSAGE;
+    }
+    if (result == RESULT_UI_NOT_STARTED) {
+        PrintMessage(18);
+        return RESULT_UI_NOT_STARTED;
+    }
+    if (result == RESULT_NOTHING_TO_SHOW) {
+        PrintMessage(19);
+        return RESULT_UI_NOT_STARTED;
+    }
+    if (result < RESULT_KIT_ERROR_BASE && result > -5000) {
+        PrintMessage(20, {result - RESULT_KIT_ERROR_BASE});
+        return RESULT_KIT_ERROR_BASE;
+    }
+    PrintMessage(22, {0});
+    RecordExitCode(INTERNAL_FAILURE);
+    return result;
+}
+
+} // namespace
+
+int Initialise(int argc, char** argv)
+{
+    ScanCommandLine(argc, argv);
+    CheckError(LoadConfigurationDataFile());
+    if (ProgrammerCommand != 0 && (UserGroup == POS || UserGroup == SERVICING)) {
+        OperatingMode = INTERACTIVE_MODE;
+        InitErrors |= INIT_COMMAND_LINE_REJECTED;
+    }
+    CheckError(VerifyFiles());
+    CheckError(InitialiseHardware());
+    CheckError(InitialiseSubsystems());
+    return 0;
+}
+
+void CheckError(int result)
+{
+    if (result < -5000) {
+        if (OperatingMode == COMMAND_MODE)
+            RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
+        return;
+    }
+    if (result >= 0)
+        return;
+    if (OperatingMode == INTERACTIVE_MODE) {
+        const char* text;
+        if (GetTextString(9, &text) != 0)
+            text = "\nPress SPACE to exit the program\n";
+        bios::cputs(text);
+        WaitForSpace();
+    }
+    ExitProgrammer(DOSReturnCode);
+}
+
+int InitialiseSubsystems()
+{
+    kit::breakchk(0);
+    dos::_harderr(CriticalErrorHandler);
+    OldPrintscrHandler = pc::_dos_getvect(kPrintScreenVector);
+    pc::_dos_setvect(kPrintScreenVector, PrintScreenTrap);
+
+    if (InitialiseDatabase() < 0) {
+        if (OperatingMode != COMMAND_MODE)
+            bios::cputs("Error - Unable to read database file\n");
+        return RESULT_DATABASE_NOT_READ;
+    }
+
+    if (!AllocateDataSets()) {
+        if (OperatingMode == INTERACTIVE_MODE)
+            PrintMessage(16);
+        SetReturnCode(INTERNAL_FAILURE);
+        ExitProgrammer(INTERNAL_FAILURE);
+    }
+
+    FindProduct();
+
+    InitialiseDataSetInfo();
+    CurrentDataSet = READ_WRITE_DATA_SET;
+    InitialiseDataSet(READ_ONLY_DATA_SET, CurrentProductType);
+    InitialiseDataSet(READ_WRITE_DATA_SET, CurrentProductType);
+
+    if (OperatingMode == COMMAND_MODE) {
+        KeepaliveActive = 0;
+        return 0;
+    }
+    KeepaliveActive = 1;
+    char text[kAlertTextSize];
+    ComposeMessage(text, 8);
+    bios::gotoxy(40 - static_cast<int>(std::strlen(text)) / 2, 19);
+    bios::cputs(text);
+    WaitForSpace();
+    bios::setcursortype(bios::Cursor::Normal);
+    int result = InitialiseUserInterface();
+    return result >= 0 ? 0 : UserInterfaceFailure(result);
+}
+
+int CommandProcessing(int command)
+{
+    switch (command) {
+    case CMD_READ:
+    case CMD_PROGRAM:
+    case CMD_RDVERIFY:
+    case CMD_RESET:
+    case CMD_PROGRAM_PROMPTS:
+    case CMD_CHOOSE_PORT:
+        return PagerAccess(command);
+    case CMD_PRINT_READ_ONLY:
+        return DataOutputPrinter(READ_ONLY_DATA_SET);
+    case CMD_PRINT_READ_WRITE:
+        return DataOutputPrinter(READ_WRITE_DATA_SET);
+    case CMD_PRINT_SCREEN:
+        return PrintScreen();
+    case CMD_READ_FILE:
+        return ReadFileInteractive();
+    case CMD_WRITE_READ_ONLY_FILE:
+        return WriteFileInteractive(READ_ONLY_DATA_SET);
+    case CMD_WRITE_READ_WRITE_FILE:
+        return WriteFileInteractive(READ_WRITE_DATA_SET);
+    case CMD_SHOW_LOG:
+        return LogFileDisplay();
+    case CMD_SHOW_ARCHIVE:
+        return ArchiveFileDisplay();
+    default:
+        RecordExitCode(INTERNAL_FAILURE);
+        return RESULT_UNKNOWN_COMMAND;
+    }
+}
+
+int CriticalErrorHandler(unsigned, unsigned errorCode, void*)
+{
+    CriticalErrorValue = static_cast<int>(errorCode & 0xFF);
+    return dos::kCriticalFail;
+}
+
+void ExitProgrammer(int status)
+{
+    if (OldSerialPortHandler)
+        ReleaseSerialPortHandler();
+    if (OldPrintscrHandler)
+        pc::_dos_setvect(kPrintScreenVector, OldPrintscrHandler);
+    if (OperatingMode == INTERACTIVE_MODE && UserInterfaceInitialised)
+        kit::vexit(status);
+    dos::exit(status);
+}
+
+void RunProgrammer(int argc, char** argv)
+{
+    bios::SetEndOfInputStatus(DOSReturnCode);
+    if (Initialise(argc, argv) < 0)
+        ExitProgrammer(DOSReturnCode);
+    if (OperatingMode == COMMAND_MODE) {
+        CommandProcessing(ProgrammerCommand);
+        ExitProgrammer(DOSReturnCode);
+    }
+    for (;;) {
+        int command = GetCommand();
+        int rc = command >= 0 && command != CMD_EXIT ? CommandProcessing(command) : command;
+        if (rc < -5000) {
+            ComposeMessage(AlertText, 1, {rc});
+            ReportWarningString(AlertText, 0);
+        } else if (rc < -1) {
+            ComposeMessage(AlertText, 2, {rc});
+            ReportErrorString(AlertText, 0);
+            break;
+        } else if (rc == CMD_EXIT) {
+            break;
+        }
+    }
+    ExitProgrammer(DOSReturnCode);
+}

@@ -1,0 +1,60 @@
+#include "core/Reporting.h"
+
+#include "core/Program.h"
+#include "database/Database.h"
+#include "platform/bios/Keyboard.h"
+#include "ui/Dialogs.h"
+
+void SetReturnCode(int code)
+{
+    DOSReturnCode = code;
+    // A script that runs out of keys ends the run with the code recorded so far.
+    bios::SetEndOfInputStatus(code);
+}
+
+void RecordExitCode(int code)
+{
+    if (DOSReturnCode == SUCCESSFUL_COMPLETION || DOSReturnCode == SUCCESSFUL_BUT_WARNINGS_ISSUED)
+        SetReturnCode(code);
+}
+
+void ReportError(int message, int exitCode)
+{
+    if (OperatingMode == COMMAND_MODE) {
+        RecordExitCode(exitCode);
+        return;
+    }
+    const char* text;
+    if (GetTextString(message, &text) == 0)
+        DisplayError(text);
+}
+
+void ReportErrorString(const char* text, int exitCode)
+{
+    if (OperatingMode == COMMAND_MODE) {
+        RecordExitCode(exitCode);
+        return;
+    }
+    DisplayError(text);
+}
+
+int ReportWarning(int message, int confirm)
+{
+    RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
+    if (OperatingMode == COMMAND_MODE)
+        return 0;
+    const char* text;
+    if (GetTextString(message, &text) != 0) {
+        RecordExitCode(ITEM_NOT_IN_DATABASE);
+        return RESULT_UNKNOWN_MESSAGE;
+    }
+    return DisplayWarning(text, confirm);
+}
+
+int ReportWarningString(const char* text, int confirm)
+{
+    RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
+    if (OperatingMode == COMMAND_MODE)
+        return 0;
+    return DisplayWarning(text, confirm);
+}

@@ -1,0 +1,85 @@
+// Whole-file and record transfers on top of the guarded wrappers.
+#include <cstring>
+
+#include "core/FileAccess.h"
+#include "core/Program.h"
+#include "core/Reporting.h"
+#include "platform/dos/DosMemory.h"
+
+namespace {
+// Files of 64 KB and more are not supported.
+constexpr long kMaxWholeFile = 0xFFFF;
+
+int Failed(dos::FILE* file, int exitCode, int result)
+{
+    if (file)
+        fcloseAlias(file);
+    RecordExitCode(exitCode);
+    return result;
+}
+} // namespace
+
+int ReadFile(const char* path, char** buffer, long* length, int mode)
+{
+    dos::_fmode = mode;
+    dos::FILE* file = fopenAlias(path, "r");
+    if (!file)
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO);
+    long size = filelengthAlias(dos::fileno(file));
+    if (size < 0)
+        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO);
+    if (size > kMaxWholeFile)
+        return Failed(file, INTERNAL_FAILURE, RESULT_NO_MEMORY);
+    char* data = static_cast<char*>(dos::farmalloc(static_cast<size_t>(size) + 1));
+    if (!data)
+        return Failed(file, INTERNAL_FAILURE, RESULT_NO_MEMORY);
+
+    if (mode == dos::O_TEXT) {
+        size = static_cast<long>(freadAlias(data, 1, static_cast<size_t>(size), file));
+    } else if (size > 0 && freadAlias(data, static_cast<size_t>(size), 1, file) != 1) {
+        dos::farfree(data);
+        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO);
+    }
+    fcloseAlias(file);
+    *buffer = data;
+    *length = size;
+    return 0;
+}
+
+int WriteFile(const char* path, const void* data, long length, int mode)
+{
+    dos::_fmode = mode;
+    dos::FILE* file = fopenAlias(path, "w+");
+    if (!file)
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+    if (length > 0 && fwriteAlias(data, static_cast<size_t>(length), 1, file) != 1)
+        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO);
+    fcloseAlias(file);
+    return 0;
+}
+
+int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord, int count)
+{
+    dos::_fmode = dos::O_BINARY;
+    dos::FILE* file = fopenAlias(path, "r");
+    if (!file)
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+    long offset = static_cast<long>(recordSize) * (firstRecord - 1);
+    if (firstRecord < 1 || fseekAlias(file, offset, SEEK_SET) != 0 ||
+        freadAlias(buffer, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) != static_cast<size_t>(count))
+        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO);
+    fcloseAlias(file);
+    return 0;
+}
+
+int WriteRecords(const char* path, const void* data, int recordSize, int count)
+{
+    dos::_fmode = dos::O_BINARY;
+    dos::FILE* file = fopenAlias(path, "a");
+    if (!file)
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+    if (fwriteAlias(data, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) != static_cast<size_t>(count))
+        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO);
+    fcloseAlias(file);
+    return 0;
+}
