@@ -1,0 +1,105 @@
+#include <string>
+
+#include "core/Program.h"
+#include "core/Reporting.h"
+#include "platform/bios/Console.h"
+#include "platform/bios/Keyboard.h"
+#include "tests/support/StationFixture.h"
+
+namespace {
+
+class ProgramTest : public StationFixture {};
+
+std::string Screen()
+{
+    std::string text;
+    for (int row = 0; row < bios::kScreenRows; ++row)
+        text += std::string(bios::test::ScreenRowText(row)) + "\n";
+    return text;
+}
+
+TEST_F(ProgramTest, ExitCodeRule)
+{
+    struct {
+        std::initializer_list<int> recorded;
+        int result;
+    } cases[] = {
+        {{1}, 1},
+        {{1, 26}, 26},       // an error replaces a warning
+        {{26, 1}, 26},       // a warning never hides an error
+        {{23, 26}, 23},      // the first error wins
+        {{1, 1, 51, 70}, 51},
+    };
+    for (const auto& c : cases) {
+        DOSReturnCode = 0;
+        for (int code : c.recorded)
+            RecordExitCode(code);
+        EXPECT_EQ(DOSReturnCode, c.result);
+    }
+}
+
+TEST_F(ProgramTest, CommandModeReportsOnlyRecordExitCodes)
+{
+    OperatingMode = COMMAND_MODE;
+    EXPECT_EQ(ReportWarning(123, 1), 0);
+    EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED);
+    ReportError(124, PAGER_NOT_RESPONDING);
+    ReportErrorString("text", DATA_ITEM_MISMATCH);
+    EXPECT_EQ(DOSReturnCode, PAGER_NOT_RESPONDING);
+    EXPECT_EQ(ReportWarningString("text", 1), 0); // not confirmed
+    EXPECT_EQ(Screen().find("text"), std::string::npos);
+}
+
+TEST_F(ProgramTest, UnknownCommandsRecordInternalFailure)
+{
+    for (int command : {0, 15, 16, -3}) {
+        DOSReturnCode = 0;
+        EXPECT_EQ(CommandProcessing(command), RESULT_UNKNOWN_COMMAND);
+        EXPECT_EQ(DOSReturnCode, INTERNAL_FAILURE);
+    }
+}
+
+TEST_F(ProgramTest, StartUpGate)
+{
+    OperatingMode = COMMAND_MODE;
+    EXPECT_EQ(ExitStatusOf([] { CheckError(-5008); }), -1);
+    EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED);
+    EXPECT_EQ(ExitStatusOf([] { CheckError(0); }), -1);
+    DOSReturnCode = CONFIGURATION_FILE_NOT_FOUND;
+    EXPECT_EQ(ExitStatusOf([] { CheckError(-1004); }), CONFIGURATION_FILE_NOT_FOUND);
+    EXPECT_EQ(Screen().find("SPACE"), std::string::npos);
+
+    // Interactive: the literal prompt (no database yet), then a wait for SPACE.
+    OperatingMode = INTERACTIVE_MODE;
+    DOSReturnCode = FILE_IO_ERROR;
+    bios::test::PushKeys("ab ");
+    EXPECT_EQ(ExitStatusOf([] { CheckError(-1005); }), FILE_IO_ERROR);
+    EXPECT_NE(Screen().find("Press SPACE to exit the program"), std::string::npos);
+    EXPECT_TRUE(bios::test::KeyQueueEmpty());
+}
+
+TEST_F(ProgramTest, CriticalErrorHandlerStoresTheCodeAndFailsTheCall)
+{
+    EXPECT_EQ(CriticalErrorHandler(0x1A00, 0x0302, nullptr), 3);
+    EXPECT_EQ(CriticalErrorValue, 2);
+}
+
+TEST_F(ProgramTest, CommandModeWithoutConfigurationEndsWith24Silently)
+{
+    char program[] = "VXNTOOL";
+    char read[] = "READ";
+    char* argv[] = {program, read, nullptr};
+    EXPECT_EQ(ExitStatusOf([&] { RunProgrammer(2, argv); }), CONFIGURATION_FILE_NOT_FOUND);
+    EXPECT_EQ(Screen().find_first_not_of(" \n"), std::string::npos);
+}
+
+TEST_F(ProgramTest, InteractiveWithoutConfigurationExplainsAndWaits)
+{
+    char program[] = "VXNTOOL";
+    char* argv[] = {program, nullptr};
+    bios::test::PushKeys(" ");
+    EXPECT_EQ(ExitStatusOf([&] { RunProgrammer(1, argv); }), 0);
+    EXPECT_NE(Screen().find("Error - Cannot find configuration data file. Unable to continue"), std::string::npos);
+}
+
+} // namespace
