@@ -6,11 +6,6 @@
 #include "platform/bios/Keyboard.h"
 #include "ui/Dialogs.h"
 #include "ui/Interface.h"
-#include "ui/StartupScreen.h"
-
-int StartupFreeLine = 2;
-
-void DisplayStartupScreen() {}
 
 int InitialiseUserInterface() { return RESULT_UI_NOT_STARTED; }
 int GetCommand() { return RESULT_UI_NOT_STARTED; }

@@ -4,4 +4,6 @@
 // Next free row (1-based) for start-up problem lines; starts at 2.
 extern int StartupFreeLine;
 
-void DisplayStartupScreen();
+// Called by the database loader with the database version, as soon as the
+// message texts are loaded. May end the program.
+void DisplayStartupScreen(int version);
