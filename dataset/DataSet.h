@@ -1,4 +1,5 @@
-// The two data sets of parameter values and their item descriptors.
+// The two data sets of parameter values, their item descriptors and their
+// initialisation to the database and product defaults.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,12 @@ struct DataSetInfoTag {
 extern uint8_t* DataSet[2];
 extern DataSetInfoTag DataSetInfo;
 
+// Binds every item's CurrentValue to its storage in both sets; the
+// pseudo-enumerated items of the code digits to their code characters.
 void InitialiseDataSetInfo();
+// ResetItemValues, DataItemDefaultValues, ProductSpecificDefaults in turn.
 void InitialiseDataSet(int dataSet, int productType);
+void ResetItemValues(int dataSet);
+void DataItemDefaultValues(int dataSet, int productType);
+// Applies nothing for a product type without a defaults record.
+void ProductSpecificDefaults(int dataSet, int productType);

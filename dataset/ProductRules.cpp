@@ -1,0 +1,255 @@
+#include <initializer_list>
+
+#include "comms/Link.h"
+#include "comms/PagerOperations.h"
+#include "core/Program.h"
+#include "core/Reporting.h"
+#include "core/ResultCodes.h"
+#include "database/Database.h"
+#include "dataset/DataItemValues.h"
+#include "dataset/Validation.h"
+
+namespace {
+
+// Items the rules read.
+constexpr int kMasterRICItem = 114;      // 114 to 118: master RIC and RIC 1 to 4
+constexpr int kAddressKindItem = 168;    // 168 to 172: kinds of 114 to 118
+constexpr int kAddressCount = 5;
+constexpr int kUPSWItem = 119;
+constexpr int kBatchNumberItem = 120;
+constexpr int kSubAddressItem = 121;
+constexpr int kSelectorItemA = 128;
+constexpr int kSelectorItemB = 129;
+constexpr int kSelectorItemC = 130;
+constexpr int kSwitchItem147 = 147;
+constexpr int kSubAddressModeItem = 150;
+constexpr int kBatchDefaultSwitch = 153;
+constexpr int kBatchLimitSwitch = 154;
+constexpr int kSwitchItem156 = 156;
+constexpr int kSwitchItem184 = 184;
+
+constexpr uint32_t kReservedLow = 2007664;
+constexpr uint32_t kReservedHigh = 2007671;
+constexpr uint32_t kSpecialKind = 6;
+
+constexpr int kReservedAddressMessage = 81;
+constexpr int kKindBitsErrorMessage = 82;
+constexpr int kBatchNumberMessage = 83;
+constexpr int kHexDigitMessage = 96;
+constexpr int kSelectorMessages[3] = {89, 90, 91};
+constexpr int kSwitch147Message = 92;
+constexpr int kModeProductMessages[3] = {93, 94, 95};
+constexpr int kModeMaskMessage = 97;
+constexpr int kKindBitsWarning = 151;
+
+bool InReservedRange(uint32_t value) { return value >= kReservedLow && value <= kReservedHigh; }
+
+bool OneOf(uint32_t value, std::initializer_list<uint32_t> values)
+{
+    for (uint32_t v : values)
+        if (v == value)
+            return true;
+    return false;
+}
+
+// Reads the items of the rules; the first failed read ends the rules.
+class Rules {
+public:
+    explicit Rules(int dataSet) : dataSet_(dataSet) {}
+
+    bool Read(int item, uint32_t& value)
+    {
+        if (result_ < 0)
+            return false;
+        result_ = GetDataItemWord(item, dataSet_, &value);
+        return result_ >= 0;
+    }
+    void Fail(int message, int item)
+    {
+        ReportItemError(message, item, ILLEGAL_DATA_ITEM, nullptr);
+        failed_ = true;
+    }
+    void FailPlain(int message)
+    {
+        ReportError(message, ILLEGAL_DATA_ITEM);
+        failed_ = true;
+    }
+    void SetResult(int result) { result_ = result; }
+    int Result() const { return result_ < 0 ? result_ : failed_ ? 0 : 1; }
+    bool Stopped() const { return result_ < 0; }
+    int DataSet() const { return dataSet_; }
+
+private:
+    int dataSet_;
+    int result_ = 0;
+    bool failed_ = false;
+};
+
+void ReservedAddresses(Rules& rules)
+{
+    for (int k = 0; k < kAddressCount; ++k) {
+        uint32_t kind = 0;
+        uint32_t address = 0;
+        if (rules.Read(kAddressKindItem + k, kind) && kind == kSpecialKind && rules.Read(kMasterRICItem + k, address) &&
+            InReservedRange(address))
+            rules.Fail(kReservedAddressMessage, kMasterRICItem + k);
+    }
+}
+
+// The addresses of the special kind may use at most two values of their low
+// three bits; false when the operator declines the warning for two.
+bool KindLowBits(Rules& rules)
+{
+    uint32_t seen[2];
+    int distinct = 0;
+    bool third = false;
+    for (int k = 0; k < kAddressCount && !third; ++k) {
+        uint32_t kind = 0;
+        uint32_t address = 0;
+        if (!rules.Read(kAddressKindItem + k, kind))
+            return true;
+        if (kind != kSpecialKind)
+            continue;
+        if (!rules.Read(kMasterRICItem + k, address))
+            return true;
+        const uint32_t bits = address & 0xFFFF & 7;
+        if ((distinct >= 1 && seen[0] == bits) || (distinct == 2 && seen[1] == bits))
+            continue;
+        if (distinct == 2)
+            third = true;
+        else
+            seen[distinct++] = bits;
+    }
+    if (third) {
+        rules.FailPlain(kKindBitsErrorMessage);
+    } else if (distinct == 2) {
+        const int confirmed = ReportWarning(kKindBitsWarning, 1);
+        if (OperatingMode == INTERACTIVE_MODE && confirmed != 1)
+            return false;
+    }
+    return true;
+}
+
+void BatchNumber(Rules& rules)
+{
+    uint32_t value = 0;
+    if (rules.Read(kUPSWItem, value) && InReservedRange(value))
+        rules.Fail(kReservedAddressMessage, kUPSWItem);
+    if (rules.Read(kBatchDefaultSwitch, value) && value == 0) {
+        const DataItem* batch = CheckedDataItem(kBatchNumberItem);
+        const int result = batch ? SetDataItemValue(kBatchNumberItem, rules.DataSet(), &batch->DefaultValue, 1)
+                                 : static_cast<int>(RESULT_ITEM_NOT_IN_DATABASE);
+        if (result < 0) {
+            rules.SetResult(result);
+            return;
+        }
+    }
+    uint32_t batchNumber = 0;
+    if (rules.Read(kBatchLimitSwitch, value) && value == 0 && rules.Read(kBatchNumberItem, batchNumber) && batchNumber > 4)
+        rules.Fail(kBatchNumberMessage, kBatchNumberItem);
+}
+
+struct SubAddressRange {
+    uint32_t mode;
+    uint32_t lowest;
+    uint32_t highest;
+    int message;
+};
+constexpr SubAddressRange kSubAddressRanges[] = {
+    {1, 0, 15, 84}, {2, 32, 127, 85}, {3, 0, 255, 86}, {4, 0, 4095, 87}, {5, 0, 15, 88},
+};
+constexpr uint32_t kHexDigitsMode = 6;
+constexpr int kAboveHexDigitsMessage = 88;
+
+void SubAddress(Rules& rules)
+{
+    uint32_t mode = 0;
+    uint32_t value = 0;
+    if (!rules.Read(kSubAddressModeItem, mode))
+        return;
+    for (const SubAddressRange& range : kSubAddressRanges) {
+        if (range.mode != mode)
+            continue;
+        if (rules.Read(kSubAddressItem, value) && (value < range.lowest || value > range.highest))
+            rules.Fail(range.message, kSubAddressItem);
+        return;
+    }
+    if (mode != kHexDigitsMode || !rules.Read(kSubAddressItem, value))
+        return;
+    for (int shift = 0; shift < 12; shift += 4) {
+        const uint32_t digit = value >> shift & 0xF;
+        if (digit > 9 && digit != 0xF)
+            rules.Fail(kHexDigitMessage, kSubAddressItem);
+    }
+    if (value & ~uint32_t{0xFFF})
+        rules.Fail(kAboveHexDigitsMessage, kSubAddressItem);
+}
+
+// The address an item selects must be of the special kind.
+void Selectors(Rules& rules)
+{
+    struct Selector {
+        int item;
+        uint32_t none;
+        uint32_t divisor;
+    };
+    const Selector selectors[3] = {{kSelectorItemA, 7, 1}, {kSelectorItemB, 31, 4}, {kSelectorItemC, 7, 1}};
+    for (int i = 0; i < 3; ++i) {
+        uint32_t value = 0;
+        if (!rules.Read(selectors[i].item, value) || value == selectors[i].none)
+            continue;
+        const uint32_t address = value / selectors[i].divisor;
+        uint32_t kind = 0;
+        if (address < kAddressCount && rules.Read(kAddressKindItem + static_cast<int>(address), kind) && kind != kSpecialKind)
+            rules.Fail(kSelectorMessages[i], kMasterRICItem + static_cast<int>(address));
+    }
+}
+
+void ProductCombinations(Rules& rules, uint32_t p, int maskNumber)
+{
+    uint32_t value = 0;
+    if (rules.Read(kSwitchItem147, value) && (value == 1 || value == 2) && !OneOf(p, {9, 10, 16, 17, 18, 19, 20}))
+        rules.Fail(kSwitch147Message, kSwitchItem147);
+    uint32_t mode = 0;
+    if (!rules.Read(kSubAddressModeItem, mode))
+        return;
+    if ((mode == 1 || mode == 3) && OneOf(p, {9, 10, 16, 17, 19}))
+        rules.FailPlain(kModeProductMessages[0]);
+    if (mode == 2 && OneOf(p, {0, 1, 2, 8}))
+        rules.FailPlain(kModeProductMessages[1]);
+    uint32_t switch156 = 0;
+    if (rules.Read(kSwitchItem184, value) && value == 1 && OneOf(p, {0, 1, 2, 8}) && rules.Read(kSwitchItem156, switch156) &&
+        switch156 == 0)
+        rules.FailPlain(kModeProductMessages[2]);
+    if (mode == 6 && ((p == 2 && maskNumber < 6) || ((p == 16 || p == 19) && maskNumber < 7)))
+        rules.FailPlain(kModeMaskMessage);
+}
+
+} // namespace
+
+int CheckProductRules(int dataSet)
+{
+    Rules rules(dataSet);
+    uint32_t productType = 0;
+    uint32_t buildId = 0;
+    if (!rules.Read(kProductTypeItem, productType) || !rules.Read(kBuildIdItem, buildId))
+        return rules.Result();
+    const int maskNumber = ConvertBuildidToMaskNum(static_cast<int>(productType), static_cast<int>(buildId));
+
+    ReservedAddresses(rules);
+    Keepalive(0);
+    if (rules.Stopped())
+        return rules.Result();
+    if (!KindLowBits(rules))
+        return 0;
+    Keepalive(0);
+    for (void (*group)(Rules&) : {BatchNumber, SubAddress, Selectors}) {
+        if (rules.Stopped())
+            return rules.Result();
+        group(rules);
+        Keepalive(0);
+    }
+    if (!rules.Stopped())
+        ProductCombinations(rules, productType, maskNumber);
+    return rules.Result();
+}

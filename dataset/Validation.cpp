@@ -1,0 +1,83 @@
+#include "dataset/Validation.h"
+
+#include "comms/Link.h"
+#include "core/MessageFormat.h"
+#include "core/Program.h"
+#include "core/Reporting.h"
+#include "core/ResultCodes.h"
+#include "database/Database.h"
+#include "dataset/CodeDigits.h"
+#include "dataset/DataItemValues.h"
+
+namespace {
+
+constexpr int kMaskMatchedMessage = 98;
+constexpr int kMissingTextMessage = 144;
+constexpr int kNotValidMessage = 149;
+constexpr int kMaskGroup = 5;
+
+// "AAAAA.BBBBB.CCCCC.DDDDD.EEEEE"
+void FormatMask(const char* mask, char (&text)[kPOCMaskSize + kPOCMaskSize / kMaskGroup])
+{
+    int out = 0;
+    for (int i = 0; i < kPOCMaskSize; ++i) {
+        if (i > 0 && i % kMaskGroup == 0)
+            text[out++] = '.';
+        text[out++] = mask[i];
+    }
+    text[out] = '\0';
+}
+
+} // namespace
+
+int ValidateDataSet(int dataSet)
+{
+    if (UserGroup == DEVELOPMENT)
+        return RESULT_OK;
+    if (CheckProductRules(dataSet) == 0) {
+        ReportError(kNotValidMessage, ILLEGAL_DATA_ITEM);
+        return RESULT_VALIDATION_FAILED;
+    }
+    bool matched = false;
+    for (unsigned i = 0; i < POCMaskDatabase.NoOfMasks && !matched; ++i) {
+        const char* mask = POCMaskDatabase.Masks + static_cast<size_t>(i) * kPOCMaskSize;
+        if (POCMatchesMask(mask, dataSet) == 0) {
+            char text[kPOCMaskSize + kPOCMaskSize / kMaskGroup];
+            FormatMask(mask, text);
+            ReportItemError(kMaskMatchedMessage, kPOCItem, SVC_OR_POC_VALIDATION_FAILURE, text);
+            matched = true;
+        }
+        Keepalive(0);
+    }
+    if (matched) {
+        ReportError(kNotValidMessage, SVC_OR_POC_VALIDATION_FAILURE);
+        return RESULT_VALIDATION_FAILED;
+    }
+    return RESULT_OK;
+}
+
+int POCMatchesMask(const char* mask, int dataSet)
+{
+    char code[kPOCDigitCount + 1];
+    const int result = ReadCodeString(kPOCItem, dataSet, code);
+    if (result < 0)
+        return result;
+    for (int i = 0; i < kPOCDigitCount; ++i) {
+        if (mask[i] != kPOCMaskAnyCharacter && mask[i] != code[i])
+            return 1;
+    }
+    return 0;
+}
+
+void ReportItemError(int message, int item, int exitCode, const char* text)
+{
+    const char* name = nullptr;
+    const char* format = nullptr;
+    if (GetDataItemName(item, &name) < 0 || GetTextString(message, &format) < 0) {
+        ReportError(kMissingTextMessage, INTERNAL_FAILURE);
+        return;
+    }
+    char buffer[kItemErrorTextSize];
+    FormatText(buffer, format, {text ? text : name});
+    ReportErrorString(buffer, exitCode);
+}

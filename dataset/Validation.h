@@ -1,0 +1,18 @@
+// Range checks of items and code digits, and the product rules and option
+// code masks that a data set must pass before it is programmed.
+#pragma once
+
+struct DataItem;
+
+constexpr int kItemErrorTextSize = 162;
+
+int RangeCheckDataItem(int dataSet, int item, int digit, int correct);
+int RangeCheckAll(int dataSet, int correct);
+int ValidateDataSet(int dataSet);
+int UpdateUnderlyingPOCItems(int digit, const DataItem* pseudoItem, int dataSet);
+int UpdateUnderlyingSVCItems(int digit, const DataItem* pseudoItem, int dataSet);
+// 1 = all rules hold; 0 = a rule failed or warning 151 was declined.
+int CheckProductRules(int dataSet);
+// 0 = the POC matches the 25-character mask; 1 = it does not.
+int POCMatchesMask(const char* mask, int dataSet);
+void ReportItemError(int message, int item, int exitCode, const char* text);
