@@ -29,7 +29,9 @@ void delay(unsigned milliseconds);
 // Wakes every waiter so that it checks its condition again. Safe from any thread.
 void Notify();
 
-// Runs fn at atMs (see above for which thread). Returns an id for Cancel.
+// Runs fn at atMs (see above for which thread); events due at the same time run
+// in the order they were scheduled. Returns an id for Cancel. Cancel of an
+// event that has run, or is running, does nothing.
 using EventId = uint64_t;
 EventId Schedule(uint64_t atMs, std::function<void()> fn);
 void Cancel(EventId id);
@@ -40,6 +42,7 @@ void Cancel(EventId id);
 int _bios_timeofday(long* ticks);
 
 namespace test {
+// Switching clocks drops every scheduled event.
 // Switches to the virtual clock at 0 ms, with the time of day at timeOfDayMs.
 void UseVirtualClock(uint64_t timeOfDayMs = 12ull * 3600 * 1000);
 void UseHostClock();

@@ -28,6 +28,14 @@ void clrscr();
 enum class Cursor { Off, Normal, Solid };
 void setcursortype(Cursor shape);
 
+// Blank screen in attribute 07h, cursor home and normal (a video mode set).
+void ResetTextScreen();
+// Writes out plain text output still buffered (before waiting for input).
+void FlushConsole();
+// Gives the terminal back (ends the terminal display); registered to run at
+// program exit. Later output goes to standard output as plain text.
+void RestoreTerminal();
+
 // The text screen, for the screen read and for tests (row and column from 0).
 Cell ScreenCell(int row, int column);
 void SetScreenCell(int row, int column, Cell cell);

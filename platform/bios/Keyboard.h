@@ -11,8 +11,18 @@ namespace bios {
 // through its exit path with the status set by SetEndOfInputStatus.
 int bioskey(int cmd);
 
-// Status the program ends with when scripted input runs out (default 1).
+// Status the program ends with when scripted input runs out (default 1), and
+// when Ctrl-C is pressed on the terminal while break checking is on.
 void SetEndOfInputStatus(int status);
+
+// True once scripted input has ended and every key of it has been taken: a
+// loop that only peeks (cmd 1) checks this to end as a read would.
+bool KeysExhausted();
+
+// Break checking (on at start): a Ctrl-C from the terminal ends the program
+// when the key is reached; off, it is dropped.
+void SetBreakCheck(bool on);
+bool BreakCheck();
 
 namespace test {
 // Replaces the key source by a queue; keys are BIOS codes.
@@ -20,6 +30,11 @@ void UseKeyQueue();
 void PushKey(int key);
 void PushKeys(const char* text); // each byte one key; '\n' is Enter (000Dh)
 bool KeyQueueEmpty();
+// Reads keys from the bytes of fd as from standard input that is not a
+// terminal (fd is read until its end, not closed).
+void UseScriptedInput(int fd);
+// Queues a Ctrl-C as the terminal delivers it (the break).
+void PushBreak();
 } // namespace test
 
 } // namespace bios

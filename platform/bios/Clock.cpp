@@ -1,0 +1,291 @@
+#include "platform/bios/Clock.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace bios {
+namespace {
+
+constexpr uint64_t kMsPerDay = 24ull * 3600 * 1000;
+using SteadyClock = std::chrono::steady_clock;
+
+uint64_t LocalTimeOfDayMs()
+{
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count();
+    if (ms < 0)
+        ms = 0;
+    return (uint64_t(local.tm_hour) * 3600 + uint64_t(local.tm_min) * 60 + uint64_t(local.tm_sec)) * 1000 +
+           uint64_t(ms) % 1000;
+}
+
+struct Event {
+    uint64_t atMs;
+    std::function<void()> fn;
+};
+
+// All clock state, under one mutex. Never destroyed, so that the detached timer
+// thread and late callers at exit never see it gone.
+struct ClockState {
+    std::mutex mutex;
+    std::condition_variable waiters; // woken by Notify and after every event
+    std::condition_variable timer;   // wakes the host timer thread
+    uint64_t generation = 0;         // counts Notify calls
+
+    SteadyClock::time_point start = SteadyClock::now();
+    bool isVirtual = false;
+    uint64_t virtualNowMs = 0;
+
+    // Time of day at NowMs() == 0; the midnight flag compares day numbers.
+    uint64_t timeOfDayAtZeroMs = LocalTimeOfDayMs();
+    uint64_t lastReadDay = 0;
+
+    // Events ordered by time, then by scheduling order.
+    std::map<std::pair<uint64_t, EventId>, std::function<void()>> events;
+    std::map<EventId, uint64_t> eventTimes;
+    EventId nextId = 1;
+    bool timerThreadStarted = false;
+
+    uint64_t HostNowMs() const
+    {
+        return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count());
+    }
+    uint64_t NowMsLocked() const { return isVirtual ? virtualNowMs : HostNowMs(); }
+
+    // Removes and returns the earliest event when it is due at or before limitMs.
+    bool TakeEventDueBy(uint64_t limitMs, Event* event)
+    {
+        if (events.empty() || events.begin()->first.first > limitMs)
+            return false;
+        auto first = events.begin();
+        event->atMs = first->first.first;
+        event->fn = std::move(first->second);
+        eventTimes.erase(first->first.second);
+        events.erase(first);
+        return true;
+    }
+
+    void WakeWaitersLocked()
+    {
+        ++generation;
+        waiters.notify_all();
+    }
+};
+
+ClockState& State()
+{
+    static ClockState* state = new ClockState;
+    return *state;
+}
+
+// Touch the state during static initialisation so that "since start" means
+// since program start, not since the first call.
+[[maybe_unused]] const bool startNoted = (State(), true);
+
+void RunTimerThread()
+{
+    ClockState& s = State();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    for (;;) {
+        if (s.isVirtual || s.events.empty()) {
+            s.timer.wait(lock);
+            continue;
+        }
+        uint64_t next = s.events.begin()->first.first;
+        uint64_t now = s.HostNowMs();
+        if (next > now) {
+            s.timer.wait_until(lock, s.start + std::chrono::milliseconds(next));
+            continue;
+        }
+        Event event;
+        s.TakeEventDueBy(now, &event);
+        lock.unlock();
+        event.fn();
+        lock.lock();
+        s.WakeWaitersLocked();
+    }
+}
+
+void StartTimerThreadLocked(ClockState& s)
+{
+    if (s.timerThreadStarted)
+        return;
+    s.timerThreadStarted = true;
+    std::thread(RunTimerThread).detach();
+}
+
+bool WaitHost(ClockState& s, const std::function<bool()>& ready, uint64_t deadlineMs)
+{
+    for (;;) {
+        uint64_t seen;
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            seen = s.generation;
+        }
+        if (ready())
+            return true;
+        std::unique_lock<std::mutex> lock(s.mutex);
+        if (s.isVirtual)
+            return false; // the clock was switched under the wait
+        if (s.HostNowMs() >= deadlineMs)
+            break;
+        auto woken = [&] { return s.generation != seen; };
+        if (deadlineMs == kForever)
+            s.waiters.wait(lock, woken);
+        else
+            s.waiters.wait_until(lock, s.start + std::chrono::milliseconds(deadlineMs), woken);
+    }
+    return ready();
+}
+
+bool WaitVirtual(ClockState& s, const std::function<bool()>& ready, uint64_t deadlineMs)
+{
+    for (;;) {
+        if (ready())
+            return true;
+        Event event;
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            if (!s.TakeEventDueBy(deadlineMs, &event)) {
+                if (deadlineMs != kForever && deadlineMs > s.virtualNowMs)
+                    s.virtualNowMs = deadlineMs;
+                break;
+            }
+            if (event.atMs > s.virtualNowMs)
+                s.virtualNowMs = event.atMs;
+        }
+        event.fn();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.WakeWaitersLocked();
+    }
+    return ready();
+}
+
+} // namespace
+
+uint64_t NowMs()
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.NowMsLocked();
+}
+
+bool WaitUntil(const std::function<bool()>& ready, uint64_t deadlineMs)
+{
+    ClockState& s = State();
+    bool isVirtual;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        isVirtual = s.isVirtual;
+    }
+    return isVirtual ? WaitVirtual(s, ready, deadlineMs) : WaitHost(s, ready, deadlineMs);
+}
+
+void delay(unsigned milliseconds)
+{
+    WaitUntil([] { return false; }, NowMs() + milliseconds);
+}
+
+void Notify()
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.WakeWaitersLocked();
+}
+
+EventId Schedule(uint64_t atMs, std::function<void()> fn)
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    EventId id = s.nextId++;
+    s.events.emplace(std::make_pair(atMs, id), std::move(fn));
+    s.eventTimes.emplace(id, atMs);
+    if (!s.isVirtual) {
+        StartTimerThreadLocked(s);
+        s.timer.notify_one();
+    }
+    return id;
+}
+
+void Cancel(EventId id)
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto found = s.eventTimes.find(id);
+    if (found == s.eventTimes.end())
+        return;
+    s.events.erase(std::make_pair(found->second, id));
+    s.eventTimes.erase(found);
+}
+
+int _bios_timeofday(long* ticks)
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    uint64_t total = s.timeOfDayAtZeroMs + s.NowMsLocked();
+    uint64_t day = total / kMsPerDay;
+    *ticks = long((total % kMsPerDay) * kTicksPerDay / kMsPerDay);
+    int midnight = day > s.lastReadDay ? 1 : 0;
+    s.lastReadDay = day;
+    return midnight;
+}
+
+namespace test {
+
+void UseVirtualClock(uint64_t timeOfDayMs)
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.isVirtual = true;
+    s.virtualNowMs = 0;
+    s.timeOfDayAtZeroMs = timeOfDayMs % kMsPerDay;
+    s.lastReadDay = 0;
+    s.events.clear();
+    s.eventTimes.clear();
+    s.WakeWaitersLocked();
+}
+
+void UseHostClock()
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.isVirtual = false;
+    uint64_t now = s.HostNowMs();
+    uint64_t localNow = LocalTimeOfDayMs();
+    s.timeOfDayAtZeroMs = (localNow + kMsPerDay - now % kMsPerDay) % kMsPerDay;
+    s.lastReadDay = (s.timeOfDayAtZeroMs + now) / kMsPerDay;
+    s.events.clear();
+    s.eventTimes.clear();
+    s.WakeWaitersLocked();
+    s.timer.notify_one();
+}
+
+bool IsVirtual()
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.isVirtual;
+}
+
+void Advance(uint64_t ms)
+{
+    ClockState& s = State();
+    uint64_t target;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        target = s.virtualNowMs + ms;
+    }
+    WaitVirtual(s, [] { return false; }, target);
+}
+
+} // namespace test
+} // namespace bios

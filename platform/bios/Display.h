@@ -1,0 +1,31 @@
+// How the text screen reaches the user: not at all (tests), as plain text lines
+// on standard output, or drawn on the terminal. Internal to the BIOS stand-in.
+#pragma once
+
+#include "platform/bios/Console.h"
+
+namespace bios::display {
+
+enum class Mode { Headless, Plain, Terminal };
+
+// Decided at the first call: Terminal when standard input and output are both
+// terminals (and the terminal can be driven), else Plain.
+Mode CurrentMode();
+void UseHeadless();
+
+// A consistent copy of the screen for the painter.
+struct Snapshot {
+    Cell cells[kScreenRows][kScreenColumns];
+    int cursorRow, cursorColumn; // 0-based
+    Cursor cursorShape;
+    bool monochrome;
+};
+void TakeSnapshot(Snapshot* snapshot);
+
+// The terminal painter (Terminal.cpp).
+bool StartTerminal();
+void ScreenChanged();
+void Beep();
+void StopTerminal();
+
+} // namespace bios::display

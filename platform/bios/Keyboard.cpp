@@ -1,0 +1,270 @@
+#include "platform/bios/Keyboard.h"
+
+#include "platform/bios/Clock.h"
+#include "platform/bios/Console.h"
+#include "platform/bios/Display.h"
+#include "platform/bios/KeyDecoder.h"
+#include "platform/dos/ProgramExit.h"
+#include "platform/pc/Interrupts.h"
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace bios {
+namespace {
+
+// Ctrl-C from the terminal, taken out of the queue as the break.
+constexpr int kBreak = -1;
+constexpr int kCtrlC = 0x0003;
+constexpr int kPrintScreenInterrupt = 0x05;
+// How long the bytes after an ESC may take to arrive before the ESC is a key.
+constexpr int kEscapeWaitMs = 50;
+
+enum class Source { Undecided, Queue, Terminal, StandardInput };
+
+struct KeyboardState {
+    std::mutex mutex;
+    std::condition_variable arrived; // for a wait the virtual clock cannot block
+    std::deque<int> keys;
+    Source source = Source::Undecided;
+    bool endOfInput = false;
+    int endOfInputStatus = 1;
+};
+
+KeyboardState& State()
+{
+    static KeyboardState* state = new KeyboardState;
+    return *state;
+}
+
+std::atomic<bool> breakCheck{true};
+
+void Deliver(KeyboardState& s, int key)
+{
+    if (key == kKeyF12) {
+        pc::RaiseInterrupt(kPrintScreenInterrupt);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.keys.push_back(key);
+    }
+    s.arrived.notify_all();
+    Notify();
+}
+
+void EndInput(KeyboardState& s)
+{
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.endOfInput = true;
+    }
+    s.arrived.notify_all();
+    Notify();
+}
+
+// Scripted input from fd (standard input that is not a terminal).
+void ReadScriptedInput(int fd)
+{
+    KeyboardState& s = State();
+    ScriptedBytes script;
+    unsigned char buffer[256];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        for (ssize_t i = 0; i < got; ++i) {
+            int key = script.Key(buffer[i]);
+            if (key != kIgnored)
+                Deliver(s, key);
+        }
+    }
+    EndInput(s);
+}
+
+// The terminal: escape sequences decoded; an ESC with nothing after it within
+// kEscapeWaitMs is the Escape key. Ctrl-C is the break.
+void ReadTerminal()
+{
+    KeyboardState& s = State();
+    unsigned char pending[64];
+    size_t length = 0;
+    for (;;) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&input, 1, length ? kEscapeWaitMs : -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        bool final = ready == 0;
+        if (ready > 0) {
+            ssize_t got = read(STDIN_FILENO, pending + length, sizeof pending - length);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            length += size_t(got);
+            final = length == sizeof pending;
+        }
+        while (length) {
+            size_t used = 0;
+            int key = DecodeKey(pending, length, final, &used);
+            if (key == kIncomplete)
+                break;
+            if (key != kIgnored)
+                Deliver(s, key == kCtrlC ? kBreak : key);
+            length -= used;
+            for (size_t i = 0; i < length; ++i)
+                pending[i] = pending[i + used];
+        }
+    }
+    EndInput(s);
+}
+
+void StartSource(KeyboardState& s)
+{
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.source != Source::Undecided)
+        return;
+    lock.unlock();
+    display::Mode mode = display::CurrentMode();
+    lock.lock();
+    if (s.source != Source::Undecided)
+        return;
+    if (mode == display::Mode::Terminal) {
+        s.source = Source::Terminal;
+        std::thread(ReadTerminal).detach();
+    } else if (mode == display::Mode::Plain) {
+        s.source = Source::StandardInput;
+        std::thread(ReadScriptedInput, STDIN_FILENO).detach();
+    } else {
+        s.source = Source::Queue;
+        s.endOfInput = true; // a headless screen has no keys but the test's
+    }
+}
+
+// The next key, taken or not, or 0 when none is waiting. Acts on a break:
+// ends the program while break checking is on, else drops it.
+int NextKey(KeyboardState& s, bool take)
+{
+    for (;;) {
+        int key;
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            if (s.keys.empty())
+                return 0;
+            key = s.keys.front();
+            if (take || key == kBreak)
+                s.keys.pop_front();
+        }
+        if (key != kBreak)
+            return key;
+        if (breakCheck.load())
+            dos::exit(s.endOfInputStatus);
+    }
+}
+
+bool KeyOrEnd(KeyboardState& s)
+{
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return !s.keys.empty() || s.endOfInput;
+}
+
+void WaitForKeyOrEnd(KeyboardState& s)
+{
+    FlushConsole();
+    if (WaitUntil([&s] { return KeyOrEnd(s); }, kForever))
+        return;
+    // The virtual clock returns at once when it has nothing to advance to; a
+    // key from the terminal or standard input can still come.
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.arrived.wait(lock, [&s] { return !s.keys.empty() || s.endOfInput; });
+}
+
+} // namespace
+
+int bioskey(int cmd)
+{
+    KeyboardState& s = State();
+    StartSource(s);
+    if (cmd != 0)
+        return NextKey(s, false);
+    for (;;) {
+        WaitForKeyOrEnd(s);
+        int key = NextKey(s, true);
+        if (key)
+            return key;
+        std::unique_lock<std::mutex> lock(s.mutex);
+        if (s.keys.empty() && s.endOfInput) {
+            int status = s.endOfInputStatus;
+            lock.unlock();
+            dos::exit(status);
+        }
+    }
+}
+
+void SetEndOfInputStatus(int status)
+{
+    KeyboardState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.endOfInputStatus = status;
+}
+
+bool KeysExhausted()
+{
+    KeyboardState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.endOfInput && s.keys.empty();
+}
+
+void SetBreakCheck(bool on) { breakCheck.store(on); }
+bool BreakCheck() { return breakCheck.load(); }
+
+namespace test {
+
+void UseKeyQueue()
+{
+    KeyboardState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.source = Source::Queue;
+    s.keys.clear();
+    s.endOfInput = true;
+}
+
+void PushKey(int key) { Deliver(State(), key); }
+
+void PushKeys(const char* text)
+{
+    for (const char* p = text; *p; ++p)
+        PushKey(*p == '\n' ? 0x000D : static_cast<unsigned char>(*p));
+}
+
+void UseScriptedInput(int fd)
+{
+    KeyboardState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.source = Source::StandardInput;
+        s.keys.clear();
+        s.endOfInput = false;
+    }
+    std::thread(ReadScriptedInput, fd).detach();
+}
+
+void PushBreak() { Deliver(State(), kBreak); }
+
+bool KeyQueueEmpty()
+{
+    KeyboardState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.keys.empty();
+}
+
+} // namespace test
+} // namespace bios

@@ -1,0 +1,154 @@
+#include "platform/bios/Printer.h"
+
+#include "platform/dos/ProgramExit.h"
+#include "platform/host/Settings.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+
+namespace bios {
+namespace {
+
+constexpr unsigned kReady = kPrinterNotBusy | kPrinterSelected;
+
+// The open print job: a file or device appended to, or a pipe to a command.
+struct PrintJob {
+    std::mutex mutex;
+    std::string target; // VXN_LPT1 the job was opened for
+    int fd = -1;
+    FILE* pipe = nullptr;
+    unsigned failure = 0; // status of the last failed operation, 0 when none
+    bool exitHandlerRegistered = false;
+};
+
+PrintJob& Job()
+{
+    static PrintJob* job = new PrintJob;
+    return *job;
+}
+
+bool IsCommand(const std::string& target) { return !target.empty() && target[0] == '|'; }
+
+unsigned StatusForError(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? kPrinterOutOfPaper | kPrinterSelected | kPrinterIoError
+                                              : kPrinterSelected | kPrinterIoError;
+}
+
+void CloseJobLocked(PrintJob& job)
+{
+    if (job.pipe) {
+        pclose(job.pipe);
+        job.pipe = nullptr;
+    }
+    if (job.fd >= 0) {
+        close(job.fd);
+        job.fd = -1;
+    }
+}
+
+void CloseJobAtExit()
+{
+    PrintJob& job = Job();
+    std::lock_guard<std::mutex> lock(job.mutex);
+    CloseJobLocked(job);
+}
+
+// A file or device opens when the status is read, so that an unusable path
+// shows as offline before anything is printed.
+bool OpenFileLocked(PrintJob& job)
+{
+    if (job.fd >= 0)
+        return true;
+    job.fd = open(job.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (job.fd < 0)
+        return false;
+    fcntl(job.fd, F_SETFL, fcntl(job.fd, F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
+// A command starts with the first character of a job.
+bool OpenPipeLocked(PrintJob& job)
+{
+    if (job.pipe)
+        return true;
+    std::signal(SIGPIPE, SIG_IGN); // a command that ends early is a write error, not the end of us
+    std::fflush(nullptr);
+    job.pipe = popen(job.target.c_str() + 1, "we");
+    return job.pipe != nullptr;
+}
+
+// Follows VXN_LPT1; a changed setting ends the job of the old one.
+void UseTargetLocked(PrintJob& job, const std::string& target)
+{
+    if (target == job.target)
+        return;
+    CloseJobLocked(job);
+    job.target = target;
+    job.failure = 0;
+    if (!job.exitHandlerRegistered) {
+        job.exitHandlerRegistered = true;
+        dos::atexit(CloseJobAtExit);
+    }
+}
+
+unsigned StatusLocked(PrintJob& job)
+{
+    if (job.failure)
+        return job.failure;
+    if (IsCommand(job.target))
+        return job.target.size() > 1 ? kReady : kPrinterIoError;
+    return OpenFileLocked(job) ? kReady : kPrinterIoError;
+}
+
+unsigned PrintLocked(PrintJob& job, uint8_t byte)
+{
+    if (IsCommand(job.target)) {
+        if (job.target.size() < 2 || !OpenPipeLocked(job))
+            return job.failure = kPrinterIoError;
+        if (std::fputc(byte, job.pipe) == EOF || std::fflush(job.pipe) == EOF)
+            return job.failure = StatusForError(errno);
+        return kReady;
+    }
+    if (!OpenFileLocked(job))
+        return kPrinterIoError;
+    for (;;) {
+        ssize_t written = write(job.fd, &byte, 1);
+        if (written == 1)
+            return kReady;
+        if (written < 0 && errno == EINTR)
+            continue;
+        return job.failure = StatusForError(written < 0 ? errno : EIO);
+    }
+}
+
+} // namespace
+
+unsigned _bios_printer(unsigned cmd, unsigned port, unsigned data)
+{
+    std::string target = host::Setting("VXN_LPT1");
+    if (port != 0 || target.empty())
+        return kPrinterTimeOut;
+    PrintJob& job = Job();
+    std::lock_guard<std::mutex> lock(job.mutex);
+    UseTargetLocked(job, target);
+    switch (cmd) {
+    case _PRINTER_WRITE:
+        return PrintLocked(job, uint8_t(data));
+    case _PRINTER_INIT:
+        CloseJobLocked(job);
+        job.failure = 0;
+        return StatusLocked(job);
+    case _PRINTER_STATUS:
+        return StatusLocked(job);
+    default:
+        return kPrinterTimeOut;
+    }
+}
+
+} // namespace bios
