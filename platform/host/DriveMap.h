@@ -22,6 +22,10 @@ std::string DosPath(const std::string& hostPath);
 // The drive letter ('A'-'Z') a DOS path names: its own or the current drive.
 char DriveOfPath(const std::string& dosPath);
 
+// The full DOS form of a DOS path: drive, current directory for a relative
+// path, "." and ".." applied, upper case ("C:\VXN48\DATA.DB").
+std::string FullDosPath(const std::string& dosPath);
+
 // Current drive ('A'-'Z', C: at start) and the current directory of each
 // drive as a DOS path without the drive ("\" or "\VXN48\DATA").
 char CurrentDrive();

@@ -1,0 +1,32 @@
+// How the DOS calls reach the host: every host call made for a DOS call on a
+// drive runs through RunOnDrive, which raises the DOS critical errors.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace dos {
+
+enum class Access { Read, Write };
+
+// Runs a host call (a negative result with errno set is a failure) for a DOS
+// call on a drive ('A'-'Z'). A critical condition - a test fault on the drive,
+// the drive's host directory missing, EROFS, EIO - goes to the installed
+// handler as interrupt 24h would; on Retry the host call runs again. A call
+// the handler fails returns -1 with errno ECANCELED.
+long RunOnDrive(char drive, Access access, const std::function<long()>& hostCall);
+
+// RunOnDrive for a DOS path: the host call gets the path's host path,
+// resolved again at every attempt (the last one is left in `hostPath`). A
+// path on a drive that does not exist fails with ENODEV.
+long RunOnPath(const char* dosPath, Access access, std::string& hostPath,
+               const std::function<long(const std::string& hostPath)>& hostCall);
+
+// The DOS error code of a failed call's errno: 2 file not found, 3 path not
+// found, 5 access denied, 83 failed by the critical-error handler, ...
+unsigned DosErrorCode(int error);
+// The same for a call on a host path: a missing file whose directory is
+// missing too is 3, path not found.
+unsigned DosPathErrorCode(const std::string& hostPath, int error);
+
+} // namespace dos

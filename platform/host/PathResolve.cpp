@@ -1,0 +1,85 @@
+// DOS paths to host paths: drive, current directory, case-insensitive names.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string_view>
+#include <vector>
+
+#include "platform/host/DriveMap.h"
+#include "platform/host/NameCase.h"
+
+namespace host {
+namespace {
+
+bool HasDrive(const std::string& dosPath) {
+    return dosPath.size() >= 2 && dosPath[1] == ':' && UpperAscii(dosPath[0]) >= 'A' && UpperAscii(dosPath[0]) <= 'Z';
+}
+
+void AppendElements(std::string_view path, std::vector<std::string>& elements) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view element = path.substr(start, end - start);
+        if (element == "..") {
+            if (!elements.empty()) elements.pop_back();
+        } else if (!element.empty() && element != ".") {
+            elements.emplace_back(element);
+        }
+        start = end + 1;
+    }
+}
+
+// The elements of the absolute path on the drive, "." and ".." applied.
+std::vector<std::string> PathElements(const std::string& dosPath, char drive) {
+    std::string_view rest(dosPath);
+    if (HasDrive(dosPath)) rest.remove_prefix(2);
+    std::vector<std::string> elements;
+    if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) AppendElements(CurrentDirectory(drive), elements);
+    AppendElements(rest, elements);
+    return elements;
+}
+
+} // namespace
+
+std::string FindEntryIgnoringCase(const std::string& hostDir, const std::string& name) {
+    struct stat info;
+    if (name.empty()) return "";
+    if (::lstat((hostDir + "/" + name).c_str(), &info) == 0) return name;
+    DIR* dir = ::opendir(hostDir.c_str());
+    if (!dir) return "";
+    std::string best;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view entryName(entry->d_name);
+        if (SameNameIgnoringCase(entryName, name) && (best.empty() || entryName < best)) best = entryName;
+    }
+    ::closedir(dir);
+    return best;
+}
+
+std::string HostPath(const std::string& dosPath) {
+    char drive = DriveOfPath(dosPath);
+    std::string host = DriveRoot(drive);
+    if (host.empty()) return "";
+    bool existing = true; // every element so far exists on the host
+    for (const std::string& element : PathElements(dosPath, drive)) {
+        std::string name = existing ? FindEntryIgnoringCase(host, element) : "";
+        if (name.empty()) {
+            existing = false;
+            name = UpperCase(element);
+        }
+        host += (host == "/" ? "" : "/") + name;
+    }
+    return host;
+}
+
+std::string FullDosPath(const std::string& dosPath) {
+    char drive = DriveOfPath(dosPath);
+    std::string full = std::string(1, drive) + ":";
+    std::vector<std::string> elements = PathElements(dosPath, drive);
+    if (elements.empty()) return full + "\\";
+    for (const std::string& element : elements) full += "\\" + UpperCase(element);
+    return full;
+}
+
+} // namespace host
