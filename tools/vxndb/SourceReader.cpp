@@ -1,0 +1,439 @@
+#include <yaml-cpp/yaml.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "tools/vxndb/DatabaseBuilder.h"
+#include "tools/vxndb/SourceFormat.h"
+#include "tools/vxndb/SourceNames.h"
+
+namespace vxndb {
+
+namespace {
+
+struct SourceError {
+    YAML::Mark mark;
+    std::string message;
+};
+
+[[noreturn]] void Fail(const YAML::Node& node, const std::string& message) { throw SourceError{node.Mark(), message}; }
+
+void AllowKeys(const YAML::Node& map, std::initializer_list<const char*> keys)
+{
+    if (!map.IsMap())
+        Fail(map, "expected a mapping");
+    for (const auto& entry : map) {
+        const std::string key = entry.first.Scalar();
+        bool known = false;
+        for (const char* k : keys)
+            known = known || key == k;
+        if (!known)
+            Fail(entry.first, "unknown key '" + key + "'");
+    }
+}
+
+unsigned long Number(const YAML::Node& node, unsigned long maximum, long minimum = 0)
+{
+    if (!node.IsScalar())
+        Fail(node, "expected a number");
+    const std::string text = node.Scalar();
+    size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used, 0);
+    } catch (...) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size())
+        Fail(node, "'" + text + "' is not a number");
+    if (value < minimum || value > static_cast<long long>(maximum))
+        Fail(node, "value " + text + " is outside " + std::to_string(minimum) + " to " + std::to_string(maximum));
+    return static_cast<unsigned long>(value);
+}
+
+template <typename T>
+T Field(const YAML::Node& map, const char* key, T fallback, unsigned long maximum)
+{
+    const YAML::Node node = map[key];
+    return node ? static_cast<T>(Number(node, maximum)) : fallback;
+}
+
+YAML::Node Required(const YAML::Node& map, const char* key)
+{
+    const YAML::Node node = map[key];
+    if (!node)
+        Fail(map, std::string("missing key '") + key + "'");
+    return node;
+}
+
+Bytes Text(const YAML::Node& node)
+{
+    if (!node.IsScalar())
+        Fail(node, "expected a text");
+    Bytes bytes;
+    if (!Utf8ToCp437(node.Scalar(), &bytes))
+        Fail(node, "text holds a character that code page 437 lacks");
+    return bytes;
+}
+
+Bytes Hex(const YAML::Node& node)
+{
+    if (!node.IsScalar())
+        Fail(node, "expected hexadecimal bytes");
+    Bytes bytes;
+    std::string digits;
+    for (char c : node.Scalar()) {
+        if (c == ' ' || c == '\n')
+            continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            Fail(node, std::string("'") + c + "' is not a hexadecimal digit");
+        digits += c;
+    }
+    if (digits.size() % 2)
+        Fail(node, "odd number of hexadecimal digits");
+    for (size_t i = 0; i < digits.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+YAML::Node Sequence(const YAML::Node& node)
+{
+    if (!node.IsSequence())
+        Fail(node, "expected a list");
+    return node;
+}
+
+// [POS, SERVICING, MANUFACTURING, DEVELOPMENT] access levels, or one byte.
+uint8_t Protections(const YAML::Node& node)
+{
+    if (node.IsScalar())
+        return static_cast<uint8_t>(Number(node, 0xFF));
+    if (!node.IsSequence() || node.size() != 4)
+        Fail(node, "expected four access levels (POS, SERVICING, MANUFACTURING, DEVELOPMENT)");
+    unsigned value = 0;
+    for (size_t g = 0; g < 4; ++g)
+        value |= Number(node[g], 3) << (2 * g);
+    return static_cast<uint8_t>(value);
+}
+
+// "all", a list of product types, or the bitmap as a number.
+uint32_t ProductBitmap(const YAML::Node& node)
+{
+    if (node.IsScalar() && node.Scalar() == "all")
+        return 0xFFFFFFFF;
+    if (node.IsScalar())
+        return static_cast<uint32_t>(Number(node, 0xFFFFFFFF));
+    uint32_t bitmap = 0;
+    for (const auto& type : Sequence(node))
+        bitmap |= 1u << Number(type, kProductTypeCount - 1);
+    return bitmap;
+}
+
+uint8_t ItemType(const YAML::Node& node)
+{
+    const int type = ItemTypeFromName(node.Scalar());
+    if (type >= 0)
+        return static_cast<uint8_t>(type);
+    return static_cast<uint8_t>(Number(node, 0xFF));
+}
+
+ItemDefinition ReadItem(const YAML::Node& node)
+{
+    AllowKeys(node, {"number", "name", "type", "protections", "minimum", "maximum", "eeprom", "default", "products",
+                     "enums", "enum-count", "reserved"});
+    ItemDefinition item;
+    item.number = static_cast<uint8_t>(Number(Required(node, "number"), 255));
+    item.nameIndex = Field<uint16_t>(node, "name", 0, 0xFFFF);
+    item.type = ItemType(Required(node, "type"));
+    if (node["protections"])
+        item.protections = Protections(node["protections"]);
+    item.minimum = Field<uint32_t>(node, "minimum", 0, 0xFFFFFFFF);
+    item.maximum = Field<uint32_t>(node, "maximum", 0, 0xFFFFFFFF);
+    if (const YAML::Node eeprom = node["eeprom"]) {
+        AllowKeys(eeprom, {"byte", "bit", "length"});
+        item.eepromByte = Field<uint8_t>(eeprom, "byte", 0, 255);
+        item.firstBit = Field<uint8_t>(eeprom, "bit", 0, 255);
+        item.bitLength = Field<uint8_t>(eeprom, "length", 0, 255);
+    }
+    item.defaultValue = Field<uint32_t>(node, "default", 0, 0xFFFFFFFF);
+    if (node["products"])
+        item.productTypes = ProductBitmap(node["products"]);
+    if (const YAML::Node enums = node["enums"]) {
+        for (const auto& entry : Sequence(enums)) {
+            AllowKeys(entry, {"value", "text"});
+            item.enums.push_back({static_cast<uint8_t>(Number(Required(entry, "value"), 255)),
+                                  static_cast<uint16_t>(Number(Required(entry, "text"), 0xFFFF))});
+        }
+        if (item.enums.size() > 255)
+            Fail(enums, "more than 255 entries");
+    }
+    if (const YAML::Node count = node["enum-count"])
+        item.enumCount = static_cast<uint8_t>(Number(count, 255));
+    item.reserved = Field<uint8_t>(node, "reserved", 0, 255);
+    return item;
+}
+
+DigitMap ReadMap(const YAML::Node& node)
+{
+    AllowKeys(node, {"digit", "pseudo-item", "digits", "related"});
+    DigitMap map;
+    map.pseudoEnumItem = Field<uint8_t>(node, "pseudo-item", 0, 255);
+    if (node["digits"])
+        map.digits = Text(node["digits"]);
+    if (map.digits.size() > 255)
+        Fail(node["digits"], "more than 255 digit characters");
+    if (const YAML::Node related = node["related"]) {
+        for (const auto& entry : Sequence(related)) {
+            AllowKeys(entry, {"item", "values"});
+            RelatedItem item;
+            item.item = static_cast<uint8_t>(Number(Required(entry, "item"), 255));
+            const YAML::Node values = Sequence(Required(entry, "values"));
+            if (values.size() != map.digits.size())
+                Fail(values, "expected one value per digit character (" + std::to_string(map.digits.size()) + ")");
+            for (const auto& value : values)
+                item.values.push_back(static_cast<uint8_t>(Number(value, 255)));
+            map.related.push_back(item);
+        }
+        if (map.related.size() > 255)
+            Fail(related, "more than 255 related items");
+    }
+    return map;
+}
+
+// A list of maps, each with its digit number (1 to count); missing digits are empty.
+template <size_t N>
+void ReadMaps(const YAML::Node& node, std::array<DigitMap, N>& maps)
+{
+    std::set<unsigned long> seen;
+    for (const auto& entry : Sequence(node)) {
+        const unsigned long digit = Number(Required(entry, "digit"), N, 1);
+        if (!seen.insert(digit).second)
+            Fail(entry, "digit " + std::to_string(digit) + " given twice");
+        maps[digit - 1] = ReadMap(entry);
+    }
+}
+
+Page ReadPage(const YAML::Node& node)
+{
+    AllowKeys(node, {"access", "fields"});
+    Page page;
+    if (node["access"])
+        page.access = Protections(node["access"]);
+    if (const YAML::Node fields = node["fields"]) {
+        for (const auto& entry : Sequence(fields)) {
+            AllowKeys(entry, {"item", "row", "prompt-col", "prompt-length", "field-length", "picture", "prompt"});
+            PageField field;
+            field.item = static_cast<uint8_t>(Number(Required(entry, "item"), 255));
+            field.row = Field<uint8_t>(entry, "row", 0, 255);
+            field.promptCol = Field<uint8_t>(entry, "prompt-col", 0, 255);
+            field.promptLength = Field<uint8_t>(entry, "prompt-length", 0, 255);
+            field.fieldLength = Field<uint8_t>(entry, "field-length", 0, 255);
+            field.pictureIndex = Field<uint16_t>(entry, "picture", 0, 0xFFFF);
+            field.promptIndex = Field<uint16_t>(entry, "prompt", 0, 0xFFFF);
+            page.fields.push_back(field);
+        }
+        if (page.fields.size() > 255)
+            Fail(fields, "more than 255 fields");
+    }
+    return page;
+}
+
+void ReadProducts(const YAML::Node& node, Database& db)
+{
+    std::set<unsigned long> seen;
+    for (const auto& entry : Sequence(node)) {
+        AllowKeys(entry, {"type", "name", "valid", "svc-default", "poc-default", "defaults"});
+        const unsigned long type = Number(Required(entry, "type"), kProductTypeCount - 1);
+        if (!seen.insert(type).second)
+            Fail(entry, "product type " + std::to_string(type) + " given twice");
+        ProductType& product = db.products[type];
+        product.valid = Field<uint8_t>(entry, "valid", 1, 255);
+        product.name = Text(Required(entry, "name"));
+        if (product.name.size() > kProductNameLength)
+            Fail(entry["name"], "a product code has at most 7 characters");
+        ProductDefaults& defaults = db.defaults[type];
+        if (entry["svc-default"])
+            defaults.svc = Text(entry["svc-default"]);
+        if (entry["poc-default"])
+            defaults.poc = Text(entry["poc-default"]);
+        if (defaults.svc.size() > kSVCDigitCount)
+            Fail(entry["svc-default"], "an SVC has 17 characters");
+        if (defaults.poc.size() > kPOCDigitCount)
+            Fail(entry["poc-default"], "a POC has 25 characters");
+        defaults.values.assign(db.defaultItems.size(), 0);
+        if (const YAML::Node values = entry["defaults"]) {
+            if (!values.IsMap())
+                Fail(values, "expected item: value pairs");
+            for (const auto& pair : values) {
+                const unsigned long item = Number(pair.first, 255);
+                size_t index = 0;
+                while (index < db.defaultItems.size() && db.defaultItems[index] != item)
+                    ++index;
+                if (index == db.defaultItems.size())
+                    Fail(pair.first, "item " + std::to_string(item) + " is not in default-items");
+                defaults.values[index] = static_cast<uint32_t>(Number(pair.second, 0xFFFFFFFF));
+            }
+        }
+    }
+}
+
+void ReadMessages(const YAML::Node& node, Database& db)
+{
+    if (!node.IsMap())
+        Fail(node, "expected number: text pairs");
+    std::set<unsigned long> seen;
+    for (const auto& pair : node) {
+        const unsigned long number = Number(pair.first, 16383);
+        if (!seen.insert(number).second)
+            Fail(pair.first, "message " + std::to_string(number) + " given twice");
+        const Bytes text = Text(pair.second);
+        if (text.find('\0') != Bytes::npos)
+            Fail(pair.second, "a message cannot hold a zero byte");
+        SetMessage(db, static_cast<int>(number), text);
+    }
+}
+
+void ReadTextLayout(const YAML::Node& node, Database& db)
+{
+    AllowKeys(node, {"size", "offsets", "block"});
+    TextLayout layout;
+    layout.block = Hex(Required(node, "block"));
+    layout.sizeField = node["size"] ? static_cast<uint32_t>(Number(node["size"], 0xFFFFFFFF))
+                                    : static_cast<uint32_t>(layout.block.size());
+    if ((layout.sizeField & 0xFFFF) != layout.block.size())
+        Fail(node, "the block does not have the size given");
+    for (const auto& offset : Sequence(Required(node, "offsets")))
+        layout.offsets.push_back(static_cast<uint32_t>(Number(offset, 0xFFFFFFFF)));
+    db.textLayout = layout;
+}
+
+void ReadPrompts(const YAML::Node& node, Database& db, bool rawFile)
+{
+    for (const auto& entry : Sequence(node)) {
+        AllowKeys(entry, {"product", "prompts", "messages", "mask", "iic-address", "eeprom-offset", "text", "bytes",
+                          "data-index", "data-length"});
+        PromptRecord record;
+        record.product = static_cast<int8_t>(Number(Required(entry, "product"), 127, -128));
+        record.promptsVariant = static_cast<int8_t>(Number(Required(entry, "prompts"), 127, -128));
+        record.messagesVariant = static_cast<int8_t>(Number(Required(entry, "messages"), 127, -128));
+        record.maskVariant = static_cast<int8_t>(Number(Required(entry, "mask"), 127, -128));
+        record.iicAddress = Field<uint16_t>(entry, "iic-address", 0, 0xFFFF);
+        record.eepromOffset = Field<uint16_t>(entry, "eeprom-offset", 0, 0xFFFF);
+        if (rawFile) {
+            record.dataIndex = static_cast<uint32_t>(Number(Required(entry, "data-index"), 0xFFFFFFFF));
+            record.dataLength = static_cast<uint16_t>(Number(Required(entry, "data-length"), 0xFFFF));
+            db.prompts.push_back(record);
+            continue;
+        }
+        if (entry["data-index"] || entry["data-length"])
+            Fail(entry, "data-index and data-length need prompts-file");
+        Bytes data;
+        if (entry["text"])
+            data = Text(entry["text"]);
+        else if (entry["bytes"])
+            data = Hex(entry["bytes"]);
+        if (data.size() > 0xFFFF)
+            Fail(entry, "prompt data longer than 65535 bytes");
+        AddPrompt(db, record, data);
+    }
+}
+
+void ReadRoot(const YAML::Node& root, Database& db)
+{
+    AllowKeys(root, {"version", "messages", "message-count", "text-layout", "items", "item-trailer", "svc-maps",
+                     "poc-maps", "pages", "products", "default-items", "poc-masks", "prompts", "prompts-file",
+                     "program-masks", "trailing"});
+    db.version = static_cast<uint8_t>(Number(Required(root, "version"), 255));
+    if (root["messages"])
+        ReadMessages(root["messages"], db);
+    if (root["message-count"]) {
+        const unsigned long count = Number(root["message-count"], 16383);
+        if (count < db.messages.size())
+            Fail(root["message-count"], "fewer than the messages given");
+        db.messages.resize(count);
+    }
+    if (root["text-layout"]) {
+        if (root["messages"])
+            Fail(root["text-layout"], "give either messages or text-layout");
+        ReadTextLayout(root["text-layout"], db);
+    }
+    if (root["items"])
+        for (const auto& item : Sequence(root["items"]))
+            db.items.push_back(ReadItem(item));
+    db.itemTrailer = Field<uint16_t>(root, "item-trailer", 0, 0xFFFF);
+    if (root["svc-maps"])
+        ReadMaps(root["svc-maps"], db.svcMaps);
+    if (root["poc-maps"])
+        ReadMaps(root["poc-maps"], db.pocMaps);
+    if (root["pages"])
+        for (const auto& page : Sequence(root["pages"]))
+            db.pages.push_back(ReadPage(page));
+    if (root["default-items"])
+        for (const auto& item : Sequence(root["default-items"]))
+            db.defaultItems.push_back(static_cast<uint8_t>(Number(item, 255)));
+    if (root["products"])
+        ReadProducts(root["products"], db);
+    if (root["poc-masks"]) {
+        for (const auto& mask : Sequence(root["poc-masks"])) {
+            Bytes text = Text(mask);
+            if (text.size() != kPOCMaskSize)
+                Fail(mask, "a POC mask has 25 characters");
+            db.pocMasks.push_back(text);
+        }
+    }
+    const bool rawPrompts = static_cast<bool>(root["prompts-file"]);
+    if (rawPrompts)
+        db.promptsFile = Hex(root["prompts-file"]);
+    if (root["prompts"])
+        ReadPrompts(root["prompts"], db, rawPrompts);
+    if (root["program-masks"]) {
+        for (const auto& entry : Sequence(root["program-masks"])) {
+            AllowKeys(entry, {"product", "build", "mask"});
+            db.programMasks.push_back({static_cast<uint8_t>(Number(Required(entry, "product"), 255)),
+                                       static_cast<uint8_t>(Number(Required(entry, "build"), 255)),
+                                       static_cast<uint8_t>(Number(Required(entry, "mask"), 255))});
+        }
+    }
+    if (root["trailing"])
+        db.trailing = Hex(root["trailing"]);
+}
+
+std::string Located(const std::string& name, const YAML::Mark& mark, const std::string& message)
+{
+    if (mark.line < 0)
+        return name + ": " + message;
+    return name + ":" + std::to_string(mark.line + 1) + ":" + std::to_string(mark.column + 1) + ": " + message;
+}
+
+} // namespace
+
+bool ParseSource(const std::string& text, const std::string& name, Database* database, std::string* error)
+{
+    Database db;
+    try {
+        ReadRoot(YAML::Load(text), db);
+    } catch (const SourceError& e) {
+        *error = Located(name, e.mark, e.message);
+        return false;
+    } catch (const YAML::Exception& e) {
+        *error = Located(name, e.mark, e.msg);
+        return false;
+    }
+    *database = std::move(db);
+    return true;
+}
+
+bool ReadSourceFile(const std::string& path, Database* database, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseSource(text.str(), path, database, error);
+}
+
+} // namespace vxndb
