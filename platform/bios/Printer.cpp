@@ -57,6 +57,16 @@ void CloseJobAtExit()
     PrintJob& job = Job();
     std::lock_guard<std::mutex> lock(job.mutex);
     CloseJobLocked(job);
+    job.exitHandlerRegistered = false;
+}
+
+// An open job is closed at program exit.
+void CloseAtExitLocked(PrintJob& job)
+{
+    if (job.exitHandlerRegistered)
+        return;
+    job.exitHandlerRegistered = true;
+    dos::atexit(CloseJobAtExit);
 }
 
 // A file or device opens when the status is read, so that an unusable path
@@ -68,6 +78,7 @@ bool OpenFileLocked(PrintJob& job)
     job.fd = open(job.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (job.fd < 0)
         return false;
+    CloseAtExitLocked(job);
     fcntl(job.fd, F_SETFL, fcntl(job.fd, F_GETFL) & ~O_NONBLOCK);
     return true;
 }
@@ -80,7 +91,10 @@ bool OpenPipeLocked(PrintJob& job)
     std::signal(SIGPIPE, SIG_IGN); // a command that ends early is a write error, not the end of us
     std::fflush(nullptr);
     job.pipe = popen(job.target.c_str() + 1, "we");
-    return job.pipe != nullptr;
+    if (!job.pipe)
+        return false;
+    CloseAtExitLocked(job);
+    return true;
 }
 
 // Follows VXN_LPT1; a changed setting ends the job of the old one.
@@ -91,10 +105,6 @@ void UseTargetLocked(PrintJob& job, const std::string& target)
     CloseJobLocked(job);
     job.target = target;
     job.failure = 0;
-    if (!job.exitHandlerRegistered) {
-        job.exitHandlerRegistered = true;
-        dos::atexit(CloseJobAtExit);
-    }
 }
 
 unsigned StatusLocked(PrintJob& job)

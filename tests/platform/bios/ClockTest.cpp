@@ -1,0 +1,146 @@
+#include "platform/bios/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using bios::kForever;
+using bios::NowMs;
+using bios::WaitUntil;
+
+class VirtualClock : public ::testing::Test {
+protected:
+    void SetUp() override { bios::test::UseVirtualClock(); }
+    void TearDown() override { bios::test::UseHostClock(); }
+};
+
+TEST_F(VirtualClock, EventsRunInTimeThenSchedulingOrderAtTheirOwnTime)
+{
+    std::vector<std::string> runs;
+    auto note = [&](const char* name) { return [&runs, name] { runs.push_back(name + std::string("@") + std::to_string(NowMs())); }; };
+    bios::Schedule(30, note("c"));
+    bios::Schedule(10, note("a"));
+    bios::Schedule(10, note("b"));
+    bios::EventId cancelled = bios::Schedule(20, note("cancelled"));
+    bios::Cancel(cancelled);
+
+    bios::delay(25);
+    EXPECT_EQ(NowMs(), 25u);
+    bios::test::Advance(100);
+    EXPECT_EQ(NowMs(), 125u);
+    EXPECT_EQ(runs, (std::vector<std::string>{"a@10", "b@10", "c@30"}));
+}
+
+TEST_F(VirtualClock, WaitStopsAtTheEventThatMakesItReady)
+{
+    bool replied = false;
+    bios::Schedule(320, [&] { replied = true; });
+    bios::Schedule(900, [] {});
+    EXPECT_TRUE(WaitUntil([&] { return replied; }, 1000));
+    EXPECT_EQ(NowMs(), 320u);
+}
+
+TEST_F(VirtualClock, WaitThatIsNeverReadyEndsAtItsDeadlineAndLeavesLaterEvents)
+{
+    bool late = false;
+    bios::Schedule(500, [&] { late = true; });
+    EXPECT_FALSE(WaitUntil([] { return false; }, 200));
+    EXPECT_EQ(NowMs(), 200u);
+    EXPECT_FALSE(late);
+    // A deadline already passed still runs what is due, and does not go back.
+    EXPECT_FALSE(WaitUntil([] { return false; }, 100));
+    EXPECT_EQ(NowMs(), 200u);
+}
+
+TEST_F(VirtualClock, ForeverWaitRunsEventsThenGivesUpWhenNoneAreLeft)
+{
+    int count = 0;
+    // An event that schedules the next one, three times.
+    std::function<void()> tick = [&] {
+        if (++count < 3)
+            bios::Schedule(NowMs() + 100, tick);
+    };
+    bios::Schedule(100, tick);
+    EXPECT_FALSE(WaitUntil([] { return false; }, kForever));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(NowMs(), 300u);
+    EXPECT_FALSE(WaitUntil([] { return false; }, kForever)); // nothing left: at once
+}
+
+TEST_F(VirtualClock, TenAttemptsOf320MsTakeNoRealTime)
+{
+    for (int attempt = 0; attempt < 10; ++attempt)
+        EXPECT_FALSE(WaitUntil([] { return false; }, NowMs() + 320));
+    EXPECT_EQ(NowMs(), 3200u);
+}
+
+TEST_F(VirtualClock, TimeOfDayTicksAndMidnightFlagOnce)
+{
+    const uint64_t dayMs = 24ull * 3600 * 1000;
+    struct Case {
+        uint64_t startMs;
+        long ticks;
+    } cases[] = {{0, 0}, {3600 * 1000, 65543}, {12 * 3600 * 1000, 786520}, {dayMs - 1, long(bios::kTicksPerDay) - 1}};
+    for (const Case& c : cases) {
+        bios::test::UseVirtualClock(c.startMs);
+        long ticks = -1;
+        EXPECT_EQ(bios::_bios_timeofday(&ticks), 0) << c.startMs;
+        EXPECT_EQ(ticks, c.ticks) << c.startMs;
+    }
+
+    bios::test::UseVirtualClock(dayMs - 1000);
+    long ticks = 0;
+    bios::_bios_timeofday(&ticks);
+    bios::delay(2000);
+    EXPECT_EQ(bios::_bios_timeofday(&ticks), 1);
+    EXPECT_EQ(ticks, 18); // one second after midnight
+    EXPECT_EQ(bios::_bios_timeofday(&ticks), 0);
+    bios::delay(unsigned(dayMs));
+    EXPECT_EQ(bios::_bios_timeofday(&ticks), 1);
+    EXPECT_EQ(ticks, 18);
+}
+
+TEST(HostClock, NotifyFromAnotherThreadWakesAForeverWait)
+{
+    bios::test::UseHostClock();
+    std::atomic<bool> flag{false};
+    std::thread other([&] {
+        flag = true;
+        bios::Notify();
+    });
+    EXPECT_TRUE(WaitUntil([&] { return flag.load(); }, kForever));
+    other.join();
+}
+
+TEST(HostClock, TimedEventRunsOnTheTimerThreadAndWakesTheWaiter)
+{
+    bios::test::UseHostClock();
+    std::atomic<bool> ran{false};
+    std::thread::id eventThread;
+    uint64_t scheduledFor = NowMs() + 5;
+    bios::Schedule(scheduledFor, [&] {
+        eventThread = std::this_thread::get_id();
+        ran = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return ran.load(); }, kForever));
+    EXPECT_GE(NowMs(), scheduledFor);
+    EXPECT_NE(eventThread, std::this_thread::get_id());
+}
+
+TEST(HostClock, DeadlineEndsAWaitAndCancelledEventsNeverRun)
+{
+    bios::test::UseHostClock();
+    std::atomic<bool> ran{false};
+    bios::Cancel(bios::Schedule(NowMs() + 1, [&] { ran = true; }));
+    uint64_t deadline = NowMs() + 20;
+    EXPECT_FALSE(WaitUntil([&] { return ran.load(); }, deadline));
+    EXPECT_GE(NowMs(), deadline);
+    EXPECT_FALSE(ran.load());
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "platform/bios/Clock.h"
+#include "platform/bios/Console.h"
+#include "platform/bios/Keyboard.h"
+#include "platform/dos/ProgramExit.h"
+#include "platform/kit/Kit.h"
+#include "platform/pc/Interrupts.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using bios::bioskey;
+
+std::atomic<int> printScreens{0};
+void CountPrintScreen() { ++printScreens; }
+
+// The status the program ended with when a read ends it, or -1.
+int ExitStatusOfRead()
+{
+    try {
+        bioskey(0);
+    } catch (const dos::test::ProgramExited& exited) {
+        return exited.status;
+    }
+    return -1;
+}
+
+class Keyboard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bios::test::UseVirtualClock();
+        bios::test::UseHeadlessScreen();
+        bios::test::UseKeyQueue();
+        bios::SetEndOfInputStatus(1);
+        bios::SetBreakCheck(true);
+        dos::test::InterceptExit(true);
+        pc::test::ResetVectors();
+        printScreens = 0;
+    }
+    void TearDown() override
+    {
+        dos::test::InterceptExit(false);
+        bios::SetBreakCheck(true);
+        bios::test::UseHostClock();
+    }
+};
+
+TEST_F(Keyboard, PeekLeavesTheKeyAndReadTakesItInOrder)
+{
+    EXPECT_EQ(bioskey(1), 0);
+    bios::test::PushKey(0x3B00);
+    bios::test::PushKeys("a\n");
+    EXPECT_EQ(bioskey(1), 0x3B00);
+    EXPECT_EQ(bioskey(1), 0x3B00);
+    EXPECT_EQ(bioskey(0), 0x3B00);
+    EXPECT_EQ(bioskey(0), 'a');
+    EXPECT_FALSE(bios::test::KeyQueueEmpty());
+    EXPECT_FALSE(bios::KeysExhausted());
+    EXPECT_EQ(bioskey(0), 0x000D);
+    EXPECT_TRUE(bios::test::KeyQueueEmpty());
+    EXPECT_TRUE(bios::KeysExhausted());
+}
+
+TEST_F(Keyboard, ReadingPastTheLastKeyEndsTheProgramWithTheStatusSet)
+{
+    EXPECT_EQ(ExitStatusOfRead(), 1);
+    bios::SetEndOfInputStatus(24);
+    bios::test::PushKey('x');
+    EXPECT_EQ(bioskey(0), 'x');
+    EXPECT_EQ(ExitStatusOfRead(), 24);
+}
+
+TEST_F(Keyboard, F12RaisesThePrintScreenInterruptAndIsNoKey)
+{
+    pc::_dos_setvect(0x05, CountPrintScreen);
+    bios::test::PushKey(0x8600);
+    bios::test::PushKey('k');
+    EXPECT_EQ(printScreens.load(), 1);
+    EXPECT_EQ(bioskey(0), 'k');
+    EXPECT_TRUE(bios::test::KeyQueueEmpty());
+}
+
+TEST_F(Keyboard, BreakEndsTheProgramUntilBreakCheckingIsTurnedOff)
+{
+    bios::SetEndOfInputStatus(7);
+    bios::test::PushBreak();
+    EXPECT_EQ(ExitStatusOfRead(), 7);
+
+    EXPECT_EQ(kit::breakchk(0), 1);
+    bios::test::PushBreak();
+    bios::test::PushKey('z');
+    EXPECT_EQ(bioskey(1), 'z'); // the break is dropped, peeking too
+    EXPECT_EQ(bioskey(0), 'z');
+    EXPECT_EQ(kit::breakchk(1), 0);
+}
+
+TEST_F(Keyboard, ScriptedInputGivesEveryByteThenEndsTheProgram)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string script = "ab\r\n\x1b" "1\n";
+    ASSERT_EQ(write(ends[1], script.data(), script.size()), ssize_t(script.size()));
+    close(ends[1]);
+    bios::SetEndOfInputStatus(3);
+    bios::test::UseScriptedInput(ends[0]);
+
+    std::vector<int> keys;
+    for (int i = 0; i < 6; ++i)
+        keys.push_back(bioskey(0));
+    EXPECT_EQ(keys, (std::vector<int>{'a', 'b', 0x0D, 0x1B, '1', 0x0D}));
+    EXPECT_EQ(ExitStatusOfRead(), 3);
+    close(ends[0]);
+}
+
+TEST_F(Keyboard, AKeyFromAnotherThreadWakesAWaitingRead)
+{
+    bios::test::UseHostClock();
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    bios::test::UseScriptedInput(ends[0]);
+    std::thread typist([&] { ASSERT_EQ(write(ends[1], "q", 1), 1); });
+    EXPECT_EQ(bioskey(0), 'q');
+    typist.join();
+    close(ends[1]);
+    EXPECT_EQ(ExitStatusOfRead(), 1);
+    close(ends[0]);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "platform/bios/Printer.h"
+#include "platform/dos/ProgramExit.h"
+#include "platform/host/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using bios::_bios_printer;
+using bios::_PRINTER_INIT;
+using bios::_PRINTER_STATUS;
+using bios::_PRINTER_WRITE;
+
+class Printer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vxn-printer-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        host::test::ClearSettings();
+    }
+    void TearDown() override
+    {
+        host::test::SetSetting("VXN_LPT1", "");
+        _bios_printer(_PRINTER_INIT, 0, 0); // ends any job on the old setting
+        host::test::ClearSettings();
+        std::filesystem::remove_all(dir);
+    }
+    void Print(const std::string& text)
+    {
+        for (char c : text)
+            ASSERT_EQ(_bios_printer(_PRINTER_WRITE, 0, static_cast<unsigned char>(c)), 0x90u);
+    }
+    std::string Contents(const std::string& name) const
+    {
+        std::ifstream in(dir + "/" + name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string dir;
+};
+
+TEST_F(Printer, StatusForEachKindOfPrinter)
+{
+    struct Case {
+        const char* setting; // "@" stands for the test directory
+        unsigned port;
+        unsigned status;
+    } cases[] = {
+        {"", 0, 0x01},                  // no parallel port: time-out
+        {"@/out.prn", 1, 0x01},         // only printer 0 exists
+        {"@/out.prn", 0, 0x90},         // ready
+        {"@/missing/out.prn", 0, 0x08}, // cannot be opened: offline
+        {"@", 0, 0x08},                 // a directory
+        {"|cat", 0, 0x90},
+        {"|", 0, 0x08},                 // no command
+    };
+    for (const Case& c : cases) {
+        std::string setting = c.setting;
+        if (!setting.empty() && setting[0] == '@')
+            setting = dir + setting.substr(1);
+        host::test::SetSetting("VXN_LPT1", setting);
+        EXPECT_EQ(_bios_printer(_PRINTER_STATUS, c.port, 0), c.status) << c.setting;
+        EXPECT_EQ(_bios_printer(_PRINTER_INIT, c.port, 0), c.status) << c.setting;
+    }
+}
+
+TEST_F(Printer, FileJobsAppendAndKeepEveryByte)
+{
+    std::ofstream(dir + "/out.prn") << "old\n";
+    host::test::SetSetting("VXN_LPT1", dir + "/out.prn");
+    Print("line 1\r\n");
+    EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u);
+    Print(std::string("\x0c\xb0\x00", 3));
+    EXPECT_EQ(Contents("out.prn"), std::string("old\nline 1\r\n\x0c\xb0\x00", 15));
+}
+
+TEST_F(Printer, PipeJobEndsAtInitialiseAndAtExit)
+{
+    host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job1'");
+    Print("first");
+    EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u); // waits for the command
+    EXPECT_EQ(Contents("job1"), "first");
+
+    host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job2'");
+    Print("second");
+    dos::test::InterceptExit(true);
+    EXPECT_THROW(dos::exit(0), dos::test::ProgramExited);
+    dos::test::InterceptExit(false);
+    EXPECT_EQ(Contents("job2"), "second");
+}
+
+TEST_F(Printer, WriteFailuresReportIoErrorOrOutOfPaperUntilInitialise)
+{
+    host::test::SetSetting("VXN_LPT1", "/dev/full");
+    EXPECT_EQ(_bios_printer(_PRINTER_STATUS, 0, 0), 0x90u);
+    EXPECT_EQ(_bios_printer(_PRINTER_WRITE, 0, 'x'), 0x38u);
+    EXPECT_EQ(_bios_printer(_PRINTER_STATUS, 0, 0), 0x38u);
+    EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u);
+
+    host::test::SetSetting("VXN_LPT1", "|exit 0"); // takes nothing: the pipe breaks
+    unsigned status = 0x90;
+    for (int i = 0; i < 100000 && status == 0x90; ++i)
+        status = _bios_printer(_PRINTER_WRITE, 0, 'y');
+    EXPECT_EQ(status, 0x18u);
+    EXPECT_EQ(_bios_printer(_PRINTER_STATUS, 0, 0), 0x18u);
+}
+
+} // namespace
