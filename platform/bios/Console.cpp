@@ -20,9 +20,9 @@ struct ConsoleState {
     int row = 0, column = 0; // cursor, 0-based
     uint8_t attribute = kNormalAttribute;
     Cursor shape = Cursor::Normal;
-    // Plain text output: the screen row the current output line belongs to,
-    // and whether anything has been written on that line yet.
-    int plainRow = 0;
+    // Plain text output: the screen row and the column the output line has
+    // reached, and whether anything has been written on that line yet.
+    int plainRow = 0, plainColumn = 0;
     bool plainLineHasText = false;
 
     ConsoleState() { Fill(kNormalAttribute); }
@@ -42,22 +42,29 @@ ConsoleState& State()
 
 bool modeDecided = false;
 display::Mode mode = display::Mode::Plain;
+std::FILE* plainOutput = stdout;
 
-void PlainWrite(const char* bytes, size_t length) { std::fwrite(bytes, 1, length, stdout); }
+void PlainWrite(const char* bytes, size_t length) { std::fwrite(bytes, 1, length, plainOutput); }
 
 void PlainNewLine(ConsoleState& s)
 {
     PlainWrite("\n", 1);
-    std::fflush(stdout);
+    std::fflush(plainOutput);
     s.plainLineHasText = false;
+    s.plainColumn = 0;
 }
 
+// A character written to the screen, as plain text: a move to another row, or
+// back on the same row, starts a new line; a move to the right is spaces.
 void PlainCharacter(ConsoleState& s, uint8_t character)
 {
-    if (s.plainLineHasText && s.plainRow != s.row)
+    if (s.plainLineHasText && (s.plainRow != s.row || s.column < s.plainColumn))
         PlainNewLine(s);
+    for (; s.plainColumn < s.column; ++s.plainColumn)
+        PlainWrite(" ", 1);
     s.plainRow = s.row;
     s.plainLineHasText = true;
+    ++s.plainColumn;
     if (character == '\t' || (character >= 0x20 && character < 0x7F)) {
         PlainWrite(reinterpret_cast<const char*>(&character), 1);
         return;
@@ -146,6 +153,7 @@ void UseHeadless()
         StopTerminal();
     modeDecided = true;
     mode = Mode::Headless;
+    plainOutput = stdout;
 }
 
 void TakeSnapshot(Snapshot* snapshot)
@@ -290,7 +298,7 @@ void ResetTextScreen()
 void FlushConsole()
 {
     if (mode == display::Mode::Plain)
-        std::fflush(stdout);
+        std::fflush(plainOutput);
 }
 
 void RestoreTerminal()
@@ -301,7 +309,7 @@ void RestoreTerminal()
         display::StopTerminal();
     if (modeDecided && mode != display::Mode::Headless)
         mode = display::Mode::Plain;
-    std::fflush(stdout);
+    std::fflush(plainOutput);
 }
 
 namespace test {
@@ -310,6 +318,18 @@ void UseHeadlessScreen()
 {
     display::UseHeadless();
     ResetTextScreen();
+}
+
+void UsePlainTextScreen(std::FILE* output)
+{
+    display::UseHeadless();
+    ResetTextScreen();
+    ConsoleState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    plainOutput = output;
+    mode = display::Mode::Plain;
+    s.plainLineHasText = false;
+    s.plainColumn = 0;
 }
 
 const char* ScreenRowText(int row)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace bios {
 
@@ -43,6 +44,8 @@ void SetScreenCell(int row, int column, Cell cell);
 namespace test {
 // Headless screen: nothing reaches the terminal or standard output.
 void UseHeadlessScreen();
+// Plain text lines into output, as when standard output is not a terminal.
+void UsePlainTextScreen(std::FILE* output);
 // The characters of a screen row (0-based), trailing blanks kept.
 const char* ScreenRowText(int row);
 } // namespace test

@@ -97,3 +97,44 @@ TEST_F(Console, ClearScreenFillsWithTheAttributeAndBadPositionsAreIgnored)
 }
 
 } // namespace
+
+namespace {
+
+// What a sequence of console calls prints when standard output is not a terminal.
+std::string PlainText(void (*calls)())
+{
+    std::FILE* out = std::tmpfile();
+    bios::test::UsePlainTextScreen(out);
+    calls();
+    bios::FlushConsole();
+    std::rewind(out);
+    std::string text;
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        text += char(c);
+    bios::test::UseHeadlessScreen();
+    std::fclose(out);
+    return text;
+}
+
+TEST(PlainConsole, ScreenWritesBecomeReadableLines)
+{
+    struct Case {
+        const char* name;
+        void (*calls)();
+        const char* text;
+    } cases[] = {
+        {"lines", [] { bios::cputs("\nOne\r\n\nTwo\n"); }, "\nOne\n\nTwo\n"},
+        {"other row", [] { bios::cputs("a"); bios::gotoxy(1, 9); bios::cputs("b"); }, "a\nb"},
+        {"same row right", [] { bios::cputs("Port:"); bios::gotoxy(9, 1); bios::cputs("COM1"); }, "Port:   COM1"},
+        {"same row back", [] { bios::cputs(" 10%\r 20%"); }, " 10%\n 20%"},
+        {"indented", [] { bios::gotoxy(3, 4); bios::cputs("x"); }, "  x"},
+        {"clear screen", [] { bios::cputs("old"); bios::clrscr(); bios::cputs("new"); }, "old\nnew"},
+        {"wrap", [] { bios::cputs(std::string(81, '=').c_str()); }, "================================================================================\n="},
+        {"code page 437", [] { bios::cputs("\xC9\xCD\xBB \x82t\x82"); }, "\u2554\u2550\u2557 \u00e9t\u00e9"},
+        {"bell", [] { bios::cputs("beep\a!"); }, "beep!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlainText(c.calls), c.text) << c.name;
+}
+
+} // namespace
