@@ -1,5 +1,5 @@
 # The installation medium, assembled from the build outputs in <build>/medium:
-# VXNINST, VXNTOOL, DATA.DB, PROMPTS.DB, the help file in each language
+# VXNINST.EXE, VXNTOOL.EXE, DATA.DB, PROMPTS.DB, the help file in each language
 # (VXNHELP.ENG, VXNHELP.DEU), INSTALL.DAT and the configuration template
 # CONFIG.VXN of VXN_MEDIUM_GROUP; TEMPLATES/ holds the template of every group.
 set(VXN_MEDIUM_GROUP DEVELOPMENT CACHE STRING "User group of the installation medium")
@@ -28,8 +28,8 @@ function(vxn_medium_copy target_name file)
     DEPENDS ${target_name} VERBATIM)
 endfunction()
 
-vxn_medium_copy(vxninst VXNINST)
-vxn_medium_copy(vxntool VXNTOOL)
+vxn_medium_copy(vxninst VXNINST.EXE)
+vxn_medium_copy(vxntool VXNTOOL.EXE)
 vxn_medium_text(${medium_source}/INSTALL.TXT ${medium}/INSTALL.DAT)
 
 # Help: the station's own help file for English when data/ has one.
@@ -59,7 +59,7 @@ add_custom_command(OUTPUT ${medium}/CONFIG.VXN
   DEPENDS vxn_medium_tool VERBATIM)
 
 add_custom_target(vxn_medium ALL DEPENDS
-  ${medium}/VXNINST ${medium}/VXNTOOL ${medium}/INSTALL.DAT ${medium}/VXNHELP.ENG ${medium}/VXNHELP.DEU
+  ${medium}/VXNINST.EXE ${medium}/VXNTOOL.EXE ${medium}/INSTALL.DAT ${medium}/VXNHELP.ENG ${medium}/VXNHELP.DEU
   ${medium}/CONFIG.VXN ${medium_templates})
 
 # The databases come from the database target once it exists (it may be
