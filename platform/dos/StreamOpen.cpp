@@ -48,6 +48,13 @@ bool ParseMode(const char* mode, OpenMode& parsed) {
     return true;
 }
 
+// New program files (*.EXE, *.COM) can be run on the host.
+mode_t CreationMode(const std::string& hostPath) {
+    size_t n = hostPath.size();
+    bool program = n > 4 && (hostPath.compare(n - 4, 4, ".EXE") == 0 || hostPath.compare(n - 4, 4, ".COM") == 0);
+    return program ? 0777 : 0666;
+}
+
 // open(2) with the DOS rules: no directories, no writing to read-only files.
 long OpenHostFile(const std::string& hostPath, int flags) {
     struct stat info;
@@ -58,7 +65,7 @@ long OpenHostFile(const std::string& hostPath, int flags) {
             return -1;
         }
     }
-    return ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+    return ::open(hostPath.c_str(), flags | O_CLOEXEC, CreationMode(hostPath));
 }
 
 } // namespace
