@@ -175,5 +175,13 @@ void MapDrive(char drive, const std::string& hostDir) {
     currentDirectories[drive - 'A'].clear();
 }
 
+void ResetDrives() {
+    std::lock_guard guard(driveLock);
+    testDrives.clear();
+    defaultDrives.clear();
+    currentDrive = 'C';
+    for (std::string& dir : currentDirectories) dir.clear();
+}
+
 } // namespace test
 } // namespace host

@@ -39,6 +39,8 @@ void MapDefaultDrive(char drive, const std::string& hostDir);
 
 namespace test {
 void MapDrive(char drive, const std::string& hostDir); // empty: unmapped
+// Forgets test and default mappings; C: current, every current directory the root.
+void ResetDrives();
 } // namespace test
 
 } // namespace host

@@ -92,7 +92,6 @@ TEST_F(CriticalErrorTest, MappedDriveWithoutItsDirectoryIsNotReady) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].errorCode, static_cast<unsigned>(dos::kDriveNotReady));
     EXPECT_EQ(calls[0].deviceError & 0xFF, 0u);
-    host::test::MapDrive('A', "");
 }
 
 TEST_F(CriticalErrorTest, OrdinaryFailuresAndUnmappedDrivesAreNoCriticalErrors) {

@@ -22,14 +22,15 @@ protected:
         root = std::filesystem::temp_directory_path() /
                ("vxn-dos-" + std::to_string(random()) + "-" + std::to_string(random()));
         std::filesystem::create_directories(root);
+        host::test::ResetDrives();
         host::test::MapDrive('C', root.string());
-        host::SetCurrentDrive('C');
         dos::test::ClearDriveFaults();
         dos::_harderr(nullptr);
         dos::_fmode = dos::O_TEXT;
     }
 
     void TearDown() override {
+        host::test::ResetDrives();
         dos::test::ClearDriveFaults();
         dos::_harderr(nullptr);
         std::error_code ignored;

@@ -44,7 +44,6 @@ TEST_F(NamesTest, SetdiskSelectsOnlyDrivesThatExist) {
     host::test::MapDrive('Q', root.string());
     dos::setdisk('Q' - 'A');
     EXPECT_EQ(dos::getdisk(), 'Q' - 'A');
-    host::test::MapDrive('Q', "");
 }
 
 TEST_F(NamesTest, RenameNeverReplacesAnExistingFile) {
