@@ -4,6 +4,7 @@
 
 #include "core/Program.h"
 #include "core/Reporting.h"
+#include "database/Database.h"
 
 long FilePosition;
 
@@ -40,9 +41,17 @@ int RetRoutineErrorCode()
     CriticalErrorValue = -1;
     if (code == -1 || OperatingMode == COMMAND_MODE)
         return 1;
-    for (const auto& entry : CriticalErrorMessages)
-        if (entry.code == code)
-            return ReportWarning(entry.message, 1) == 1 ? 0 : 1;
+    for (const auto& entry : CriticalErrorMessages) {
+        if (entry.code != code)
+            continue;
+        // Before the database is loaded no question can be asked: give up
+        // with the warning recorded, not a missing-message code.
+        if (!ConfigurableText) {
+            RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
+            return 1;
+        }
+        return ReportWarning(entry.message, 1) == 1 ? 0 : 1;
+    }
     return 1;
 }
 

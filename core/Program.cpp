@@ -143,9 +143,11 @@ void CheckError(int result)
     if (result >= 0)
         return;
     if (OperatingMode == INTERACTIVE_MODE) {
-        const char* text;
-        if (GetTextString(9, &text) != 0)
-            text = "\nPress SPACE to exit the program\n";
+        // Before the database is loaded the literal prompt is used, and the
+        // failed lookup must not record exit code 30 over the real cause.
+        const char* text = "\nPress SPACE to exit the program\n";
+        if (ConfigurableText)
+            GetTextString(9, &text);
         bios::cputs(text);
         WaitForSpace();
     }

@@ -125,7 +125,7 @@ TEST_F(FileAccessTest, VerifyFilesSwitchesLoggingOffWhenTheLogCannotBeCreated)
         EXPECT_EQ(VerifyFiles(), 0);
         EXPECT_EQ(LoggingEnabled, 0);
         EXPECT_EQ(InitErrors, mode == INTERACTIVE_MODE ? INIT_LOG_NOT_CREATED : 0);
-        EXPECT_EQ(DOSReturnCode, mode == INTERACTIVE_MODE ? 0 : SUCCESSFUL_BUT_WARNINGS_ISSUED);
+        EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED);
     }
 }
 
