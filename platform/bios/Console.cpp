@@ -3,6 +3,7 @@
 #include "platform/bios/Cp437.h"
 #include "platform/bios/Display.h"
 #include "platform/bios/Video.h"
+#include "platform/dos/ProgramExit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -141,6 +142,7 @@ Mode CurrentMode()
     if (!modeDecided) {
         modeDecided = true;
         mode = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && StartTerminal() ? Mode::Terminal : Mode::Plain;
+        dos::atexit(RestoreTerminal);
     }
     return mode;
 }
@@ -309,6 +311,8 @@ void RestoreTerminal()
         display::StopTerminal();
     if (modeDecided && mode != display::Mode::Headless)
         mode = display::Mode::Plain;
+    if (mode == display::Mode::Plain && s.plainLineHasText)
+        PlainNewLine(s); // the last line ends before the program does
     std::fflush(plainOutput);
 }
 

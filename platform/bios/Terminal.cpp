@@ -3,7 +3,6 @@
 #define NCURSES_WIDECHAR 1
 #include "platform/bios/Cp437.h"
 #include "platform/bios/Display.h"
-#include "platform/dos/ProgramExit.h"
 
 #include <clocale>
 #include <condition_variable>
@@ -107,8 +106,6 @@ void RunPainter()
     }
 }
 
-void RestoreAtExit() { RestoreTerminal(); }
-
 } // namespace
 
 bool StartTerminal()
@@ -124,7 +121,6 @@ bool StartTerminal()
     InitColours();
     running = true;
     changed = true;
-    dos::atexit(RestoreAtExit);
     std::thread(RunPainter).detach();
     return true;
 }
