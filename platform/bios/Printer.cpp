@@ -69,18 +69,31 @@ void CloseAtExitLocked(PrintJob& job)
     dos::atexit(CloseJobAtExit);
 }
 
-// A file or device opens when the status is read, so that an unusable path
-// shows as offline before anything is printed.
-bool OpenFileLocked(PrintJob& job)
+// A file is created by the first character printed to it.
+bool OpenFileLocked(PrintJob& job, bool create)
 {
     if (job.fd >= 0)
         return true;
-    job.fd = open(job.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0);
+    job.fd = open(job.target.c_str(), flags, 0666);
     if (job.fd < 0)
         return false;
     CloseAtExitLocked(job);
     fcntl(job.fd, F_SETFL, fcntl(job.fd, F_GETFL) & ~O_NONBLOCK);
     return true;
+}
+
+// A file or device that can be opened is ready; so is a file not there yet in
+// a directory that it can be created in.
+bool FileReadyLocked(PrintJob& job)
+{
+    if (OpenFileLocked(job, false))
+        return true;
+    if (errno != ENOENT)
+        return false;
+    size_t slash = job.target.rfind('/');
+    std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : job.target.substr(0, slash);
+    return access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
 // A command starts with the first character of a job.
@@ -113,7 +126,7 @@ unsigned StatusLocked(PrintJob& job)
         return job.failure;
     if (IsCommand(job.target))
         return job.target.size() > 1 ? kReady : kPrinterIoError;
-    return OpenFileLocked(job) ? kReady : kPrinterIoError;
+    return FileReadyLocked(job) ? kReady : kPrinterIoError;
 }
 
 unsigned PrintLocked(PrintJob& job, uint8_t byte)
@@ -125,7 +138,7 @@ unsigned PrintLocked(PrintJob& job, uint8_t byte)
             return job.failure = StatusForError(errno);
         return kReady;
     }
-    if (!OpenFileLocked(job))
+    if (!OpenFileLocked(job, true))
         return kPrinterIoError;
     for (;;) {
         ssize_t written = write(job.fd, &byte, 1);

@@ -22,7 +22,8 @@ constexpr unsigned kPrinterNotBusy = 0x80;
 // current job, _PRINTER_STATUS reads the status; data is ignored for the last
 // two. Every call returns the status after the operation:
 //   90h  ready (not busy, selected)
-//   08h  the path cannot be opened or the command cannot be started (offline)
+//   08h  the path cannot be opened (or, for a file not there yet, its
+//        directory cannot be written) or the command cannot be started: offline
 //   18h  a write failed (selected, I/O error)
 //   38h  the device or file system is full (out of paper)
 //   01h  no such printer (VXN_LPT1 unset, or a port other than 0): time-out

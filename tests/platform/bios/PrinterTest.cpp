@@ -71,6 +71,7 @@ TEST_F(Printer, StatusForEachKindOfPrinter)
         EXPECT_EQ(_bios_printer(_PRINTER_STATUS, c.port, 0), c.status) << c.setting;
         EXPECT_EQ(_bios_printer(_PRINTER_INIT, c.port, 0), c.status) << c.setting;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out.prn")); // made by printing, not by asking
 }
 
 TEST_F(Printer, FileJobsAppendAndKeepEveryByte)
