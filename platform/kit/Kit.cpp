@@ -2,6 +2,7 @@
 
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
+#include "platform/bios/Video.h"
 #include "platform/dos/ProgramExit.h"
 
 #include <csignal>
@@ -16,6 +17,13 @@ int breakchk(int on)
     std::signal(SIGINT, on ? SIG_DFL : SIG_IGN);
     std::signal(SIGQUIT, on ? SIG_DFL : SIG_IGN);
     return previous;
+}
+
+int setdwlib(int display, int videoMode, int lines, int adapter)
+{
+    if (videoMode != -1)
+        bios::SetVideoMode(videoMode);
+    return 0;
 }
 
 void vexit(int status)
