@@ -2,6 +2,7 @@
 #include "platform/bios/Equipment.h"
 #include "platform/bios/Video.h"
 #include "platform/host/Settings.h"
+#include "platform/kit/Kit.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,12 @@ TEST_F(Machine, SettingAModeClearsTheScreenAndMode7IsMonochrome)
     EXPECT_EQ(bios::wherey(), 1);
     bios::SetVideoMode(3);
     EXPECT_FALSE(bios::IsMonochromeMode());
+
+    // The kit's display set-up selects a mode; -1 keeps the current one.
+    EXPECT_EQ(kit::setdwlib(-1, 2, -1, -1), 0);
+    EXPECT_EQ(bios::GetVideoMode(), 2);
+    kit::setdwlib(-1, -1, -1, -1);
+    EXPECT_EQ(bios::GetVideoMode(), 2);
 }
 
 } // namespace

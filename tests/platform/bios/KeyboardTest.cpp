@@ -101,6 +101,17 @@ TEST_F(Keyboard, BreakEndsTheProgramUntilBreakCheckingIsTurnedOff)
     EXPECT_EQ(kit::breakchk(1), 0);
 }
 
+TEST_F(Keyboard, VexitEndsThroughTheExitPathWithItsStatus)
+{
+    try {
+        kit::vexit(42);
+    } catch (const dos::test::ProgramExited& exited) {
+        EXPECT_EQ(exited.status, 42);
+        return;
+    }
+    ADD_FAILURE() << "vexit returned";
+}
+
 TEST_F(Keyboard, ScriptedInputGivesEveryByteThenEndsTheProgram)
 {
     int ends[2];
