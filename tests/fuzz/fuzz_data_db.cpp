@@ -1,0 +1,25 @@
+// InitialiseDatabase on arbitrary DATA.DB bytes: it must fail cleanly or load.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "database/Database.h"
+#include "platform/dos/ProgramExit.h"
+#include "tests/support/DatabaseFixture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static fixture::DatabaseDirectory directory;
+    fixture::ResetProgramState();
+    directory.WriteDataFile(std::string(reinterpret_cast<const char*>(data), size));
+    dos::test::InterceptExit(true);
+    try {
+        if (InitialiseDatabase() == 0) {
+            const char* text;
+            for (int n = 0; n < TextMessageDatabase.NoOfStrings; ++n)
+                GetTextString(n, &text);
+        }
+    } catch (const dos::test::ProgramExited&) {
+    }
+    return 0;
+}
