@@ -1,0 +1,107 @@
+#include "tests/dataset/DataSetFixture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Configuration.h"
+#include "database/Database.h"
+#include "dataset/DataItemValues.h"
+#include "platform/bios/Console.h"
+#include "tools/vxndb/DatabaseBuilder.h"
+
+namespace {
+constexpr int kItemNameBase = 300;
+constexpr int kDefinedProducts[] = {0, 1, 2, 5, 8, 9, 16, 18, 19};
+} // namespace
+
+void DataSetTest::SetUp()
+{
+    StationFixture::SetUp();
+    for (int product : kDefinedProducts) {
+        db_.products[product] = {1, "P" + std::to_string(product)};
+        db_.defaults[product].svc = std::string(kSVCDigitCount, ' ');
+    }
+    AddItem(kProductTypeItem, UNSIGNED_INT, 0, 31);
+    AddItem(kSVCItem, SVC);
+    AddItem(kPOCItem, POC);
+}
+
+vxndb::ItemDefinition& DataSetTest::AddItem(int number, int type, uint32_t minimum, uint32_t maximum)
+{
+    vxndb::ItemDefinition item;
+    item.number = static_cast<uint8_t>(number);
+    item.nameIndex = static_cast<uint16_t>(kItemNameBase + number);
+    item.type = static_cast<uint8_t>(type);
+    item.minimum = minimum;
+    item.maximum = maximum;
+    vxndb::SetMessage(db_, kItemNameBase + number, "ITEM" + std::to_string(number));
+    db_.items.push_back(item);
+    return db_.items.back();
+}
+
+vxndb::ItemDefinition& DataSetTest::Item(int number)
+{
+    auto found = std::find_if(db_.items.begin(), db_.items.end(), [&](const auto& item) { return item.number == number; });
+    EXPECT_NE(found, db_.items.end()) << "no item " << number;
+    return *found;
+}
+
+void DataSetTest::Load(int productType)
+{
+    for (int product = 0; product < kProductTypeCount; ++product)
+        db_.defaults[product].values.resize(db_.defaultItems.size());
+    std::string error;
+    ASSERT_TRUE(vxndb::WriteDatabaseFiles(db_, root_.string(), &error)) << error;
+    ASSERT_EQ(InitialiseDatabase(), 0);
+    for (int set = 0; set < 2; ++set) {
+        buffers_[set].assign(TotalDataSet + 1u, 0xEE);
+        descriptors_[set].assign(static_cast<size_t>(DataItemDatabase.NoOfItems) + 1, {});
+        DataSet[set] = buffers_[set].data();
+        DataSetInfo.Descriptors[set] = descriptors_[set].data();
+    }
+    InitialiseDataSetInfo();
+    CurrentProductType = productType;
+    InitialiseDataSet(READ_ONLY_DATA_SET, productType);
+    InitialiseDataSet(READ_WRITE_DATA_SET, productType);
+}
+
+uint32_t DataSetTest::Word(int item, int set) const
+{
+    uint32_t value = 0;
+    EXPECT_EQ(GetDataItemWord(item, set, &value), 0) << "item " << item;
+    return value;
+}
+
+void DataSetTest::SetWord(int item, uint32_t value, int set) const
+{
+    EXPECT_EQ(SetDataItemValue(item, set, &value, 1), 0) << "item " << item;
+}
+
+std::string DataSetTest::Text(int item, int set) const
+{
+    char text[64] = {};
+    EXPECT_EQ(GetDataItemValue(item, set, text), 0) << "item " << item;
+    return text;
+}
+
+void DataSetTest::SetText(int item, const std::string& text, int set) const
+{
+    EXPECT_EQ(SetDataItemValue(item, set, text.c_str(), 1), 0) << "item " << item;
+}
+
+std::string DataSetTest::Slot(int item, int set) const
+{
+    const DataItem* record = CheckedDataItem(item);
+    if (!record)
+        return {};
+    const uint8_t* storage = DataItemStorage(*record, set);
+    return std::string(reinterpret_cast<const char*>(storage), DataItemStorageSize(record->ItemType));
+}
+
+bool DataSetTest::ScreenShows(const std::string& text)
+{
+    for (int row = 0; row < bios::kScreenRows; ++row)
+        if (std::string(bios::test::ScreenRowText(row)).find(text) != std::string::npos)
+            return true;
+    return false;
+}
