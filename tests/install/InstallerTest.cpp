@@ -1,0 +1,135 @@
+// Whole installations in-process, from a small medium on drive A:.
+#include "InstallFixture.h"
+
+#include "install/CopyFiles.h"
+#include "install/InstallSettings.h"
+#include "install/Installer.h"
+#include "platform/bios/Keyboard.h"
+#include "platform/dos/DosFile.h"
+#include "platform/dos/DosMemory.h"
+#include "platform/dos/ProgramExit.h"
+#include "platform/host/DriveMap.h"
+#include "platform/host/Settings.h"
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+class InstallerTest : public InstallFixture {
+protected:
+    void SetUp() override
+    {
+        InstallFixture::SetUp();
+        big.resize(70000);
+        for (size_t i = 0; i < big.size(); ++i)
+            big[i] = static_cast<char>(i * 7 + i / 251);
+        WriteFile('A', "BIG.BIN", big);
+        WriteFile('A', "HELP.ENG", "help\r\n");
+        WriteFile('A', "INSTALL.DAT",
+                  ControlFile({"BIG.BIN", "BIG.BIN", "1", "0", "0", "HELP", "HELP.HLP", "2", "1", "9"}));
+        WriteFile('A', "CONFIG.VXN", Template(MANUFACTURING));
+    }
+
+    // Runs the installation with the keys; the exit status.
+    int Install(const char* keys, const char* programPath = "A:\\VXNINST.EXE")
+    {
+        bios::test::PushKeys(keys);
+        try {
+            return RunInstallation(programPath);
+        } catch (const dos::test::ProgramExited& exited) {
+            return 1000 + exited.status;
+        }
+    }
+
+    unsigned Attributes(const char* path)
+    {
+        unsigned attributes = 0xFFFF;
+        dos::_dos_getfileattr(path, &attributes);
+        return attributes & (dos::_A_RDONLY | dos::_A_HIDDEN | dos::_A_SYSTEM);
+    }
+
+    // Display, test text, logging, port, three directories, two names, summary, disk 2, end.
+    static constexpr const char* kDefaults = "\n\n\n\n\n\n\n\n\n\n\n\n";
+    std::string big;
+};
+
+TEST_F(InstallerTest, InstallsAndLeavesTheOperatorInTheInstallationDirectory)
+{
+    ASSERT_EQ(Install(kDefaults), 0);
+    EXPECT_EQ(ReadFile('C', "VXN48/BIG.BIN"), big);
+    EXPECT_EQ(ReadFile('C', "VXN48/DATABASE/HELP.HLP"), "help\r\n");
+    EXPECT_EQ(Attributes("C:\\VXN48\\DATABASE\\HELP.HLP"), dos::_A_RDONLY);
+    EXPECT_EQ(Attributes("C:\\VXN48\\BIG.BIN"), 0u);
+    EXPECT_EQ(Attributes("C:\\VXN48\\CONFIG.VXN"), dos::_A_RDONLY | dos::_A_HIDDEN);
+    std::string config = ReadFile('C', "VXN48/CONFIG.VXN");
+    ASSERT_EQ(config.size(), 271u);
+    EXPECT_EQ(config[1], MANUFACTURING);
+    EXPECT_STREQ(config.c_str() + 3, "C:\\VXN48\\DATABASE\\");
+    EXPECT_STREQ(config.c_str() + 256, "VXN48OUT.DAT");
+    EXPECT_EQ(dos::getdisk(), 2);
+    EXPECT_EQ(host::CurrentDirectory('C'), "\\VXN48");
+    EXPECT_TRUE(bios::test::KeyQueueEmpty()) << "a key was left over: a question was skipped";
+}
+
+TEST_F(InstallerTest, ReplacesAReadOnlyHiddenConfigurationAndReadOnlyFiles)
+{
+    ASSERT_EQ(Install(kDefaults), 0);
+    ASSERT_EQ(Install("\n\n2\n\n\n\n\n\n\n\n\n\n"), 0) << "logging on: one more directory question";
+    EXPECT_EQ(ReadFile('C', "VXN48/CONFIG.VXN")[2], 1);
+    EXPECT_EQ(Attributes("C:\\VXN48\\CONFIG.VXN"), dos::_A_RDONLY | dos::_A_HIDDEN);
+}
+
+TEST_F(InstallerTest, CopiesThroughTheStaticBufferWhenNoMemoryIsLeft)
+{
+    dos::test::FailAllocationsAfter(0);
+    ASSERT_EQ(Install(kDefaults), 0);
+    EXPECT_EQ(CopyBufferSize, kStaticBufferSize);
+    EXPECT_EQ(ReadFile('C', "VXN48/BIG.BIN"), big);
+    dos::test::FailAllocationsAfter(-1);
+    ASSERT_EQ(Install(kDefaults), 0);
+    EXPECT_EQ(CopyBufferSize, kCopyBufferSize);
+}
+
+TEST_F(InstallerTest, FailuresEndWithOne)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"memory below 512 KB", []  { host::test::SetSetting("VXN_MEMORY_KB", "511"); }},
+        {"no serial port", []  {
+             host::test::SetSetting("VXN_COM1", "");
+             host::test::SetSetting("VXN_COM2", "");
+         }},
+        {"template of 270 bytes", [this] { WriteFile('A', "CONFIG.VXN", Template(2).substr(1)); }},
+        {"template marker", [this] { WriteFile('A', "CONFIG.VXN", "\x1b" + Template(2).substr(1)); }},
+        {"template user group 4", [this] { WriteFile('A', "CONFIG.VXN", Template(4)); }},
+        {"template missing", [this] { std::filesystem::remove(HostFile('A', "CONFIG.VXN")); }},
+        {"source file missing", [this] { std::filesystem::remove(HostFile('A', "HELP.ENG")); }},
+        {"destination cannot be written", [this] {
+             WriteFile('C', "VXN48/DATABASE/HELP.HLP/KEEP", "a directory in the way");
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.prepare();
+        EXPECT_EQ(Install(kDefaults), 1) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(HostFile('C', "VXN48/CONFIG.VXN"))) << c.what;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(InstallerTest, DiskPromptOnlyFromAFloppyDrive)
+{
+    // Without the Enter for the disk prompt the closing Enter is missing.
+    std::string withoutDiskPrompt(kDefaults, std::strlen(kDefaults) - 1);
+    EXPECT_EQ(Install(withoutDiskPrompt.c_str()), 1001) << "from A: the disk prompt takes a key";
+    TearDown();
+    SetUp();
+    host::test::MapDrive('D', HostFile('A', "").string());
+    EXPECT_EQ(Install(withoutDiskPrompt.c_str(), "D:\\VXNINST.EXE"), 0);
+}
+
+} // namespace
