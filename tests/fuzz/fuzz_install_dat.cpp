@@ -1,0 +1,55 @@
+// INSTALL.DAT reader: any bytes as the control file, then the messages of
+// every language it declares.
+#include "install/ControlFile.h"
+#include "install/InstallText.h"
+#include "platform/host/DriveMap.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+// A drive A: of its own for the run, removed at exit.
+const std::string& Directory()
+{
+    static const std::string directory = [] {
+        std::random_device random;
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("fuzz_install_dat-" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(path);
+        host::test::MapDrive('A', path.string());
+        std::atexit([] { std::filesystem::remove_all(Directory()); });
+        return path.string();
+    }();
+    return directory;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string directory = Directory();
+    {
+        std::ofstream out(directory + "/INSTALL.DAT", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    if (ReadControlFile("A:\\INSTALL.DAT") != ControlFileResult::OK)
+        return 0;
+    int languages = LanguageCount;
+    for (int language = 0; language < languages; ++language) {
+        if (ReadControlFile("A:\\INSTALL.DAT") != ControlFileResult::OK ||
+            LoadLanguageMessages(language) != ControlFileResult::OK)
+            break;
+        for (int n = 0; n < kMessageCount; ++n) {
+            char out[128];
+            FormatInstallText(out, sizeof out, InstallMessages[n], {"C:\\VXN48\\", 100});
+            FormatInstallText(out, sizeof out, InstallMessages[n], {2, 'A'});
+        }
+    }
+    return 0;
+}
