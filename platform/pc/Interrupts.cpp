@@ -1,38 +1,71 @@
 #include "platform/pc/Interrupts.h"
 
+#include "platform/pc/HardwareLock.h"
+#include "platform/pc/IoPorts.h"
+#include "platform/pc/Pic.h"
+
 #include <array>
 #include <atomic>
-#include <mutex>
 
 namespace pc {
 namespace {
+
+constexpr int kFirstIrqVector = 0x08;
+constexpr int kLastIrqVector = 0x0F;
+
 std::array<std::atomic<InterruptHandler>, 256> vectors{};
-std::recursive_mutex& InterruptLock()
+thread_local int disableDepth = 0;
+
+// What the BIOS leaves on an unused hardware interrupt: acknowledge and return.
+void DefaultIrqHandler() { outp(kPicCommandPort, kPicEndOfInterrupt); }
+
+void InstallDefaultVectors()
 {
-    static std::recursive_mutex lock;
-    return lock;
+    for (auto& v : vectors)
+        v.store(nullptr);
+    for (int vector = kFirstIrqVector; vector <= kLastIrqVector; ++vector)
+        vectors[vector].store(DefaultIrqHandler);
 }
+
+[[maybe_unused]] const bool defaultsInstalled = (InstallDefaultVectors(), true);
+
 } // namespace
+
+std::recursive_mutex& InterruptMutex()
+{
+    static std::recursive_mutex* lock = new std::recursive_mutex;
+    return *lock;
+}
+
+bool InterruptsDisabledHere() { return disableDepth > 0; }
 
 InterruptHandler _dos_getvect(int vector) { return vectors[vector & 0xFF].load(); }
 void _dos_setvect(int vector, InterruptHandler handler) { vectors[vector & 0xFF].store(handler); }
-void _disable() { InterruptLock().lock(); }
-void _enable() { InterruptLock().unlock(); }
+
+void _disable()
+{
+    InterruptMutex().lock();
+    ++disableDepth;
+}
+
+void _enable()
+{
+    --disableDepth;
+    InterruptMutex().unlock();
+    if (disableDepth == 0)
+        DeliverPendingInterrupts();
+}
 
 void RaiseInterrupt(int vector)
 {
     InterruptHandler handler = _dos_getvect(vector);
     if (!handler)
         return;
-    std::lock_guard<std::recursive_mutex> guard(InterruptLock());
+    HardwareLock guard(InterruptMutex());
     handler();
 }
 
 namespace test {
-void ResetVectors()
-{
-    for (auto& v : vectors)
-        v.store(nullptr);
-}
+void ResetVectors() { InstallDefaultVectors(); }
 } // namespace test
 } // namespace pc

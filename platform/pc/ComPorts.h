@@ -1,0 +1,24 @@
+// The two serial ports of the emulated PC and the lines behind them.
+#pragma once
+
+#include "platform/pc/LineBackend.h"
+#include "platform/pc/Uart.h"
+
+#include <memory>
+
+namespace pc {
+
+constexpr unsigned kCom1Base = 0x3F8;
+constexpr unsigned kCom2Base = 0x2F8;
+
+// Port 0 is COM1 (IRQ 4), port 1 COM2 (IRQ 3). On first use the line named by
+// VXN_COM1 or VXN_COM2 is opened; without one, or when it cannot be opened
+// (reported on standard error), the port has no line: nothing arrives and
+// the modem status lines stay off.
+Uart& ComUart(int port);
+
+namespace test {
+void AttachLine(int port, std::unique_ptr<LineBackend> line);
+} // namespace test
+
+} // namespace pc

@@ -1,0 +1,118 @@
+#include "platform/pc/IoPorts.h"
+
+#include "platform/host/Settings.h"
+#include "platform/pc/ComPorts.h"
+#include "platform/pc/HardwareLock.h"
+#include "platform/pc/Interrupts.h"
+#include "platform/pc/Pic.h"
+
+#include <array>
+#include <cstdio>
+
+namespace pc {
+namespace {
+
+constexpr int kCom1Irq = 4;
+constexpr int kCom2Irq = 3;
+
+struct ComPort {
+    Uart* uart;
+    bool lineOpened = false;
+};
+
+std::array<ComPort, 2>& Ports()
+{
+    static auto* ports = new std::array<ComPort, 2>{ComPort{new Uart(kCom1Irq)}, ComPort{new Uart(kCom2Irq)}};
+    return *ports;
+}
+
+void OpenConfiguredLine(int port)
+{
+    const char* name = port == 0 ? "VXN_COM1" : "VXN_COM2";
+    std::string setting = host::Setting(name);
+    if (setting.empty())
+        return;
+    std::string error;
+    auto line = OpenLine(setting, *Ports()[port].uart, &error);
+    if (!line) {
+        std::fprintf(stderr, "%s=%s: %s\n", name, setting.c_str(), error.c_str());
+        return;
+    }
+    Ports()[port].uart->Attach(std::move(line));
+}
+
+} // namespace
+
+Uart& ComUart(int port)
+{
+    HardwareLock guard(InterruptMutex());
+    ComPort& com = Ports()[port & 1];
+    if (!com.lineOpened) {
+        com.lineOpened = true;
+        OpenConfiguredLine(port & 1);
+    }
+    return *com.uart;
+}
+
+std::unique_ptr<LineBackend> OpenLine(const std::string& setting, LineSide& side, std::string* error)
+{
+    const std::string rfc2217 = "rfc2217://";
+    if (setting.compare(0, rfc2217.size(), rfc2217) == 0)
+        return OpenRfc2217(setting.substr(rfc2217.size()), side, error);
+    if (setting == "sim")
+        return OpenSimLine("", side, error);
+    if (setting.compare(0, 4, "sim:") == 0)
+        return OpenSimLine(setting.substr(4), side, error);
+    return OpenSerialDevice(setting, side, error);
+}
+
+int inp(unsigned port)
+{
+    port &= 0xFFFF;
+    if (port == kPicCommandPort || port == kPicMaskPort)
+        return ReadPic(port);
+    if (port >= kCom1Base && port < kCom1Base + 8)
+        return ComUart(0).Read(port - kCom1Base);
+    if (port >= kCom2Base && port < kCom2Base + 8)
+        return ComUart(1).Read(port - kCom2Base);
+    return 0xFF;
+}
+
+int outp(unsigned port, int value)
+{
+    port &= 0xFFFF;
+    uint8_t byte = uint8_t(value);
+    if (port == kPicCommandPort || port == kPicMaskPort)
+        WritePic(port, byte);
+    else if (port >= kCom1Base && port < kCom1Base + 8)
+        ComUart(0).Write(port - kCom1Base, byte);
+    else if (port >= kCom2Base && port < kCom2Base + 8)
+        ComUart(1).Write(port - kCom2Base, byte);
+    return value;
+}
+
+namespace test {
+
+void ResetHardware()
+{
+    for (ComPort& com : Ports()) {
+        com.uart->Reset();
+        HardwareLock guard(InterruptMutex());
+        com.lineOpened = false;
+    }
+    pc::test::ResetPic();
+    ResetVectors();
+}
+
+void AttachLine(int port, std::unique_ptr<LineBackend> line)
+{
+    ComPort& com = Ports()[port & 1];
+    {
+        HardwareLock guard(InterruptMutex());
+        com.lineOpened = true;
+    }
+    com.uart->Attach(std::move(line));
+}
+
+} // namespace test
+} // namespace pc

@@ -1,0 +1,359 @@
+#include "platform/pc/Uart.h"
+
+#include "platform/bios/Clock.h"
+#include "platform/pc/HardwareLock.h"
+#include "platform/pc/Pic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pc {
+namespace {
+
+constexpr unsigned kRegData = 0, kRegIer = 1, kRegIir = 2, kRegLcr = 3, kRegMcr = 4, kRegLsr = 5, kRegMsr = 6,
+                   kRegScratch = 7;
+constexpr uint8_t kLcrDivisorLatch = 0x80;
+constexpr uint8_t kIerReceived = 0x01, kIerThrEmpty = 0x02, kIerLineStatus = 0x04, kIerModemStatus = 0x08;
+constexpr uint8_t kIirNone = 0x01, kIirLineStatus = 0x06, kIirReceived = 0x04, kIirThrEmpty = 0x02,
+                  kIirModemStatus = 0x00;
+constexpr uint8_t kMsrDeltaCts = 0x01, kMsrDeltaDsr = 0x02, kMsrTrailingRi = 0x04, kMsrDeltaDcd = 0x08;
+constexpr unsigned kUartClockHz = 115200;
+
+double NowUs() { return double(bios::NowMs()) * 1000.0; }
+
+// A character that follows the previous one within the clock's millisecond
+// rounding continues from where that one ended, so back-to-back characters do
+// not drift by the rounding.
+double StartUs(double lineFreeUs) { return std::max(lineFreeUs, NowUs() - 999.0); }
+
+uint64_t CeilMs(double us) { return uint64_t(std::ceil(us / 1000.0)); }
+
+bool SameSettings(const LineSettings& a, const LineSettings& b)
+{
+    return a.baud == b.baud && a.dataBits == b.dataBits && a.parity == b.parity && a.stopHalfBits == b.stopHalfBits;
+}
+
+} // namespace
+
+double CharacterTimeUs(const LineSettings& s)
+{
+    if (s.baud == 0)
+        return 0;
+    double bits = 1 + s.dataBits + (s.parity == Parity::None ? 0 : 1) + s.stopHalfBits / 2.0;
+    return bits * 1e6 / s.baud;
+}
+
+Uart::Uart(int irq) : irq_(irq) { PowerOn(); }
+
+void Uart::PowerOn()
+{
+    rbr_ = ier_ = mcr_ = scratch_ = 0;
+    lcr_ = 0x03;      // 8 data bits, 1 stop bit, no parity
+    divisor_ = 0x0C;  // 9600 baud
+    lsr_ = kLsrThrEmpty | kLsrTransmitterEmpty;
+    modemLines_ = modemDeltas_ = 0;
+    transmitting_ = holdingFull_ = thrEmptyPending_ = false;
+    txLineFreeUs_ = 0;
+    everConfigured_ = false;
+}
+
+LineSettings Uart::Settings() const
+{
+    LineSettings s;
+    s.baud = divisor_ ? kUartClockHz / divisor_ : 0;
+    s.dataBits = 5 + (lcr_ & 0x03);
+    if (!(lcr_ & 0x08))
+        s.parity = Parity::None;
+    else if (lcr_ & 0x20)
+        s.parity = (lcr_ & 0x10) ? Parity::Space : Parity::Mark;
+    else
+        s.parity = (lcr_ & 0x10) ? Parity::Even : Parity::Odd;
+    s.stopHalfBits = !(lcr_ & 0x04) ? 2 : (s.dataBits == 5 ? 3 : 4);
+    return s;
+}
+
+uint8_t Uart::InterruptIdentification() const
+{
+    if ((ier_ & kIerLineStatus) && (lsr_ & kLineErrorBits))
+        return kIirLineStatus;
+    if ((ier_ & kIerReceived) && (lsr_ & kLsrDataReady))
+        return kIirReceived;
+    if ((ier_ & kIerThrEmpty) && thrEmptyPending_)
+        return kIirThrEmpty;
+    if ((ier_ & kIerModemStatus) && modemDeltas_)
+        return kIirModemStatus;
+    return kIirNone;
+}
+
+void Uart::UpdateInterrupt()
+{
+    SetIrqLevel(irq_, (mcr_ & kMcrOut2) && InterruptIdentification() != kIirNone);
+}
+
+uint8_t Uart::Read(unsigned offset)
+{
+    HardwareLock guard(InterruptMutex());
+    uint8_t value = 0;
+    bool dlab = lcr_ & kLcrDivisorLatch;
+    switch (offset & 7) {
+    case kRegData:
+        if (dlab)
+            return uint8_t(divisor_ & 0xFF);
+        value = rbr_;
+        lsr_ &= uint8_t(~kLsrDataReady);
+        break;
+    case kRegIer:
+        return dlab ? uint8_t(divisor_ >> 8) : ier_;
+    case kRegIir:
+        value = InterruptIdentification();
+        if (value == kIirThrEmpty)
+            thrEmptyPending_ = false;
+        break;
+    case kRegLcr:
+        return lcr_;
+    case kRegMcr:
+        return mcr_;
+    case kRegLsr:
+        value = lsr_;
+        lsr_ &= uint8_t(~kLineErrorBits);
+        break;
+    case kRegMsr:
+        if (line_) {
+            if (auto lines = line_->CurrentModemLines())
+                ApplyModemLines(*lines, 0);
+        }
+        value = uint8_t(modemLines_ | modemDeltas_);
+        modemDeltas_ = 0;
+        break;
+    case kRegScratch:
+        return scratch_;
+    }
+    UpdateInterrupt();
+    return value;
+}
+
+void Uart::Write(unsigned offset, uint8_t value)
+{
+    HardwareLock guard(InterruptMutex());
+    bool dlab = lcr_ & kLcrDivisorLatch;
+    switch (offset & 7) {
+    case kRegData:
+        if (dlab) {
+            divisor_ = uint16_t((divisor_ & 0xFF00) | value);
+            return;
+        }
+        thrEmptyPending_ = false;
+        if (transmitting_) {
+            holding_ = value; // a second write before THRE overwrites the first
+            holdingFull_ = true;
+            lsr_ &= uint8_t(~(kLsrThrEmpty | kLsrTransmitterEmpty));
+        } else {
+            StartTransmit(value);
+        }
+        break;
+    case kRegIer: {
+        if (dlab) {
+            divisor_ = uint16_t((divisor_ & 0x00FF) | (value << 8));
+            return;
+        }
+        bool thrEmptyEnabled = !(ier_ & kIerThrEmpty) && (value & kIerThrEmpty);
+        ier_ = value & 0x0F;
+        if (thrEmptyEnabled && (lsr_ & kLsrThrEmpty))
+            thrEmptyPending_ = true;
+        break;
+    }
+    case kRegLcr:
+        lcr_ = value;
+        if (!(lcr_ & kLcrDivisorLatch))
+            ConfigureLineIfChanged();
+        return;
+    case kRegMcr: {
+        uint8_t changed = uint8_t((mcr_ ^ value) & (kMcrDtr | kMcrRts));
+        mcr_ = value & 0x1F;
+        if (changed && line_)
+            line_->SetModemControl(mcr_ & kMcrDtr, mcr_ & kMcrRts);
+        break;
+    }
+    case kRegScratch:
+        scratch_ = value;
+        return;
+    default: // IIR, LSR and MSR are read-only here
+        return;
+    }
+    UpdateInterrupt();
+}
+
+void Uart::ConfigureLineIfChanged()
+{
+    LineSettings s = Settings();
+    if (everConfigured_ && SameSettings(s, configured_))
+        return;
+    configured_ = s;
+    everConfigured_ = true;
+    {
+        std::lock_guard<std::mutex> inbox(inboxMutex_);
+        rxCharacterUs_ = CharacterTimeUs(s);
+    }
+    if (line_)
+        line_->Configure(s);
+}
+
+void Uart::StartTransmit(uint8_t byte)
+{
+    double doneUs = StartUs(txLineFreeUs_) + CharacterTimeUs(Settings());
+    txLineFreeUs_ = doneUs;
+    transmitting_ = true;
+    lsr_ &= uint8_t(~(kLsrThrEmpty | kLsrTransmitterEmpty));
+    uint64_t doneMs = CeilMs(doneUs);
+    if (line_)
+        line_->Transmit(byte, doneMs);
+    uint64_t generation = generation_.load();
+    bios::Schedule(doneMs, [this, generation] { TransmitDone(generation); });
+}
+
+void Uart::TransmitDone(uint64_t generation)
+{
+    {
+        HardwareLock guard(InterruptMutex());
+        if (generation != generation_.load() || !transmitting_)
+            return;
+        if (holdingFull_) {
+            holdingFull_ = false;
+            StartTransmit(holding_);
+            lsr_ |= kLsrThrEmpty;
+        } else {
+            transmitting_ = false;
+            lsr_ |= kLsrThrEmpty | kLsrTransmitterEmpty;
+        }
+        thrEmptyPending_ = true;
+        UpdateInterrupt();
+    }
+    bios::Notify();
+}
+
+void Uart::Received(uint8_t byte, uint8_t lineErrors)
+{
+    uint64_t atMs;
+    uint64_t generation = generation_.load();
+    {
+        std::lock_guard<std::mutex> inbox(inboxMutex_);
+        inbox_.emplace_back(byte, lineErrors);
+        if (takeScheduled_)
+            return;
+        takeScheduled_ = true;
+        atMs = CeilMs(std::max(rxLineFreeUs_, NowUs()));
+    }
+    bios::Schedule(atMs, [this, generation] { TakeReceived(generation); });
+}
+
+void Uart::TakeReceived(uint64_t generation)
+{
+    {
+        HardwareLock guard(InterruptMutex());
+        if (generation != generation_.load())
+            return;
+        std::pair<uint8_t, uint8_t> item;
+        uint64_t nextMs = 0;
+        {
+            std::lock_guard<std::mutex> inbox(inboxMutex_);
+            if (inbox_.empty()) {
+                takeScheduled_ = false;
+                return;
+            }
+            item = inbox_.front();
+            inbox_.pop_front();
+            rxLineFreeUs_ = StartUs(rxLineFreeUs_) + rxCharacterUs_;
+            if (inbox_.empty())
+                takeScheduled_ = false;
+            else
+                nextMs = CeilMs(rxLineFreeUs_);
+        }
+        if (nextMs)
+            bios::Schedule(nextMs, [this, generation] { TakeReceived(generation); });
+        if (lsr_ & kLsrDataReady)
+            lsr_ |= kLineOverrun;
+        rbr_ = item.first;
+        lsr_ |= uint8_t(kLsrDataReady | (item.second & kLineErrorBits));
+        UpdateInterrupt();
+    }
+    bios::Notify();
+}
+
+void Uart::ModemLines(uint8_t lines, uint8_t deltas)
+{
+    uint64_t generation = generation_.load();
+    bios::Schedule(bios::NowMs(), [this, generation, lines, deltas] {
+        {
+            HardwareLock guard(InterruptMutex());
+            if (generation != generation_.load())
+                return;
+            ApplyModemLines(lines, deltas);
+            UpdateInterrupt();
+        }
+        bios::Notify();
+    });
+}
+
+void Uart::ApplyModemLines(uint8_t lines, uint8_t deltas)
+{
+    lines &= 0xF0;
+    uint8_t changed = uint8_t(modemLines_ ^ lines);
+    if (changed & kModemCts)
+        modemDeltas_ |= kMsrDeltaCts;
+    if (changed & kModemDsr)
+        modemDeltas_ |= kMsrDeltaDsr;
+    if ((modemLines_ & kModemRi) && !(lines & kModemRi))
+        modemDeltas_ |= kMsrTrailingRi;
+    if (changed & kModemDcd)
+        modemDeltas_ |= kMsrDeltaDcd;
+    modemDeltas_ |= deltas & 0x0F;
+    modemLines_ = lines;
+}
+
+void Uart::LineErrors(uint8_t errors)
+{
+    uint64_t generation = generation_.load();
+    bios::Schedule(bios::NowMs(), [this, generation, errors] {
+        {
+            HardwareLock guard(InterruptMutex());
+            if (generation != generation_.load())
+                return;
+            lsr_ |= errors & kLineErrorBits;
+            UpdateInterrupt();
+        }
+        bios::Notify();
+    });
+}
+
+void Uart::Attach(std::unique_ptr<LineBackend> line)
+{
+    std::unique_ptr<LineBackend> old;
+    {
+        HardwareLock guard(InterruptMutex());
+        old = std::move(line_);
+        line_ = std::move(line);
+        everConfigured_ = false;
+        ConfigureLineIfChanged();
+        if (line_)
+            line_->SetModemControl(mcr_ & kMcrDtr, mcr_ & kMcrRts);
+    }
+}
+
+void Uart::Reset()
+{
+    std::unique_ptr<LineBackend> old;
+    {
+        HardwareLock guard(InterruptMutex());
+        ++generation_;
+        old = std::move(line_);
+        PowerOn();
+        std::lock_guard<std::mutex> inbox(inboxMutex_);
+        inbox_.clear();
+        takeScheduled_ = false;
+        rxLineFreeUs_ = 0;
+        rxCharacterUs_ = CharacterTimeUs(Settings());
+        UpdateInterrupt();
+    }
+}
+
+} // namespace pc

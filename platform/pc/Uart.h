@@ -1,0 +1,86 @@
+// An 8250/16450 UART with its line behind it.
+//
+// Registers (offsets from the base): 0 RBR/THR (DLL while LCR bit 7 is set),
+// 1 IER (DLM), 2 IIR, 3 LCR, 4 MCR, 5 LSR, 6 MSR, 7 scratch. Interrupt sources
+// by priority: line status (IIR 06h: overrun, parity, framing, break; cleared
+// by reading LSR), received data (04h; cleared by reading RBR), transmitter
+// holding register empty (02h; cleared by reading IIR while it is the source
+// or by writing THR), modem status (00h; cleared by reading MSR). The interrupt
+// output is IER-enabled source pending AND OUT2.
+//
+// Timing: a character takes CharacterTimeUs of the programmed format on the
+// line, both ways, on the bios clock. THRE is set only when a character has
+// left the line (or moved on from the holding register into the shifter
+// behind one that just left), so a driver that waits for THRE waits out the
+// wire time. Received characters enter RBR one character time apart; one that
+// arrives while RBR is still full overwrites it and sets overrun.
+#pragma once
+
+#include "platform/pc/LineBackend.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace pc {
+
+constexpr uint8_t kLsrDataReady = 0x01;
+constexpr uint8_t kLsrThrEmpty = 0x20;
+constexpr uint8_t kLsrTransmitterEmpty = 0x40;
+constexpr uint8_t kMcrDtr = 0x01;
+constexpr uint8_t kMcrRts = 0x02;
+constexpr uint8_t kMcrOut2 = 0x08;
+
+class Uart final : public LineSide {
+public:
+    explicit Uart(int irq);
+
+    // Register access; the caller holds the hardware lock or not (it is taken).
+    uint8_t Read(unsigned offset);
+    void Write(unsigned offset, uint8_t value);
+
+    // Puts a line behind the port (null: no line) and tells it the current
+    // format and modem control. Registers keep their values.
+    void Attach(std::unique_ptr<LineBackend> line);
+    // Power-on state, no line; events of the earlier line are dropped.
+    void Reset();
+
+    void Received(uint8_t byte, uint8_t lineErrors) override;
+    void ModemLines(uint8_t lines, uint8_t deltas) override;
+    void LineErrors(uint8_t errors) override;
+
+private:
+    uint8_t InterruptIdentification() const;
+    LineSettings Settings() const;
+    void ConfigureLineIfChanged();
+    void StartTransmit(uint8_t byte);
+    void TransmitDone(uint64_t generation);
+    void TakeReceived(uint64_t generation);
+    void ApplyModemLines(uint8_t lines, uint8_t deltas);
+    void UpdateInterrupt(); // last step of every change: may run the ISR
+    void PowerOn();
+
+    const int irq_;
+    uint8_t rbr_ = 0, ier_ = 0, lcr_ = 0, mcr_ = 0, lsr_ = 0, scratch_ = 0;
+    uint8_t modemLines_ = 0, modemDeltas_ = 0;
+    uint16_t divisor_ = 0;
+    bool transmitting_ = false, holdingFull_ = false, thrEmptyPending_ = false;
+    uint8_t holding_ = 0;
+    double txLineFreeUs_ = 0;
+    LineSettings configured_{};
+    bool everConfigured_ = false;
+    std::unique_ptr<LineBackend> line_;
+    std::atomic<uint64_t> generation_{0};
+
+    // Characters from the line waiting to enter RBR at the line's rate.
+    std::mutex inboxMutex_;
+    std::deque<std::pair<uint8_t, uint8_t>> inbox_;
+    bool takeScheduled_ = false;
+    double rxLineFreeUs_ = 0;
+    double rxCharacterUs_ = 0;
+};
+
+} // namespace pc

@@ -1,0 +1,178 @@
+// The emulated 8250 and 8259 as a driver sees them through inp/outp.
+#include "platform/bios/Clock.h"
+#include "platform/pc/Interrupts.h"
+#include "platform/pc/IoPorts.h"
+#include "tests/support/SerialLineDevice.h"
+
+#include <gtest/gtest.h>
+
+using pc::inp;
+using pc::outp;
+
+namespace {
+
+constexpr unsigned kBase = 0x3F8;
+constexpr unsigned kRbr = kBase, kIer = kBase + 1, kIir = kBase + 2, kLcr = kBase + 3, kMcr = kBase + 4,
+                   kLsr = kBase + 5, kMsr = kBase + 6;
+
+class UartTest : public ::testing::Test {
+protected:
+    void SetUp() override { device = vxntest::StartSerialLineDevice(0); }
+    void TearDown() override { pc::test::ResetHardware(); }
+    // 1200 baud 8N2, as the station programs it.
+    void Program1200()
+    {
+        outp(kLcr, 0x80);
+        outp(kRbr, 0x60);
+        outp(kIer, 0x00);
+        outp(kLcr, 0x07);
+    }
+    void AdvanceTo(uint64_t ms) { bios::test::Advance(ms - bios::NowMs()); }
+    std::shared_ptr<vxntest::SerialLineDevice> device;
+};
+
+TEST_F(UartTest, DivisorLatchSharesTheDataAndInterruptEnableOffsets)
+{
+    outp(kIer, 0x05);
+    Program1200();
+    EXPECT_EQ(inp(kIer), 0x05) << "the divisor writes must not reach IER";
+    outp(kLcr, 0x87);
+    EXPECT_EQ(inp(kRbr), 0x60);
+    EXPECT_EQ(inp(kIer), 0x00);
+    outp(kLcr, 0x07);
+    EXPECT_EQ(device->settings.baud, 1200u);
+    EXPECT_EQ(device->settings.dataBits, 8);
+    EXPECT_EQ(device->settings.parity, pc::Parity::None);
+    EXPECT_EQ(device->settings.stopHalfBits, 4);
+}
+
+// All four sources pending at once: IIR names them in priority order, and each
+// is cleared by its own register access.
+TEST_F(UartTest, InterruptIdentificationPriorityAndClearing)
+{
+    Program1200();
+    outp(kMcr, 0x03); // RTS on: the device raises CTS (modem status change)
+    device->SendAt(0, {0x41}, pc::kLineFraming);
+    bios::test::Advance(1);
+    outp(kIer, 0x0F); // THR is empty: enabling its interrupt makes it pending
+    struct Step {
+        unsigned clearBy;
+        int iir;
+    } steps[] = {{kLsr, 0x06}, {kRbr, 0x04}, {kIir, 0x02}, {kMsr, 0x00}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(inp(kIir), step.iir);
+        inp(step.clearBy);
+    }
+    EXPECT_EQ(inp(kIir), 0x01);
+}
+
+TEST_F(UartTest, LineStatusBits)
+{
+    Program1200();
+    EXPECT_EQ(inp(kLsr), 0x60) << "idle: THRE and TEMT";
+    device->SendAt(0, {0x11, 0x22});
+    bios::test::Advance(30);
+    EXPECT_EQ(inp(kLsr), 0x63) << "second byte overran the unread first";
+    EXPECT_EQ(inp(kLsr), 0x61) << "reading LSR clears the error bits";
+    EXPECT_EQ(inp(kRbr), 0x22);
+    EXPECT_EQ(inp(kLsr), 0x60);
+    device->SendAt(bios::NowMs(), {0x00}, pc::kLineBreak | pc::kLineParity);
+    bios::test::Advance(1);
+    EXPECT_EQ(inp(kLsr), 0x75);
+}
+
+TEST_F(UartTest, ModemStatusFollowsTheLineWithDeltas)
+{
+    outp(kMcr, 0x02);
+    bios::test::Advance(1);
+    EXPECT_EQ(inp(kMsr), 0x11) << "CTS on, delta CTS";
+    EXPECT_EQ(inp(kMsr), 0x10) << "reading clears the delta";
+    outp(kMcr, 0x00);
+    bios::test::Advance(1);
+    EXPECT_EQ(inp(kMsr), 0x01);
+    device->SetModemLinesAt(bios::NowMs(), pc::kModemRi | pc::kModemDcd);
+    bios::test::Advance(1);
+    EXPECT_EQ(inp(kMsr), 0xC8);
+    device->SetModemLinesAt(bios::NowMs(), pc::kModemDcd);
+    bios::test::Advance(1);
+    EXPECT_EQ(inp(kMsr), 0x84) << "trailing edge of RI";
+}
+
+// A character takes 11 bits at 1200 baud (9.17 ms): THRE comes back only when
+// it has left the line, and the device has it at that moment.
+TEST_F(UartTest, TransmitterEmptyOnlyAfterTheWireTime)
+{
+    Program1200();
+    outp(kRbr, 0x55);
+    EXPECT_EQ(inp(kLsr) & 0x60, 0);
+    AdvanceTo(9);
+    EXPECT_EQ(inp(kLsr) & 0x60, 0) << "9 ms: the stop bits are still going out";
+    EXPECT_TRUE(device->received.empty());
+    AdvanceTo(10);
+    EXPECT_EQ(inp(kLsr) & 0x60, 0x60);
+    ASSERT_EQ(device->received, std::vector<uint8_t>{0x55});
+    EXPECT_EQ(device->receivedAtMs[0], 10u);
+}
+
+int handlerRuns = 0;
+void CountingHandler()
+{
+    ++handlerRuns;
+    inp(kIir); // clears THRE as the source
+    outp(0x20, 0x20);
+}
+
+// The IRQ reaches the vector only with OUT2 on, the source enabled in IER and
+// the 8259 mask bit clear.
+TEST_F(UartTest, InterruptGating)
+{
+    struct Case {
+        int mcr, ier, mask;
+        int runs;
+    } cases[] = {
+        {0x08, 0x02, 0xA8, 1}, {0x00, 0x02, 0xA8, 0}, {0x08, 0x00, 0xA8, 0},
+        {0x08, 0x02, 0xB8, 0}, {0x08, 0x01, 0xA8, 0},
+    };
+    for (const Case& c : cases) {
+        pc::test::ResetHardware();
+        pc::_dos_setvect(0x0C, CountingHandler);
+        handlerRuns = 0;
+        outp(0x21, c.mask);
+        outp(kMcr, c.mcr);
+        outp(kIer, c.ier); // THR empty: the THRE source becomes pending
+        EXPECT_EQ(handlerRuns, c.runs) << "MCR " << c.mcr << " IER " << c.ier << " mask " << c.mask;
+    }
+}
+
+TEST_F(UartTest, InterruptRequestedUnderDisableWaitsForEnable)
+{
+    pc::_dos_setvect(0x0C, CountingHandler);
+    handlerRuns = 0;
+    outp(0x21, 0xA8);
+    outp(kMcr, 0x08);
+    pc::_disable();
+    outp(kIer, 0x02);
+    EXPECT_EQ(handlerRuns, 0);
+    pc::_enable();
+    EXPECT_EQ(handlerRuns, 1);
+}
+
+void SilentHandler() { inp(kIir); }
+
+TEST_F(UartTest, NoFurtherInterruptUntilEndOfInterrupt)
+{
+    pc::_dos_setvect(0x0C, SilentHandler);
+    outp(0x21, 0xA8);
+    outp(kMcr, 0x08);
+    outp(kIer, 0x02);
+    EXPECT_EQ(inp(0x20) & 0x10, 0);
+    outp(kRbr, 0x01); // its THRE edge comes while IRQ 4 is still in service
+    bios::test::Advance(20);
+    EXPECT_EQ(inp(0x20) & 0x10, 0x10) << "requested, not delivered";
+    pc::_dos_setvect(0x0C, CountingHandler);
+    handlerRuns = 0;
+    outp(0x20, 0x20);
+    EXPECT_EQ(handlerRuns, 1);
+}
+
+} // namespace
