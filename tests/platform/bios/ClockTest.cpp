@@ -135,12 +135,16 @@ TEST(HostClock, TimedEventRunsOnTheTimerThreadAndWakesTheWaiter)
 TEST(HostClock, DeadlineEndsAWaitAndCancelledEventsNeverRun)
 {
     bios::test::UseHostClock();
-    std::atomic<bool> ran{false};
-    bios::Cancel(bios::Schedule(NowMs() + 1, [&] { ran = true; }));
     uint64_t deadline = NowMs() + 20;
-    EXPECT_FALSE(WaitUntil([&] { return ran.load(); }, deadline));
+    EXPECT_FALSE(WaitUntil([] { return false; }, deadline));
     EXPECT_GE(NowMs(), deadline);
-    EXPECT_FALSE(ran.load());
+
+    // Cancelled well before it falls due; a later event shows the timer went past it.
+    std::atomic<bool> cancelledRan{false}, laterRan{false};
+    bios::Cancel(bios::Schedule(NowMs() + 100, [&] { cancelledRan = true; }));
+    bios::Schedule(NowMs() + 150, [&] { laterRan = true; });
+    EXPECT_TRUE(WaitUntil([&] { return laterRan.load(); }, kForever));
+    EXPECT_FALSE(cancelledRan.load());
 }
 
 } // namespace
