@@ -5,8 +5,6 @@
 set(VXN_MEDIUM_GROUP DEVELOPMENT CACHE STRING "User group of the installation medium")
 set(VXN_MEDIUM_DATABASE_TARGET sample_database CACHE STRING
     "Target that builds the sample DATA.DB and PROMPTS.DB")
-set(VXN_MEDIUM_DATABASE_DIR ${CMAKE_BINARY_DIR}/data CACHE PATH
-    "Directory in which that target leaves DATA.DB and PROMPTS.DB")
 
 set(medium ${CMAKE_BINARY_DIR}/medium)
 set(medium_source ${CMAKE_SOURCE_DIR}/data/install)
@@ -62,15 +60,16 @@ add_custom_target(vxn_medium ALL DEPENDS
   ${medium}/VXNINST.EXE ${medium}/VXNTOOL.EXE ${medium}/INSTALL.DAT ${medium}/VXNHELP.ENG ${medium}/VXNHELP.DEU
   ${medium}/CONFIG.VXN ${medium_templates})
 
-# The databases come from the database target once it exists (it may be
-# defined after this directory), else the medium holds empty placeholders.
+# The databases come from the database target, which leaves them in
+# VXN_DATABASE_DIR (both are defined after this directory); without it the
+# medium holds empty placeholders.
 function(vxn_medium_databases)
   set(medium ${CMAKE_BINARY_DIR}/medium)
-  if(TARGET ${VXN_MEDIUM_DATABASE_TARGET})
+  if(TARGET ${VXN_MEDIUM_DATABASE_TARGET} AND DEFINED VXN_DATABASE_DIR)
     add_custom_target(vxn_medium_databases
       COMMAND ${CMAKE_COMMAND} -E make_directory ${medium}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VXN_MEDIUM_DATABASE_DIR}/DATA.DB ${medium}/DATA.DB
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VXN_MEDIUM_DATABASE_DIR}/PROMPTS.DB ${medium}/PROMPTS.DB
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VXN_DATABASE_DIR}/DATA.DB ${medium}/DATA.DB
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VXN_DATABASE_DIR}/PROMPTS.DB ${medium}/PROMPTS.DB
       DEPENDS ${VXN_MEDIUM_DATABASE_TARGET} VERBATIM)
     add_dependencies(vxn_medium_databases ${VXN_MEDIUM_DATABASE_TARGET})
   else()
