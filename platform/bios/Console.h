@@ -17,7 +17,10 @@ struct Cell {
 };
 
 // Writes text at the cursor in the current attribute: '\n' goes to column 1 of
-// the next row, '\r' to column 1; the screen scrolls at the bottom.
+// the next row, '\r' to column 1, '\b' one column back, '\a' beeps; the
+// cursor wraps at column 80 and the screen scrolls up at the bottom (the new
+// row in the current attribute). As plain text, a write on another row, or
+// back on the same row, starts a new line; a write further right is spaced.
 void cputs(const char* text);
 void putch(int character);
 // Cursor position, 1-based (column 1-80, row 1-25).
