@@ -5,7 +5,6 @@
 #include "platform/host/DriveMap.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,18 +14,23 @@
 namespace {
 
 // A drive A: of its own for the run, removed at exit.
-const std::string& Directory()
-{
-    static const std::string directory = [] {
+struct FuzzDrive {
+    FuzzDrive()
+    {
         std::random_device random;
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("fuzz_install_dat-" + std::to_string(random()) + std::to_string(random()));
+        path = std::filesystem::temp_directory_path() /
+               ("fuzz_install_dat-" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::create_directories(path);
         host::test::MapDrive('A', path.string());
-        std::atexit([] { std::filesystem::remove_all(Directory()); });
-        return path.string();
-    }();
-    return directory;
+    }
+    ~FuzzDrive() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+std::string Directory()
+{
+    static const FuzzDrive drive;
+    return drive.path.string();
 }
 
 } // namespace
