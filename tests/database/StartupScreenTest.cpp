@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Configuration.h"
+#include "core/Program.h"
+#include "database/Database.h"
+#include "platform/bios/Console.h"
+#include "platform/dos/ProgramExit.h"
+#include "tests/support/DatabaseFixture.h"
+#include "ui/StartupScreen.h"
+
+namespace {
+
+class StartupScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bios::test::UseHeadlessScreen();
+        fixture::ResetProgramState(INTERACTIVE_MODE);
+        StartupFreeLine = 2;
+        directory.Write(fixture::SmallDatabase());
+    }
+    static std::string Row(int row) { return bios::test::ScreenRowText(row); }
+    fixture::DatabaseDirectory directory;
+};
+
+TEST_F(StartupScreen, RejectedCommandLineEndsWithCode10InBothModes)
+{
+    for (int mode : {INTERACTIVE_MODE, COMMAND_MODE}) {
+        fixture::ResetProgramState(mode);
+        InitErrors = INIT_COMMAND_LINE_REJECTED;
+        dos::test::InterceptExit(true);
+        int status = -1;
+        try {
+            InitialiseDatabase();
+        } catch (const dos::test::ProgramExited& exited) {
+            status = exited.status;
+        }
+        dos::test::InterceptExit(false);
+        EXPECT_EQ(status, CMD_LINE_ERROR) << mode;
+    }
+}
+
+TEST_F(StartupScreen, CentredLinesAndProblemLines)
+{
+    UserGroup = SERVICING;
+    ComPort = 1;
+    InitErrors = INIT_PRINTER_NOT_READY | INIT_PORT_NOT_FITTED;
+    ASSERT_EQ(InitialiseDatabase(), 0);
+    // "text 3" is 6 characters: column 40 - 3 on the 1-based console.
+    EXPECT_EQ(Row(6).find("text 3"), 36u);
+    EXPECT_NE(Row(15).find("text 7"), std::string::npos);
+    EXPECT_NE(Row(16).find("text 14"), std::string::npos);
+    EXPECT_EQ(Row(1).find("text 34"), 0u);
+    EXPECT_EQ(Row(2).find("text 36"), 0u);
+    EXPECT_EQ(StartupFreeLine, 4);
+}
+
+} // namespace
