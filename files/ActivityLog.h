@@ -1,5 +1,35 @@
-// Activity log and archives.
+// The activity log VXN48.LOG: one 73-byte record per programmed pager,
+// archived under a dated name after its 999th record; and its display.
 #pragma once
 
+#include <cstdint>
+
+#include "core/FileAccess.h"
+
+constexpr int kLogArchiveCount = 999;
+// A displayed line: up to 138 characters and the terminator.
+constexpr int kLogLineSize = 139;
+
+// A log record as the program holds it (the file keeps it packed, little-endian).
+struct LogRecord {
+    uint32_t time; // calendar time, seconds since 1 January 1970
+    uint8_t productType;
+    uint32_t serialNumber;
+    char serviceCode[17];
+    char optionCode[25];
+    uint32_t frequency;
+    uint32_t rics[6]; // items 114 to 119, low three bytes kept
+};
+
+void PackLogRecord(const LogRecord& record, uint8_t (&bytes)[kLogRecordSize]);
+LogRecord UnpackLogRecord(const uint8_t (&bytes)[kLogRecordSize]);
+// The displayed line of a record into line (kLogLineSize bytes).
+void FormatLogLine(const LogRecord& record, char* line);
+
+// Appends a record of the read-write data set; archives the log at its 999th record.
+int LogData();
+// Pages through a log or archive file, newest record first, with the log window.
+int ShowLogFile(const char* path);
+// Command 12: the log; command 13: an archive the operator chooses.
 int LogFileDisplay();
 int ArchiveFileDisplay();

@@ -1,11 +1,17 @@
 // Placeholders until the window interface exists. The dialogs are shown as
 // plain console text and answered with Enter or Esc, so the reporting paths
 // work (and are tested) before the windows arrive.
+#include <cstdio>
+
+#include "core/Program.h"
 #include "core/ResultCodes.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
 #include "ui/Dialogs.h"
+#include "ui/FileDialogs.h"
 #include "ui/Interface.h"
+#include "ui/LogWindow.h"
+#include "ui/StatusLine.h"
 
 int InitialiseUserInterface() { return RESULT_UI_NOT_STARTED; }
 int GetCommand() { return RESULT_UI_NOT_STARTED; }
@@ -38,5 +44,68 @@ int DisplayWarning(const char* text, int confirm)
             return 0;
         if (confirm && key == kEnter)
             return 1;
+    }
+}
+
+// The file dialogs and the status line are not shown before the windows exist.
+int SelectFile(const char*, char** name)
+{
+    *name = nullptr;
+    return RESULT_NOT_IN_COMMAND_MODE;
+}
+
+int GetFilename(char* buffer)
+{
+    buffer[0] = '\0';
+    return RESULT_NOT_IN_COMMAND_MODE;
+}
+
+int ClearStatus() { return RESULT_NOT_IN_COMMAND_MODE; }
+int DisplayStatus(const char*) { return RESULT_NOT_IN_COMMAND_MODE; }
+int ReportFileReadStatus() { return RESULT_NOT_IN_COMMAND_MODE; }
+
+// The log window as plain console text: the window's interior starts at
+// screen row 3, column 3 (1-based), and 78 of its 138 columns are shown.
+namespace {
+constexpr int kPageUp = 0x4900;
+constexpr int kPageDown = 0x5100;
+constexpr int kLogInteriorRow = 3;
+constexpr int kLogInteriorColumn = 3;
+constexpr int kLogFirstLineRow = 4;
+constexpr int kLogVisibleColumns = 78;
+
+void WriteLogRow(int row, const char* text)
+{
+    char visible[kLogVisibleColumns + 1];
+    std::snprintf(visible, sizeof visible, "%-*.*s", kLogVisibleColumns, kLogVisibleColumns, text);
+    bios::gotoxy(kLogInteriorColumn, kLogInteriorRow + row);
+    bios::cputs(visible);
+}
+} // namespace
+
+int CreateLogWindow(const char* name)
+{
+    if (OperatingMode == COMMAND_MODE)
+        return RESULT_NOT_IN_COMMAND_MODE;
+    bios::clrscr();
+    WriteLogRow(0, name);
+    return 0;
+}
+
+int DisplayLogPage(char** lines)
+{
+    if (OperatingMode == COMMAND_MODE)
+        return RESULT_NOT_IN_COMMAND_MODE;
+    if (lines[0]) {
+        int i = 0;
+        for (; i < kLogPageLines && lines[i] && lines[i][0] != '\0'; ++i)
+            WriteLogRow(kLogFirstLineRow + i, lines[i]);
+        for (; i < kLogPageLines; ++i)
+            WriteLogRow(kLogFirstLineRow + i, "");
+    }
+    for (;;) {
+        int key = bios::bioskey(0);
+        if (key == kEscape || key == kPageUp || key == kPageDown)
+            return key;
     }
 }

@@ -1,0 +1,9 @@
+// The status line of the main window.
+#pragma once
+
+// Erases the status text.
+int ClearStatus();
+// Writes the text on the status line (callers clear it first).
+int DisplayStatus(const char* text);
+// Clears the main window and shows that a data file has been read.
+int ReportFileReadStatus();
