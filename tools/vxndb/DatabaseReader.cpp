@@ -58,6 +58,14 @@ private:
 
 Bytes UpToZero(const Bytes& text) { return text.substr(0, text.find('\0')); }
 
+// Fixed-length slots are padded with zeros by the builder.
+Bytes WithoutPadding(Bytes text)
+{
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    return text;
+}
+
 void ReadTexts(Reader& in, Database& db)
 {
     in.Section("text table");
@@ -166,9 +174,7 @@ void ReadProducts(Reader& in, Database& db)
     in.Section("product type section");
     for (ProductType& product : db.products) {
         product.valid = static_cast<uint8_t>(in.Byte());
-        product.name = in.Take(kProductNameLength);
-        while (!product.name.empty() && product.name.back() == '\0')
-            product.name.pop_back();
+        product.name = WithoutPadding(in.Take(kProductNameLength));
     }
 }
 
@@ -181,8 +187,8 @@ void ReadDefaults(Reader& in, Database& db)
         if (!db.products[p].valid)
             continue;
         ProductDefaults& defaults = db.defaults[p];
-        defaults.svc = in.Take(kSVCDigitCount);
-        defaults.poc = in.Take(kPOCDigitCount);
+        defaults.svc = WithoutPadding(in.Take(kSVCDigitCount));
+        defaults.poc = WithoutPadding(in.Take(kPOCDigitCount));
         for (size_t i = 0; i < db.defaultItems.size(); ++i)
             defaults.values.push_back(in.Long());
     }

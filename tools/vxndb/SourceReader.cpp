@@ -97,8 +97,11 @@ Bytes Hex(const YAML::Node& node)
     return bytes;
 }
 
+// A list; an empty value stands for an empty list.
 YAML::Node Sequence(const YAML::Node& node)
 {
+    if (node.IsNull())
+        return YAML::Node(YAML::NodeType::Sequence);
     if (!node.IsSequence())
         Fail(node, "expected a list");
     return node;
@@ -280,6 +283,8 @@ void ReadProducts(const YAML::Node& node, Database& db)
 
 void ReadMessages(const YAML::Node& node, Database& db)
 {
+    if (node.IsNull())
+        return;
     if (!node.IsMap())
         Fail(node, "expected number: text pairs");
     std::set<unsigned long> seen;
