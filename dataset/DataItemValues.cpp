@@ -12,9 +12,15 @@
 
 int CCFDataCloned;
 
+bool ItemInDatabase(int item)
+{
+    return item >= 0 && item < kItemNumberCount && DataItemLookupTable[item] >= 0 &&
+           DataItemLookupTable[item] < DataItemDatabase.NoOfItems;
+}
+
 DataItem* CheckedDataItem(int item)
 {
-    if (item >= 0 && item <= 255 && DataItemLookupTable[item] >= 0 && DataItemLookupTable[item] < DataItemDatabase.NoOfItems)
+    if (ItemInDatabase(item))
         return &DataItemDatabase.Items[DataItemLookupTable[item]];
     RecordExitCode(ITEM_NOT_IN_DATABASE);
     return nullptr;

@@ -16,6 +16,8 @@ constexpr int kPOCItem = 109;
 // 1 when item 106 of the read-write set did not come from the operator.
 extern int CCFDataCloned;
 
+// Whether the item number is one of the database's items.
+bool ItemInDatabase(int item);
 // The item check: the record of a valid item number, or null with exit code
 // 30 recorded.
 DataItem* CheckedDataItem(int item);

@@ -52,14 +52,15 @@ bool OneOf(uint32_t value, std::initializer_list<uint32_t> values)
     return false;
 }
 
-// Reads the items of the rules; the first failed read ends the rules.
+// Reads the items of the rules: a rule whose item the database does not hold
+// does not apply; the first failed read of an item it holds ends the rules.
 class Rules {
 public:
     explicit Rules(int dataSet) : dataSet_(dataSet) {}
 
     bool Read(int item, uint32_t& value)
     {
-        if (result_ < 0)
+        if (result_ < 0 || !ItemInDatabase(item))
             return false;
         result_ = GetDataItemWord(item, dataSet_, &value);
         return result_ >= 0;
@@ -106,12 +107,8 @@ bool KindLowBits(Rules& rules)
     for (int k = 0; k < kAddressCount && !third; ++k) {
         uint32_t kind = 0;
         uint32_t address = 0;
-        if (!rules.Read(kAddressKindItem + k, kind))
-            return true;
-        if (kind != kSpecialKind)
+        if (!rules.Read(kAddressKindItem + k, kind) || kind != kSpecialKind || !rules.Read(kMasterRICItem + k, address))
             continue;
-        if (!rules.Read(kMasterRICItem + k, address))
-            return true;
         const uint32_t bits = address & 0xFFFF & 7;
         if ((distinct >= 1 && seen[0] == bits) || (distinct == 2 && seen[1] == bits))
             continue;
@@ -120,6 +117,8 @@ bool KindLowBits(Rules& rules)
         else
             seen[distinct++] = bits;
     }
+    if (rules.Stopped())
+        return true;
     if (third) {
         rules.FailPlain(kKindBitsErrorMessage);
     } else if (distinct == 2) {
@@ -232,8 +231,11 @@ int CheckProductRules(int dataSet)
     Rules rules(dataSet);
     uint32_t productType = 0;
     uint32_t buildId = 0;
-    if (!rules.Read(kProductTypeItem, productType) || !rules.Read(kBuildIdItem, buildId))
-        return rules.Result();
+    // Without a product type nothing can be judged; without a build id the
+    // mask number is that of build 0.
+    if (!rules.Read(kProductTypeItem, productType))
+        return GetDataItemWord(kProductTypeItem, dataSet, &productType);
+    rules.Read(kBuildIdItem, buildId);
     const int maskNumber = ConvertBuildidToMaskNum(static_cast<int>(productType), static_cast<int>(buildId));
 
     ReservedAddresses(rules);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kEditable = 0xFF;
-
 TEST_F(DataSetTest, NumericValuesUseOnlyTheirTypesWidth)
 {
     struct Case {

@@ -1,4 +1,5 @@
 // The product rules and the option code masks.
+#include <algorithm>
 #include <map>
 
 #include "core/Program.h"
@@ -144,11 +145,28 @@ TEST_F(ProductRulesTest, DecliningTheTwoKindsWarningStopsTheRules)
     EXPECT_TRUE(ScreenShows("M83 ITEM120"));
 }
 
-TEST_F(ProductRulesTest, MissingItemEndsTheRules)
+TEST_F(ProductRulesTest, RulesWhoseItemsTheDatabaseLacksDoNotApply)
 {
-    db_.items.erase(db_.items.end() - 1); // item 172
+    const auto kept = std::remove_if(db_.items.begin(), db_.items.end(), [](const auto& item) {
+        return item.number == 154 || item.number == 168 || item.number == 103;
+    });
+    db_.items.erase(kept, db_.items.end());
+    Load(2);
+    OperatingMode = COMMAND_MODE;
+    Set({{120, 9}, {114, 2007664}, {169, 6}, {115, 2007665}, {150, 6}});
+    EXPECT_EQ(CheckProductRules(1), 0);
+    EXPECT_EQ(DOSReturnCode, ILLEGAL_DATA_ITEM) << "the address of kind 6 and mode 6 for mask 5 of build 0";
+    Set({{115, 1}, {150, 0}});
+    DOSReturnCode = 0;
+    EXPECT_EQ(CheckProductRules(1), 1) << "batch number 9 without item 154, address 114 without its kind";
+    EXPECT_EQ(DOSReturnCode, 0);
+}
+
+TEST_F(ProductRulesTest, NoRulesWithoutAProductType)
+{
+    db_.items.erase(db_.items.begin()); // item 101
     Load();
-    Set({{120, 9}});
+    SetWord(120, 9);
     EXPECT_EQ(CheckProductRules(1), RESULT_ITEM_NOT_IN_DATABASE);
     EXPECT_EQ(ValidateDataSet(1), 0) << "counts as passed";
     EXPECT_EQ(DOSReturnCode, ITEM_NOT_IN_DATABASE);
