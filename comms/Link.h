@@ -1,6 +1,70 @@
-// The pager link: request and reply frames, programming mode and keepalive.
+// The pager link: request and reply frames, programming mode, keepalive and
+// the program's tick clock.
+//
+// Request: 02h 02h N payload[N] checksum; reply: 02h 00h M payload[M]
+// checksum. The checksum is the NOT of the XOR of every byte after the first
+// but the checksum itself. Payloads hold at most 21 bytes.
 #pragma once
 
-// The idle routine of key waits and long loops: 7200h once after the
-// print-screen key, otherwise -1. The argument is not used.
+#include <cstdint>
+
+constexpr int kMaxPayload = 21;
+constexpr int kMaxFrame = kMaxPayload + 4;
+constexpr int kFrameStart = 0x02;
+constexpr int kRequestMarker = 0x02;
+constexpr int kReplyMarker = 0x00;
+constexpr int kExchangeAttempts = 10;
+constexpr int kProgModeCodeSize = 4;
+constexpr int kEnterProgModeMsgSize = kProgModeCodeSize + 5;
+constexpr uint32_t kKeepaliveTicks = 30;
+constexpr int kPrintScreenKey = 0x7200;
+
+// Commands (first payload byte).
+constexpr uint8_t kCommandProgrammingMode = 0x00;
+constexpr uint8_t kCommandBusScript = 0x05;
+constexpr uint8_t kCommandInterface = 0x07;
+constexpr uint8_t kCommandRelease = 0x0F;
+
+// The pager family's programming-mode code when VXN_PROGMODE_CODE is unset
+// or not 8 hex digits.
+constexpr uint8_t kDefaultProgModeCode[kProgModeCodeSize] = {0x5A, 0xA5, 0x3C, 0xC3};
+
+extern uint8_t TxFrame[kMaxFrame];
+extern uint8_t RxFrame[kMaxFrame];
+// The whole programming-mode request frame, sent as the keepalive.
+extern uint8_t EnterProgModeMsg[kEnterProgModeMsgSize];
+extern uint32_t LastKeepaliveTime;
+extern uint32_t LastTime;
+extern uint32_t DayOffset;
+
+// NOT of the XOR of count bytes.
+uint8_t FrameChecksum(const uint8_t* bytes, int count);
+
+// The programming-mode code of VXN_PROGMODE_CODE (8 hex digits), else the
+// default; also fills EnterProgModeMsg.
+void LoadProgModeCode(uint8_t code[kProgModeCodeSize]);
+// 8 hex digits into four bytes; false for any other text.
+bool ParseProgModeCode(const char* text, uint8_t code[kProgModeCodeSize]);
+
+// Sends one request (length 1 to 21 payload bytes) and takes its reply; on
+// success reply[0..replyLength-1] is the reply payload. reply holds at least
+// replyLength + 4 bytes. acceptFF: a one-byte payload FFh also answers (only
+// with replyLength 0). 0, or the result of ExchangeFrame.
+int SendPagerCommand(const uint8_t* payload, uint8_t* reply, int length, int replyLength, int acceptFF);
+// Sends the frame and takes a reply of expectLength bytes into RxFrame, up
+// to ten attempts; on success the first expectLength bytes of the reply frame
+// are copied to reply. 0, or -1028 with exit code 51 recorded.
+int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expectLength, int acceptFF);
+// Programming-mode request, mode request, controller set-up: 0 or the first
+// failure.
+int EnterProgrammingMode();
+// Lets the transmit queue drain and the line fall quiet for 200 ms, then
+// empties the receive queue.
+void WaitLineIdle();
+void SetKeepalive(int flag);
+// The idle routine of key waits and long loops: repeats the programming-mode
+// request at most every 30 ticks while the keepalive is on; 7200h once after
+// the print-screen key, otherwise -1. The argument is not used.
 int Keepalive(int unused);
+// BIOS timer ticks (18.2 a second), never decreasing across midnights.
+uint32_t GetCurrentTime();

@@ -1,0 +1,126 @@
+// Request and reply frames and the exchange with its deadlines and retries.
+#include "comms/Link.h"
+
+#include "comms/SerialPort.h"
+#include "core/Reporting.h"
+#include "core/ResultCodes.h"
+#include "platform/bios/Clock.h"
+
+#include <algorithm>
+#include <cstring>
+
+uint8_t TxFrame[kMaxFrame];
+uint8_t RxFrame[kMaxFrame];
+
+namespace {
+
+constexpr uint64_t kMsPerExpectedByte = 20;
+constexpr uint64_t kMsAddedOnce = 120;
+constexpr unsigned kPauseBeforeSendMs = 1;
+
+// Takes reply bytes one at a time until `expected` are in RxFrame or the
+// deadline passes; woken by every byte the serial interrupt queues.
+void CollectBytes(int& received, int expected, uint64_t deadlineMs)
+{
+    bios::WaitUntil(
+        [&] {
+            while (received < expected) {
+                int count = 1;
+                ReadString(RxFrame + received, &count);
+                if (count != 1)
+                    return false;
+                ++received;
+            }
+            return true;
+        },
+        deadlineMs);
+}
+
+void WaitTxEmpty()
+{
+    bios::WaitUntil([] { return IsTxEmpty() != 0; }, bios::kForever);
+}
+
+int LengthByte() { return int(int8_t(RxFrame[2])); }
+
+bool Attempt(const uint8_t* frame, int sendLength, int expectLength, bool acceptFF, int* replyBytes)
+{
+    ClearRxBuffer();
+    bios::delay(kPauseBeforeSendMs);
+    SendString(frame, sendLength);
+    int expected = expectLength;
+    bool extended = false;
+    WaitTxEmpty();
+    uint64_t deadline = bios::NowMs() + uint64_t(expected - 1) * kMsPerExpectedByte + kMsAddedOnce;
+    TimeReceivedRxByte = 0;
+    int received = 0;
+    CollectBytes(received, expected, deadline);
+    if (received < expected) {
+        int count = expected - received;
+        ReadString(RxFrame + received, &count);
+        received += count;
+    }
+    if (received >= 3 && LengthByte() > kMaxPayload)
+        return false;
+    if (received == expected) {
+        int longer = LengthByte() - (expected - 4);
+        if (longer < 0)
+            return false; // the frame it announces ended before its length
+        if (longer > 0) {
+            extended = true;
+            expected += longer;
+            CollectBytes(received, expected, bios::NowMs() + uint64_t(longer) * kMsPerExpectedByte);
+        }
+    }
+    if (received != expected || RxFrame[0] != kFrameStart || RxFrame[1] != kReplyMarker)
+        return false;
+    if (extended && !(acceptFF && RxFrame[2] == 1 && RxFrame[3] == 0xFF))
+        return false;
+    if (FrameChecksum(RxFrame + 1, expected - 2) != RxFrame[expected - 1])
+        return false;
+    *replyBytes = expected;
+    return true;
+}
+
+} // namespace
+
+uint8_t FrameChecksum(const uint8_t* bytes, int count)
+{
+    uint8_t sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum ^= bytes[i];
+    return uint8_t(~sum);
+}
+
+int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expectLength, int acceptFF)
+{
+    for (int attempt = 0; attempt < kExchangeAttempts; ++attempt) {
+        int replyBytes = 0;
+        if (Attempt(frame, sendLength, expectLength, acceptFF != 0, &replyBytes)) {
+            // The caller's buffer is sized for the expected frame; a longer
+            // accepted reply (the FFh form) brings nothing it needs.
+            std::memcpy(reply, RxFrame, std::min(replyBytes, expectLength));
+            return RESULT_OK;
+        }
+    }
+    RecordExitCode(PAGER_NOT_RESPONDING);
+    return RESULT_PAGER_NOT_RESPONDING;
+}
+
+int SendPagerCommand(const uint8_t* payload, uint8_t* reply, int length, int replyLength, int acceptFF)
+{
+    if (length < 1 || length > kMaxPayload || replyLength < 0 || replyLength > kMaxPayload) {
+        RecordExitCode(INTERNAL_FAILURE);
+        return RESULT_PAGER_NOT_RESPONDING;
+    }
+    TxFrame[0] = kFrameStart;
+    TxFrame[1] = kRequestMarker;
+    TxFrame[2] = uint8_t(length);
+    std::memcpy(TxFrame + 3, payload, length);
+    TxFrame[3 + length] = FrameChecksum(TxFrame + 1, length + 2);
+    int result = ExchangeFrame(TxFrame, reply, length + 4, replyLength + 4, acceptFF);
+    if (result < 0)
+        return result;
+    std::memmove(reply, reply + 3, replyLength);
+    return RESULT_OK;
+}

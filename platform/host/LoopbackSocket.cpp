@@ -1,0 +1,91 @@
+#include "platform/host/LoopbackSocket.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace host {
+
+LoopbackListener::~LoopbackListener()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+bool LoopbackListener::Listen(const std::string& address, std::string* error)
+{
+    size_t colon = address.rfind(':');
+    std::string hostName = colon == std::string::npos ? "" : address.substr(0, colon);
+    if (hostName != "127.0.0.1" && hostName != "localhost") {
+        *error = "only a loopback address (127.0.0.1:PORT) is served, not \"" + address + "\"";
+        return false;
+    }
+    char* end = nullptr;
+    long port = std::strtol(address.c_str() + colon + 1, &end, 10);
+    if (*end != '\0' || end == address.c_str() + colon + 1 || port < 0 || port > 65535) {
+        *error = "bad port in \"" + address + "\"";
+        return false;
+    }
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int yes = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(uint16_t(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(fd_, 1) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+        *error = "cannot listen on " + address + ": " + std::strerror(errno);
+        return false;
+    }
+    port_ = ntohs(at.sin_port);
+    return true;
+}
+
+int LoopbackListener::Accept()
+{
+    int connection = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection >= 0) {
+        int yes = 1;
+        setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    }
+    return connection;
+}
+
+long ReadSocket(int connection, uint8_t* buffer, size_t size)
+{
+    for (;;) {
+        ssize_t got = recv(connection, buffer, size, 0);
+        if (got >= 0 || errno != EINTR)
+            return long(got);
+    }
+}
+
+bool WriteSocket(int connection, const uint8_t* bytes, size_t count)
+{
+    while (count > 0) {
+        ssize_t sent = send(connection, bytes, count, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        bytes += sent;
+        count -= size_t(sent);
+    }
+    return true;
+}
+
+void CloseSocket(int connection)
+{
+    shutdown(connection, SHUT_RDWR);
+    close(connection);
+}
+
+} // namespace host

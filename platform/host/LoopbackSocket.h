@@ -1,0 +1,36 @@
+// TCP on the loopback interface only, for the tools that serve a simulated
+// device (vxnsim). Blocking calls; one connection at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+class LoopbackListener {
+public:
+    LoopbackListener() = default;
+    ~LoopbackListener();
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+    // address: "127.0.0.1:PORT" or "localhost:PORT" (PORT 0 picks a free
+    // one); any other host is refused. False with *error.
+    bool Listen(const std::string& address, std::string* error);
+    int Port() const { return port_; }
+    // The next connection's handle, or -1.
+    int Accept();
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// On an accepted connection: bytes read (0 at its end, -1 on error),
+// whole writes (false on error), and closing.
+long ReadSocket(int connection, uint8_t* buffer, size_t size);
+bool WriteSocket(int connection, const uint8_t* bytes, size_t count);
+void CloseSocket(int connection);
+
+} // namespace host

@@ -1,0 +1,107 @@
+#include "tools/vxnsim/SimOptions.h"
+
+#include "comms/Link.h"
+#include "platform/host/Settings.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace vxnsim {
+namespace {
+
+bool ToLong(const std::string& text, int base, long* value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    *value = std::strtol(text.c_str(), &end, base);
+    return *end == '\0';
+}
+
+bool ToRate(const std::string& text, double* value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    *value = std::strtod(text.c_str(), &end);
+    return *end == '\0' && *value >= 0 && *value <= 1;
+}
+
+// "name" alone means forever; "name=N" the next N.
+bool ToCount(const std::string& text, bool bare, long* value)
+{
+    if (bare) {
+        *value = kForever;
+        return true;
+    }
+    return ToLong(text, 10, value) && *value >= 0;
+}
+
+bool ApplyWord(const std::string& name, const std::string& value, bool bare, SimOptions* o)
+{
+    long number = 0;
+    Faults& f = o->faults;
+    if (name == "code")
+        return ParseProgModeCode(value.c_str(), o->code);
+    if (name == "config" && !bare)
+        return o->configFile = value, true;
+    if (name == "prompts" && !bare)
+        return o->promptsFile = value, true;
+    if (name == "prompts-bus")
+        return ToLong(value, 16, &number) && number >= 0 && number <= 0xFF && (o->promptsBusAddress = int(number), true);
+    if (name == "prompts-size")
+        return ToLong(value, 10, &number) && number >= 256 && number <= 32768 && number % 256 == 0 &&
+               (o->promptsSize = int(number), true);
+    if (name == "ackff" && bare)
+        return o->answerFF = true;
+    if (name == "seed")
+        return ToLong(value, 10, &number) && number >= 0 && (o->seed = uint32_t(number), true);
+    if (name == "noanswer")
+        return ToCount(value, bare, &f.noAnswer);
+    if (name == "badsum")
+        return ToCount(value, bare, &f.badChecksum);
+    if (name == "lineerror")
+        return ToCount(value, bare, &f.lineErrors);
+    if (name == "drop")
+        return ToRate(value, &f.dropRate);
+    if (name == "corrupt")
+        return ToRate(value, &f.corruptRate);
+    if (name == "delay")
+        return ToLong(value, 10, &number) && number >= 0 && number <= 60000 && (f.delayMs = unsigned(number), true);
+    if (name == "cts") {
+        if (value == "on")
+            return f.cts = Faults::Cts::StuckOn, true;
+        if (value == "off")
+            return f.cts = Faults::Cts::StuckOff, true;
+    }
+    return false;
+}
+
+} // namespace
+
+SimOptions::SimOptions()
+{
+    if (!ParseProgModeCode(host::Setting("VXN_PROGMODE_CODE").c_str(), code))
+        std::memcpy(code, kDefaultProgModeCode, sizeof code);
+}
+
+bool ParseSimOptions(const std::string& text, SimOptions* options, std::string* error)
+{
+    std::istringstream words(text);
+    for (std::string word; std::getline(words, word, ',');) {
+        if (word.empty())
+            continue;
+        size_t equals = word.find('=');
+        bool bare = equals == std::string::npos;
+        std::string name = word.substr(0, equals);
+        std::string value = bare ? "" : word.substr(equals + 1);
+        if (!ApplyWord(name, value, bare, options)) {
+            *error = "vxnsim: option \"" + word + "\" not understood";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace vxnsim

@@ -1,0 +1,144 @@
+#include "tools/vxnsim/SimulatedPager.h"
+
+#include "platform/bios/Clock.h"
+
+#include <cmath>
+
+namespace vxnsim {
+namespace {
+
+bool SameFormat(const pc::LineSettings& a, const pc::LineSettings& b)
+{
+    return a.baud == b.baud && a.dataBits == b.dataBits && a.parity == b.parity && a.stopHalfBits == b.stopHalfBits;
+}
+
+// A count of "next N" faults: true while one is left, using it up.
+bool TakeOne(long& count)
+{
+    if (count == 0)
+        return false;
+    if (count > 0)
+        --count;
+    return true;
+}
+
+} // namespace
+
+pc::LineSettings InterfaceLineSettings()
+{
+    pc::LineSettings s;
+    s.baud = 1200;
+    s.dataBits = 8;
+    s.parity = pc::Parity::None;
+    s.stopHalfBits = 4;
+    return s;
+}
+
+std::shared_ptr<SimulatedPager> SimulatedPager::Create(const std::string& options, std::string* error)
+{
+    SimOptions parsed;
+    if (!ParseSimOptions(options, &parsed, error))
+        return nullptr;
+    auto pager = std::make_shared<SimulatedPager>(parsed);
+    if (!pager->Load(error))
+        return nullptr;
+    return pager;
+}
+
+SimulatedPager::SimulatedPager(const SimOptions& options)
+    : bus_(options.promptsBusAddress, options.promptsSize, options.configFile, options.promptsFile),
+      interface_(bus_, options.code, options.answerFF), faults_(options.faults), random_(options.seed),
+      characterMs_(pc::CharacterTimeUs(InterfaceLineSettings()) / 1000.0)
+{
+}
+
+void SimulatedPager::Connected(pc::DeviceLine& line)
+{
+    line_ = &line;
+    UpdateCts();
+}
+
+void SimulatedPager::Configured(const pc::LineSettings& settings)
+{
+    formatMatches_ = SameFormat(settings, InterfaceLineSettings());
+    receiver_.Reset();
+}
+
+void SimulatedPager::ModemControl(bool, bool rts)
+{
+    rts_ = rts;
+    UpdateCts();
+}
+
+void SimulatedPager::UpdateCts()
+{
+    bool cts = faults_.cts == Faults::Cts::StuckOn || (faults_.cts == Faults::Cts::FollowsRts && rts_);
+    if (line_)
+        line_->SetModemLines(cts ? pc::kModemCts : 0);
+}
+
+bool SimulatedPager::Chance(double rate)
+{
+    return rate > 0 && std::uniform_real_distribution<double>(0, 1)(random_) < rate;
+}
+
+void SimulatedPager::Received(uint8_t byte)
+{
+    ++counts_.bytesIn;
+    // Bytes in another format are noise to the interface.
+    if (!formatMatches_ || Chance(faults_.dropRate))
+        return;
+    if (Chance(faults_.corruptRate))
+        byte ^= uint8_t(1 + random_() % 255);
+    uint64_t now = bios::NowMs();
+    switch (receiver_.Feed(byte, now)) {
+    case RequestReceiver::Result::Dropped:
+        ++counts_.framesDropped;
+        break;
+    case RequestReceiver::Result::Request:
+        if (auto reply = interface_.Handle(receiver_.Payload()); reply && !TakeOne(faults_.noAnswer))
+            Reply(*reply, now);
+        break;
+    case RequestReceiver::Result::Pending:
+        break;
+    }
+}
+
+// The reply starts when the request is in (plus any delay); each byte is
+// handed over when its last stop bit has gone, one character time apart.
+void SimulatedPager::Reply(const std::vector<uint8_t>& payload, uint64_t requestEndMs)
+{
+    std::vector<uint8_t> frame = ReplyFrame(payload);
+    if (TakeOne(faults_.badChecksum))
+        frame.back() = uint8_t(~frame.back());
+    uint8_t firstErrors = TakeOne(faults_.lineErrors) ? pc::kLineFraming : 0;
+    ++counts_.replies;
+    double startMs = double(requestEndMs + faults_.delayMs);
+    for (size_t i = 0; i < frame.size(); ++i) {
+        if (Chance(faults_.dropRate))
+            continue;
+        uint8_t byte = frame[i];
+        if (Chance(faults_.corruptRate))
+            byte ^= uint8_t(1 + random_() % 255);
+        uint8_t errors = i == 0 ? firstErrors : 0;
+        uint64_t doneMs = uint64_t(std::ceil(startMs + double(i + 1) * characterMs_));
+        line_->Schedule(doneMs, [this, byte, errors] {
+            ++counts_.bytesOut;
+            line_->Send(byte, errors);
+        });
+    }
+}
+
+void InstallSimulatedPager()
+{
+    pc::SetLineDeviceFactory([](const std::string& options, std::string* error) -> std::shared_ptr<pc::LineDevice> {
+        return SimulatedPager::Create(options, error);
+    });
+}
+
+namespace {
+// Linked in whole (vxntool): sim lines get the pager without a call.
+const bool installed = (InstallSimulatedPager(), true);
+} // namespace
+
+} // namespace vxnsim
