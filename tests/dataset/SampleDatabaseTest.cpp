@@ -5,6 +5,7 @@
 #include "platform/bios/Console.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/Validation.h"
 #include "tests/dataset/DataSetFixture.h"
 #include "platform/dos/DosMemory.h"
 #include "tools/vxndb/DatabaseBuilder.h"
@@ -72,6 +73,23 @@ TEST_F(SampleDatabaseTest, DefaultsApplyCleanly)
         }
     }
     EXPECT_GT(products, 1);
+}
+
+// The sample's defaults are what a station programs when the operator changes
+// nothing: every product's default set must pass the range check and the rules.
+TEST_F(SampleDatabaseTest, DefaultsPassTheRangeCheckAndTheRules)
+{
+    OperatingMode = COMMAND_MODE;
+    for (int product = 0; product < kProductTypeCount; ++product) {
+        if (!db_.products[product].valid)
+            continue;
+        SCOPED_TRACE(product);
+        DOSReturnCode = 0;
+        Load(product);
+        EXPECT_EQ(RangeCheckAll(READ_WRITE_DATA_SET, 0), 0);
+        EXPECT_EQ(ValidateDataSet(READ_WRITE_DATA_SET), 0);
+        EXPECT_EQ(DOSReturnCode, 0);
+    }
 }
 
 } // namespace
