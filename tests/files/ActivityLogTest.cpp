@@ -1,0 +1,255 @@
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/Configuration.h"
+#include "core/FileAccess.h"
+#include "core/MessageFormat.h"
+#include "files/ActivityLog.h"
+#include "platform/bios/Console.h"
+#include "platform/bios/Keyboard.h"
+#include "platform/dos/DosDate.h"
+#include "tests/support/DataFileFixture.h"
+
+namespace {
+
+constexpr long kChristmas1993Noon = 756820800; // 25 December 1993 12:00 UTC: that day in every time zone
+constexpr int kEscape = 0x001B;
+constexpr int kPageUp = 0x4900;
+constexpr int kPageDown = 0x5100;
+
+class ActivityLogTest : public DataFileTest {
+protected:
+    void SetUp() override
+    {
+        DataFileTest::SetUp();
+        LoggingEnabled = 1;
+        dos::test::SetCalendarTime(kChristmas1993Noon);
+    }
+
+    // A log of records whose serial numbers are 10000001, 10000002, ...
+    static std::vector<uint8_t> Records(int count)
+    {
+        std::vector<uint8_t> bytes;
+        for (int n = 1; n <= count; ++n) {
+            LogRecord record{};
+            record.time = static_cast<uint32_t>(kChristmas1993Noon);
+            record.productType = 3;
+            record.serialNumber = 10000000u + static_cast<uint32_t>(n);
+            uint8_t packed[kLogRecordSize];
+            PackLogRecord(record, packed);
+            bytes.insert(bytes.end(), packed, packed + kLogRecordSize);
+        }
+        return bytes;
+    }
+
+    void WriteLog(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        WriteHostFile(name, bytes);
+        if (name == "VXN48.LOG")
+            LogCount = static_cast<int>(bytes.size() / kLogRecordSize);
+    }
+
+    size_t HostSize(const std::string& name) const { return std::filesystem::file_size(HostPath(name)); }
+
+    // The record numbers on the log lines of the screen, top line first.
+    static std::vector<int> ShownRecords()
+    {
+        std::vector<int> shown;
+        static const std::regex serial("100/0/0(\\d\\d\\d)");
+        for (int row = 0; row < bios::kScreenRows; ++row) {
+            std::cmatch match;
+            if (std::regex_search(bios::test::ScreenRowText(row), match, serial))
+                shown.push_back(std::stoi(match[1]));
+        }
+        return shown;
+    }
+
+    static std::vector<int> Range(int newest, int oldest)
+    {
+        std::vector<int> numbers;
+        for (int n = newest; n >= oldest; --n)
+            numbers.push_back(n);
+        return numbers;
+    }
+
+    static bool ScreenShows(const std::string& text)
+    {
+        for (int row = 0; row < bios::kScreenRows; ++row)
+            if (std::strstr(bios::test::ScreenRowText(row), text.c_str()))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ActivityLogTest, AppendsOneRecordOfTheReadWriteSet)
+{
+    CurrentProductType = 3;
+    SetWord(102, 0x04030201);
+    SetText(108, "ABCDEFGHIJKLMNOPQ");
+    SetText(109, "1234500000000000000000000");
+    SetWord(113, 153212500);
+    SetWord(114, 0x11223344);
+    SetWord(119, 0x00ABCDEF);
+    WriteLog("VXN48.LOG", Records(2));
+    ASSERT_EQ(LogData(), 0);
+    EXPECT_EQ(LogCount, 3);
+
+    auto bytes = ReadHostFile("VXN48.LOG");
+    ASSERT_EQ(bytes.size(), 3u * kLogRecordSize);
+    std::vector<uint8_t> record(bytes.begin() + 2 * kLogRecordSize, bytes.end());
+    std::vector<uint8_t> expected = {0x40, 0x2B, 0x1C, 0x2D, 3, 0x01, 0x02, 0x03, 0x04};
+    expected.insert(expected.end(), {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q'});
+    expected.insert(expected.end(), {'1', '2', '3', '4', '5'});
+    expected.insert(expected.end(), 20, '0');
+    expected.insert(expected.end(), {0x54, 0xD6, 0x21, 0x09, 0x44, 0x33, 0x22});
+    expected.insert(expected.end(), 12, 0);
+    expected.insert(expected.end(), {0xEF, 0xCD, 0xAB});
+    EXPECT_EQ(record, expected);
+}
+
+TEST_F(ActivityLogTest, LoggingOffWritesNothingAndRefusesTheDisplays)
+{
+    LoggingEnabled = 0;
+    EXPECT_EQ(LogData(), 0);
+    EXPECT_FALSE(std::filesystem::exists(HostPath("VXN48.LOG")));
+
+    OperatingMode = INTERACTIVE_MODE;
+    DOSReturnCode = SUCCESSFUL_BUT_WARNINGS_ISSUED;
+    for (auto display : {LogFileDisplay, ArchiveFileDisplay}) {
+        bios::test::PushKey(kEscape);
+        EXPECT_EQ(display(), -1);
+        EXPECT_TRUE(ScreenShows("Logging is off"));
+        bios::clrscr();
+    }
+    EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED);
+}
+
+TEST_F(ActivityLogTest, The999thRecordArchivesTheLogUnderTodaysName)
+{
+    WriteLog("VXN48.LOG", Records(998));
+    ASSERT_EQ(LogData(), 0);
+    EXPECT_EQ(HostSize("P9312251.ARC"), 999u * kLogRecordSize);
+    EXPECT_EQ(HostSize("VXN48.LOG"), 0u);
+    EXPECT_EQ(LogCount, 0);
+
+    ASSERT_EQ(LogData(), 0);
+    EXPECT_EQ(HostSize("VXN48.LOG"), 1u * kLogRecordSize);
+    EXPECT_EQ(LogCount, 1);
+
+    WriteLog("VXN48.LOG", Records(998));
+    ASSERT_EQ(LogData(), 0);
+    EXPECT_EQ(HostSize("P9312252.ARC"), 999u * kLogRecordSize);
+    EXPECT_EQ(HostSize("P9312251.ARC"), 999u * kLogRecordSize);
+    EXPECT_EQ(DOSReturnCode, SUCCESSFUL_COMPLETION);
+}
+
+TEST_F(ActivityLogTest, WithoutAFreeArchiveNameTheLogKeepsGrowing)
+{
+    for (char sequence = '1'; sequence <= '9'; ++sequence)
+        WriteHostFile(std::string("P931225") + sequence + ".ARC", "taken");
+    WriteLog("VXN48.LOG", Records(998));
+    EXPECT_EQ(LogData(), -1);
+    EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED);
+    EXPECT_EQ(HostSize("VXN48.LOG"), 999u * kLogRecordSize);
+    EXPECT_EQ(LogData(), -1);
+    EXPECT_EQ(HostSize("VXN48.LOG"), 1000u * kLogRecordSize);
+    EXPECT_EQ(HostSize("P9312259.ARC"), 5u);
+}
+
+TEST_F(ActivityLogTest, ATornRecordIsReplacedAndNeverShown)
+{
+    auto torn = Records(3);
+    torn.resize(2 * kLogRecordSize + 30);
+    WriteLog("VXN48.LOG", torn);
+    SetWord(102, 10000099);
+    ASSERT_EQ(LogData(), 0);
+    auto bytes = ReadHostFile("VXN48.LOG");
+    ASSERT_EQ(bytes.size(), 3u * kLogRecordSize);
+    uint8_t last[kLogRecordSize];
+    std::memcpy(last, bytes.data() + 2 * kLogRecordSize, kLogRecordSize);
+    EXPECT_EQ(UnpackLogRecord(last).serialNumber, 10000099u);
+    EXPECT_EQ(LogCount, 3);
+
+    OperatingMode = INTERACTIVE_MODE;
+    WriteLog("VXN48.LOG", torn);
+    bios::test::PushKey(kEscape);
+    ASSERT_EQ(LogFileDisplay(), 0);
+    EXPECT_EQ(ShownRecords(), Range(2, 1));
+}
+
+TEST_F(ActivityLogTest, PagesFromTheNewestRecord)
+{
+    struct Case {
+        int records;
+        std::vector<int> keys;
+        int newest; // shown on the top line after the keys
+        int oldest;
+    };
+    const Case cases[] = {
+        {5, {}, 5, 1},
+        {5, {kPageUp}, 5, 1},
+        {5, {kPageDown}, 5, 1},
+        {40, {}, 40, 24},
+        {40, {kPageDown}, 23, 7},
+        {40, {kPageDown, kPageDown}, 17, 1},
+        {40, {kPageDown, kPageDown, kPageDown}, 17, 1},
+        {40, {kPageDown, kPageDown, kPageUp}, 34, 18},
+        {40, {kPageDown, kPageDown, kPageUp, kPageUp}, 40, 24},
+        {40, {kPageUp}, 40, 24},
+        {17, {kPageDown}, 17, 1},
+        {18, {kPageDown}, 17, 1},
+    };
+    OperatingMode = INTERACTIVE_MODE;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.records << " records, " << c.keys.size() << " keys");
+        WriteLog("VXN48.LOG", Records(c.records));
+        for (int key : c.keys)
+            bios::test::PushKey(key);
+        bios::test::PushKey(kEscape);
+        ASSERT_EQ(LogFileDisplay(), 0);
+        EXPECT_EQ(ShownRecords(), Range(c.newest, c.oldest));
+    }
+}
+
+TEST_F(ActivityLogTest, AnEmptyLogShowsItsMessageUntilEscape)
+{
+    OperatingMode = INTERACTIVE_MODE;
+    CopyText(LogFileDirectory, "c:\\");
+    WriteLog("VXN48.LOG", {});
+    bios::test::PushKey(kPageDown);
+    bios::test::PushKey(kEscape);
+    EXPECT_EQ(LogFileDisplay(), -1);
+    EXPECT_TRUE(ScreenShows("No records in C:\\VXN48.LOG"));
+    EXPECT_TRUE(bios::test::KeyQueueEmpty());
+}
+
+TEST_F(ActivityLogTest, DisplayedLineOfARecord)
+{
+    LogRecord record{};
+    record.time = static_cast<uint32_t>(kChristmas1993Noon);
+    record.productType = 3;
+    record.serialNumber = 12345678;
+    std::memcpy(record.serviceCode, "AB12345CDEFGH6789", 17);
+    std::memcpy(record.optionCode, "1234567890123456789012345", 25);
+    const uint32_t rics[6] = {1234567, 42, 0, 9999999, 16777, 2007664};
+    std::memcpy(record.rics, rics, sizeof rics);
+    char line[kLogLineSize];
+    FormatLogLine(record, line);
+    EXPECT_TRUE(std::regex_match(std::string(line, 14), std::regex(R"(\d\d-12-93 \d\d:\d\d)"))) << line;
+    EXPECT_STREQ(line + 14, "  VXN5681  123/4/5678  AB:12345:CDEFGH:67:89  12345.67890.12345.67890.12345  "
+                            "1234567 0000042 0000000 9999999 0016777 2007664");
+    EXPECT_EQ(std::strlen(line), 138u);
+
+    record.productType = 5;
+    record.serialNumber = 42;
+    std::memset(record.serviceCode, 0, 17);
+    FormatLogLine(record, line);
+    EXPECT_EQ(std::string(line + 14, 46), "  ???????     / /  42  --:-----:------:--:--  ");
+    EXPECT_EQ(DOSReturnCode, SUCCESSFUL_COMPLETION);
+}
+
+} // namespace
