@@ -1,0 +1,141 @@
+#include "comms/Hardware.h"
+
+#include "comms/Printer.h"
+#include "comms/SerialPort.h"
+#include "comms/SerialPortRegisters.h"
+#include "core/Configuration.h"
+#include "core/Program.h"
+#include "core/Reporting.h"
+#include "core/ResultCodes.h"
+#include "platform/bios/Clock.h"
+#include "platform/bios/Equipment.h"
+#include "platform/bios/Printer.h"
+#include "platform/kit/Kit.h"
+#include "platform/pc/IoPorts.h"
+
+int ParallelPortFitted = 0;
+int SerialPortsFitted[2] = {0, 0};
+
+namespace {
+
+constexpr int kLineConditionBits = 0x10 | 0x08 | 0x04 | 0x02; // break, framing, parity, overrun
+constexpr unsigned kPrinterStatusMask = 0xB9;
+
+bool PrinterUsable(unsigned status)
+{
+    status &= kPrinterStatusMask;
+    return status == 0x90 || status == 0x18 || status == 0x38;
+}
+
+bool IsFitted(int port) { return SerialPortsFitted[port == 1 ? 1 : 0] != 0; }
+
+} // namespace
+
+int InitialiseHardware()
+{
+    SetScreenMode();
+    int r = GetHardwareConfiguration();
+    if (r != 0 && OperatingMode == COMMAND_MODE)
+        return r;
+    if (r == 0) {
+        r = InitialiseSerialPort(ComPort);
+        if (r != 0) {
+            if (OperatingMode == COMMAND_MODE)
+                return RESULT_LINE_ERROR;
+            if (r == WARNING_SERIAL_LINE_CONDITION)
+                InitErrors |= INIT_SERIAL_LINE_ERROR;
+            else if (r == WARNING_PORT_NOT_FITTED)
+                InitErrors |= INIT_PORT_NOT_FITTED;
+            else
+                return RESULT_LINE_ERROR;
+        }
+    }
+    if (InitialiseParallelPort() != 0)
+        InitErrors |= INIT_PRINTER_NOT_READY;
+    r = LookForOpticalInterface(ComPort);
+    if (r == 0)
+        return RESULT_OK;
+    if (OperatingMode == COMMAND_MODE)
+        return RESULT_LINE_ERROR;
+    if (r == WARNING_OPTICAL_IF_NOT_FOUND)
+        InitErrors |= INIT_OPTICAL_IF_NOT_FOUND;
+    else if (r == WARNING_PORT_NOT_FITTED)
+        InitErrors |= INIT_PORT_NOT_FITTED;
+    else
+        return r;
+    return RESULT_OK;
+}
+
+int SetScreenMode()
+{
+    if (OperatingMode == INTERACTIVE_MODE && DisplayMode != 0)
+        kit::setdwlib(-1, DisplayMode, -1, -1);
+    return RESULT_OK;
+}
+
+int GetHardwareConfiguration()
+{
+    unsigned equipment = bios::_bios_equiplist();
+    ParallelPortFitted = (equipment & 0xC000) != 0 ? 1 : 0;
+    unsigned serialPorts = (equipment >> 9) & 0x07;
+    if (serialPorts == 0) {
+        InitErrors |= INIT_NO_SERIAL_PORT;
+        RecordExitCode(OPTICAL_IF_NOT_FOUND);
+        return RESULT_NO_SERIAL_PORT;
+    }
+    SerialPortsFitted[0] = 1;
+    if (serialPorts >= 2)
+        SerialPortsFitted[1] = 1;
+    return RESULT_OK;
+}
+
+int InitialiseSerialPort(int port)
+{
+    if (!IsFitted(port)) {
+        RecordExitCode(OPTICAL_IF_NOT_FOUND);
+        return WARNING_PORT_NOT_FITTED;
+    }
+    InitialiseSerialPortHandler();
+    if (pc::inp(PortBase(port) + kUartLsr) & kLineConditionBits) {
+        RecordExitCode(OPTICAL_IF_NOT_FOUND);
+        return WARNING_SERIAL_LINE_CONDITION;
+    }
+    return RESULT_OK;
+}
+
+int InitialiseParallelPort()
+{
+    if (OperatingMode == COMMAND_MODE || ParallelPortFitted != 1)
+        return RESULT_OK;
+    if (PrinterUsable(bios::_bios_printer(bios::_PRINTER_INIT, 0, DummyByte)))
+        return RESULT_OK;
+    bios::delay(500);
+    unsigned status = bios::_bios_printer(bios::_PRINTER_STATUS, 0, 0) & kPrinterStatusMask;
+    if (PrinterUsable(status))
+        return RESULT_OK;
+    return (status & 0x08) ? WARNING_PRINTER_NOT_READY : RESULT_OK;
+}
+
+int LookForOpticalInterface(int port)
+{
+    const unsigned base = PortBase(port);
+    if (!IsFitted(port))
+        return WARNING_PORT_NOT_FITTED;
+    int control = pc::inp(base + kUartMcr);
+    pc::inp(base + kUartMsr);
+    pc::outp(base + kUartMcr, control & ~kMcrRtsBit);
+    bios::delay(100);
+    bool found = false;
+    if (!(pc::inp(base + kUartMsr) & kMsrCtsBit)) {
+        pc::outp(base + kUartMcr, control | kMcrRtsBit);
+        bios::delay(100);
+        found = pc::inp(base + kUartMsr) & kMsrCtsBit;
+    }
+    if (found)
+        return RESULT_OK;
+    if (OperatingMode == COMMAND_MODE) {
+        RecordExitCode(OPTICAL_IF_NOT_FOUND);
+        return RESULT_OPTICAL_IF_NOT_FOUND;
+    }
+    return WARNING_OPTICAL_IF_NOT_FOUND;
+}
