@@ -40,7 +40,7 @@ public:
     void Schedule(uint64_t atMs, std::function<void()> fn) override
     {
         std::weak_ptr<bool> alive = alive_;
-        bios::Schedule(atMs, [this, alive, fn = std::move(fn)] {
+        bios::Schedule(atMs, [alive, fn = std::move(fn)] {
             std::lock_guard<std::recursive_mutex> guard(Lock());
             if (alive.lock())
                 fn();
