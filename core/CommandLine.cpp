@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "core/MessageFormat.h"
 #include "core/Program.h"
@@ -15,13 +16,15 @@ const char* DefaultProduct = "VXN5470";
 namespace {
 char EmptyText[] = "";
 
-char* UpperCaseCopy(const char* text)
+// The copies live for the whole run (a later scan replaces them).
+std::string Argument1, Argument2;
+
+char* UpperCaseCopy(std::string& copy, const char* text)
 {
-    size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    for (size_t i = 0; i <= length; ++i)
-        copy[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-    return copy;
+    copy = text;
+    for (char& c : copy)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return copy.data();
 }
 
 int Rejected()
@@ -53,9 +56,9 @@ void GetCommandLine(int argc, char** argv)
     param1 = EmptyText;
     param2 = EmptyText;
     if (argc >= 2)
-        param1 = UpperCaseCopy(argv[1]);
+        param1 = UpperCaseCopy(Argument1, argv[1]);
     if (argc >= 3)
-        param2 = UpperCaseCopy(argv[2]);
+        param2 = UpperCaseCopy(Argument2, argv[2]);
 }
 
 int ValidateCommandLine()

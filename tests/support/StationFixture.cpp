@@ -9,6 +9,7 @@
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
+#include "database/DatabaseReading.h"
 #include "platform/bios/Clock.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
@@ -66,6 +67,7 @@ void StationFixture::SetUp()
 
 void StationFixture::TearDown()
 {
+    ReleaseDatabaseTables(); // a loaded database must not leak into the next test
     dos::test::ClearDriveFaults();
     dos::_harderr(nullptr);
     std::error_code ignored;

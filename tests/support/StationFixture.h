@@ -1,7 +1,7 @@
 // A clean station for each test: drive C: in a fresh temporary directory with
 // the program directory C:\VXN48, the program's globals at their start values,
 // a headless screen, a scripted key queue, the virtual clock, and program exit
-// intercepted.
+// intercepted. A database loaded by a test is released after it.
 #pragma once
 
 #include <gtest/gtest.h>
