@@ -11,7 +11,8 @@ namespace {
 
 constexpr int kMaxWidth = 80;
 
-// Reads a width or precision of at most kMaxWidth into spec.
+// Reads a width or precision of at most kMaxWidth into spec; leading zeros
+// are dropped, so that at most two digits are copied.
 bool TakeNumber(const char*& p, char* spec, size_t& n)
 {
     int value = 0;
@@ -19,7 +20,9 @@ bool TakeNumber(const char*& p, char* spec, size_t& n)
         value = value * 10 + (*p - '0');
         if (value > kMaxWidth)
             return false;
-        spec[n++] = *p++;
+        if (value > 0)
+            spec[n++] = *p;
+        ++p;
     }
     return true;
 }

@@ -30,6 +30,7 @@ TEST_F(TextAndMachineTest, FormatsOnlyTextsThatMatchTheirArguments)
         {"%*d star", {1}, "%*d star"},
         {"%81d too wide", {1}, "%81d too wide"},
         {"%.99s too precise", {"x"}, "%.99s too precise"},
+        {"%.0000000000000000000000000005d zeros", {1}, "00001 zeros"},
         {"%ld long", {123456}, "123456 long"},
         {"trailing %", {}, "trailing %"},
     };
