@@ -141,6 +141,13 @@ int SetDataItemValue(int item, int dataSet, const void* pNewValue, int forceWrit
     return RESULT_OK;
 }
 
+int SetDataItemWord(int item, int dataSet, uint32_t value, int forceWrite)
+{
+    char buffer[kCharStringStorage + 1] = {};
+    std::memcpy(buffer, &value, sizeof value);
+    return SetDataItemValue(item, dataSet, buffer, forceWrite);
+}
+
 int GetDataItemProtection(int dataSet, int item)
 {
     const DataItem* record = CheckedDataItem(item);

@@ -29,6 +29,9 @@ int GetDataItemValue(int item, int dataSet, void* vpResult);
 // The value's low 32 bits, for an item of any type (a string's first bytes).
 int GetDataItemWord(int item, int dataSet, uint32_t* value);
 int SetDataItemValue(int item, int dataSet, const void* pNewValue, int forceWrite);
+// Writes a 32-bit value to an item of any type; a string item takes its bytes
+// up to the first zero byte (at most four characters).
+int SetDataItemWord(int item, int dataSet, uint32_t value, int forceWrite);
 // 1 may write; 2 protected but unchanged; -1017 protected; -1016.
 int WritableItem(int item, int dataSet, const void* pNewValue, int forceWrite);
 int GetDataItemProtection(int dataSet, int item);

@@ -121,7 +121,7 @@ void ProductSpecificDefaults(int dataSet, int productType)
     if (!defaults)
         return;
     for (unsigned i = 0; i < DefaultValueDatabase.NoOfDefaults; ++i)
-        SetDataItemValue(DefaultValueDatabase.DefaultItems[i], dataSet, &defaults->DefaultValues[i], 1);
+        SetDataItemWord(DefaultValueDatabase.DefaultItems[i], dataSet, defaults->DefaultValues[i], 1);
     SetDataItemValue(kSVCItem, dataSet, defaults->SVCDefault, 1);
     for (int digit = 1; digit <= kSVCDigitCount; ++digit)
         UpdateDataItemsFromSVC(dataSet, 1, digit);

@@ -136,7 +136,7 @@ void BatchNumber(Rules& rules)
         rules.Fail(kReservedAddressMessage, kUPSWItem);
     if (rules.Read(kBatchDefaultSwitch, value) && value == 0) {
         const DataItem* batch = CheckedDataItem(kBatchNumberItem);
-        const int result = batch ? SetDataItemValue(kBatchNumberItem, rules.DataSet(), &batch->DefaultValue, 1)
+        const int result = batch ? SetDataItemWord(kBatchNumberItem, rules.DataSet(), batch->DefaultValue, 1)
                                  : static_cast<int>(RESULT_ITEM_NOT_IN_DATABASE);
         if (result < 0) {
             rules.SetResult(result);
@@ -210,17 +210,16 @@ void ProductCombinations(Rules& rules, uint32_t p, int maskNumber)
     if (rules.Read(kSwitchItem147, value) && (value == 1 || value == 2) && !OneOf(p, {9, 10, 16, 17, 18, 19, 20}))
         rules.Fail(kSwitch147Message, kSwitchItem147);
     uint32_t mode = 0;
-    if (!rules.Read(kSubAddressModeItem, mode))
-        return;
-    if ((mode == 1 || mode == 3) && OneOf(p, {9, 10, 16, 17, 19}))
+    const bool hasMode = rules.Read(kSubAddressModeItem, mode);
+    if (hasMode && (mode == 1 || mode == 3) && OneOf(p, {9, 10, 16, 17, 19}))
         rules.FailPlain(kModeProductMessages[0]);
-    if (mode == 2 && OneOf(p, {0, 1, 2, 8}))
+    if (hasMode && mode == 2 && OneOf(p, {0, 1, 2, 8}))
         rules.FailPlain(kModeProductMessages[1]);
     uint32_t switch156 = 0;
     if (rules.Read(kSwitchItem184, value) && value == 1 && OneOf(p, {0, 1, 2, 8}) && rules.Read(kSwitchItem156, switch156) &&
         switch156 == 0)
         rules.FailPlain(kModeProductMessages[2]);
-    if (mode == 6 && ((p == 2 && maskNumber < 6) || ((p == 16 || p == 19) && maskNumber < 7)))
+    if (hasMode && mode == 6 && ((p == 2 && maskNumber < 6) || ((p == 16 || p == 19) && maskNumber < 7)))
         rules.FailPlain(kModeMaskMessage);
 }
 

@@ -87,6 +87,17 @@ TEST_F(DataSetTest, CodeDefaultsSetTheItemsBehindTheirDigits)
     EXPECT_EQ(DOSReturnCode, RANGE_CHECK_FAILURE);
 }
 
+TEST_F(DataSetTest, StringItemsTakeTheBytesOfTheirProductDefault)
+{
+    AddItem(11, CHAR_STRING).bitLength = 64;
+    AddItem(12, CHAR_STRING).bitLength = 64;
+    db_.defaultItems = {11, 12};
+    db_.defaults[0].values = {0x44434241, 0x48474645};
+    Load(0);
+    EXPECT_EQ(Text(11), "ABCD") << "the four bytes of the value, not the next default";
+    EXPECT_EQ(Text(12), "EFGH") << "nothing read beyond the last default";
+}
+
 TEST_F(DataSetTest, DefaultsForUnknownItemsAreSkipped)
 {
     AddItem(20, UNSIGNED_INT);

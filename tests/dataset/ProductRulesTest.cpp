@@ -162,6 +162,28 @@ TEST_F(ProductRulesTest, RulesWhoseItemsTheDatabaseLacksDoNotApply)
     EXPECT_EQ(DOSReturnCode, 0);
 }
 
+TEST_F(ProductRulesTest, Item184RuleDoesNotNeedTheSubAddressMode)
+{
+    db_.items.erase(std::find_if(db_.items.begin(), db_.items.end(), [](const auto& item) { return item.number == 150; }));
+    Load(1);
+    OperatingMode = COMMAND_MODE;
+    Set({{184, 1}});
+    EXPECT_EQ(CheckProductRules(1), 0) << "item 184 without item 156 for product 1";
+    EXPECT_EQ(DOSReturnCode, ILLEGAL_DATA_ITEM);
+}
+
+TEST_F(ProductRulesTest, StringBatchNumberTakesTheBytesOfItsDefault)
+{
+    Item(120).type = CHAR_STRING;
+    Item(120).bitLength = 64;
+    Item(120).defaultValue = 0x34333231;
+    Load();
+    Set({{153, 0}, {154, 1}});
+    SetText(120, "X");
+    CheckProductRules(1);
+    EXPECT_EQ(Text(120), "1234");
+}
+
 TEST_F(ProductRulesTest, NoRulesWithoutAProductType)
 {
     db_.items.erase(db_.items.begin()); // item 101
