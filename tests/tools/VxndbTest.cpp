@@ -92,12 +92,30 @@ TEST(Vxndb, CheckFindsPlantedFaults)
     }
 }
 
+// Messages the station formats with arguments or shows as they stand: a text
+// with four integer conversions fits none of them.
+TEST(Vxndb, CheckCoversEveryStationMessage)
+{
+    vxndb::Database sample;
+    std::string error;
+    ASSERT_TRUE(vxndb::ReadSourceFile(kSample, &sample, &error)) << error;
+    for (int number : {63, 67, 68, 69, 70, 72, 73, 76, 93, 94, 95, 97}) {
+        vxndb::Database db = sample;
+        vxndb::SetMessage(db, number, "%d %d %d %d");
+        EXPECT_TRUE(Mentions(vxndb::CheckDatabase(db), "message " + std::to_string(number) + ": conversions"))
+            << number;
+    }
+}
+
+// The check accepts exactly the conversions that the station's formatter uses
+// as a format; any other text the station shows as it stands.
 TEST(Vxndb, ConversionsFit)
 {
     const std::tuple<const char*, const char*, bool> cases[] = {
         {"plain", "", true},         {"%d%%", "d", true},    {"COM%d", "", false}, {"%s", "d", false},
         {"%5.2ld items", "d", true}, {"%d %s", "ds", true},  {"%n", "d", false},   {"%*d", "d", false},
-        {"50%", "", false},
+        {"50%", "", false},          {"%-160.160s", "s", true}, {"%161d", "d", false},
+        {"%.1000s", "s", false},     {"%lld", "d", false},   {"%1.2.3d", "d", false}, {"%-+ #0-d", "d", false},
     };
     for (const auto& [text, arguments, fits] : cases)
         EXPECT_EQ(vxndb::ConversionsFit(text, arguments), fits) << text;

@@ -1,6 +1,7 @@
 #include "tools/vxndb/DatabaseCheck.h"
 
 #include <array>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,6 +15,8 @@ namespace {
 constexpr int kImageBytes = 64;
 constexpr int kRowBytes = 6; // positions 0 to 5 of each 8-byte row exist on the pager
 constexpr int kProductTypeItem = 101;
+constexpr int kMaxFlags = 5;   // of a conversion the station formats
+constexpr int kMaxWidth = 160; // width or precision
 
 struct Field {
     int byte, bit, length;
@@ -219,6 +222,19 @@ private:
     std::vector<std::string> findings_;
 };
 
+// A width or precision as the station's formatter takes it: at most three
+// digits and no more than 160.
+bool SkipNumber(const Bytes& text, size_t& i)
+{
+    int value = 0;
+    for (int digits = 0; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++digits, ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (digits == 3 || value > kMaxWidth)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ConversionsFit(const Bytes& text, const std::string& arguments)
@@ -229,11 +245,14 @@ bool ConversionsFit(const Bytes& text, const std::string& arguments)
             continue;
         if (++i < text.size() && text[i] == '%')
             continue;
-        while (i < text.size() && std::string("-+ #0").find(text[i]) != std::string::npos)
-            ++i;
-        while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'))
-            ++i;
-        while (i < text.size() && (text[i] == 'l' || text[i] == 'h'))
+        for (int flags = 0; i < text.size() && std::string("-+ #0").find(text[i]) != std::string::npos; ++i)
+            if (++flags > kMaxFlags)
+                return false;
+        if (!SkipNumber(text, i))
+            return false;
+        if (i < text.size() && text[i] == '.' && !SkipNumber(text, ++i))
+            return false;
+        if (i < text.size() && (text[i] == 'l' || text[i] == 'h'))
             ++i;
         if (i >= text.size() || next >= arguments.size())
             return false;

@@ -16,7 +16,9 @@ namespace vxndb {
 std::vector<std::string> CheckDatabase(const Database& database);
 
 // True when the printf conversions of text take exactly `arguments`
-// ('d' integer, 's' string) in order; %% is literal; no %n, no '*'.
+// ('d' integer, 's' string) in order, each within what the station formats
+// (at most five flags, widths and precisions up to 160, one l or h); %% is
+// literal; no %n, no '*'.
 bool ConversionsFit(const Bytes& text, const std::string& arguments);
 
 } // namespace vxndb
