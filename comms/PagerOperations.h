@@ -1,8 +1,55 @@
-// Pager operations: read, program, verify, reset, prompts, port choice.
+// Pager operations: read, program, verify, reset, prompts, port choice, and
+// the building blocks they share.
 #pragma once
 
+// Mask number of the pager worked on; used by packing, verification and the
+// prompt texts. Command mode starts with 0.
+extern int maskNum;
+// Build id last read from a pager (a failed read's negative result included).
+extern int buildId;
+
+// Carries out a pager command of the command table in the operating mode.
 int PagerAccess(int command);
 
+int ReadPagerInteractive();
+int ReadPagerCommandMode();
+int ProgramPagerInteractive();
+int ProgramPagerCommandMode(int withPrompts);
+int VerifyPagerCommandMode();
+int ResetPagerInteractive();
+int ResetPagerCommandMode();
+int ChangeCOMPort();
+
+// The pager into the read-only data set; sends no release request.
+int ReadPagerData(int showStatus);
+// The read-write data set into the pager.
+int WritePagerData(int showStatus, int writeAll);
+// Reads the pager back and compares it with the read-write data set; the first
+// differing item number goes to *mismatchItem (-1 when there is none).
+int VerifyPagerData(int showStatus, int allRows, int* mismatchItem);
+// The reset sequence: flag bits of items 105 and 166 set, release, the pager
+// restarts, the two bytes put back.
+int RestartPager();
+
+// Single fields read straight from the pager: 0 to 255 or negative.
+int ReadPagerProductType();
+int ReadPagerBuildId();
+int ReadPagerClockCorrection(int* value);
+// The pager's mask number (0 or more) or negative; sets buildId.
+int GetPagerMaskNumber();
 // The mask number of a pager from the program mask table: the first entry for
 // the product type whose lowest build id is not above the build id, else 0.
 int ConvertBuildidToMaskNum(int productType, int buildId);
+// Product type 2 below mask 6, 8 below 5, 9 below 6.
+bool IsEarlyMask(int productType, int mask);
+
+// The release request: the pager leaves programming mode.
+int SendReleaseRequest();
+// The message formatted with the product name of the type ("???????" for a
+// type not in the product table) as a warning; the warning's answer.
+int WarnAboutProductType(int message, int productType, int confirm);
+
+// Progress on the status line: the text formatted with the percentage.
+int ShowStatusText(const char* text, int percent);
+// A message with a percentage, or (percent < 0) as it stands.
+int ShowStatusMessage(int message, int percent = -1);

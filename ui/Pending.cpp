@@ -3,14 +3,18 @@
 // work (and are tested) before the windows arrive.
 #include <cstdio>
 
+#include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/ResultCodes.h"
+#include "database/Database.h"
+#include "dataset/DataItemValues.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
 #include "ui/Dialogs.h"
 #include "ui/FileDialogs.h"
 #include "ui/Interface.h"
 #include "ui/LogWindow.h"
+#include "ui/PortDialog.h"
 #include "ui/StatusLine.h"
 
 int InitialiseUserInterface() { return RESULT_UI_NOT_STARTED; }
@@ -47,7 +51,8 @@ int DisplayWarning(const char* text, int confirm)
     }
 }
 
-// The file dialogs and the status line are not shown before the windows exist.
+// The file dialogs, the port choice and the status line are not shown before
+// the windows exist.
 int SelectFile(const char*, char** name)
 {
     *name = nullptr;
@@ -60,8 +65,29 @@ int GetFilename(char* buffer)
     return RESULT_NOT_IN_COMMAND_MODE;
 }
 
-int ClearStatus() { return RESULT_NOT_IN_COMMAND_MODE; }
-int DisplayStatus(const char*) { return RESULT_NOT_IN_COMMAND_MODE; }
+int SelectCOMPort() { return RESULT_NOT_IN_COMMAND_MODE; }
+
+char StatusLineBuffer[kStatusLineBufferSize];
+
+int ClearStatus() { return 0; }
+
+int DisplayStatus(const char*) { return OperatingMode == COMMAND_MODE ? RESULT_NOT_IN_COMMAND_MODE : 0; }
+
+int ReportPagerReadStatus()
+{
+    constexpr int kTestModeMessage = 115, kReadMessage = 124;
+    constexpr int kTestModeItem = 105, kFactoryTestItem = 183;
+    uint32_t testMode = 0, factoryTest = 0;
+    GetDataItemWord(kTestModeItem, READ_ONLY_DATA_SET, &testMode);
+    GetDataItemWord(kFactoryTestItem, READ_ONLY_DATA_SET, &factoryTest);
+    const char* text;
+    int result = GetTextString((testMode & 0xFFFF) == 1 || (factoryTest & 0xFFFF) == 1 ? kTestModeMessage : kReadMessage, &text);
+    if (result < 0)
+        return result;
+    CopyText(StatusLineBuffer, text);
+    result = ClearStatus();
+    return result < 0 ? result : DisplayStatus(StatusLineBuffer);
+}
 int ReportFileReadStatus() { return RESULT_NOT_IN_COMMAND_MODE; }
 
 // The log window as plain console text: the window's interior starts at

@@ -1,0 +1,41 @@
+// The station's copy of the pager's configuration EEPROM: eight rows of eight
+// bytes, of which positions 0 to 5 of each row exist on the pager. Rows move
+// between pager and image over the link; items move between image and data
+// sets as bit fields placed by the product database.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kEEPROMBytes = 64;
+constexpr int kEEPROMRows = 8;
+constexpr int kEEPROMRowSize = 8;
+constexpr int kEEPROMValueSize = 32; // the largest field value, in bytes
+
+// Modes of ReadEEPROMImage.
+enum EEPROMReadModes : int {
+    EEPROM_READING = 0,
+    EEPROM_VERIFYING = 1,     // row 1 skipped for POS and SERVICING
+    EEPROM_VERIFYING_ALL = 2,
+};
+
+extern uint8_t EEPROMMap[kEEPROMBytes];
+
+// Rows from the pager into the image; positions 6 and 7 and skipped rows keep
+// what the image held.
+int ReadEEPROMImage(int showStatus, int mode);
+// Rows from the image to the pager; row 1 is skipped for POS and SERVICING
+// unless writeAll.
+int WriteEEPROMImage(int showStatus, int writeAll);
+
+// 0 when the field starts and ends in positions 0 to 5 of a row; else -1033
+// with exit code 100.
+int CheckEEPROMRange(int byte, int bit, int length);
+// Copies the field into (length + 7) / 8 bytes of value, little-endian.
+int GetEEPROMBits(int byte, int bit, int length, void* value);
+// Stores the low length bits of value into the field; no other bit changes.
+int PutEEPROMBits(int byte, int bit, int length, const void* value);
+
+// Clears the image and fills it from the read-write data set.
+int PackEEPROMImage();
+// Sets the read-only data set from the image.
+int UnpackEEPROMImage();

@@ -1,0 +1,117 @@
+// The pager commands by operating mode, the port choice and the progress
+// display they share.
+#include "comms/PagerOperations.h"
+
+#include "comms/Hardware.h"
+#include "comms/Link.h"
+#include "comms/PromptProgramming.h"
+#include "comms/SerialPort.h"
+#include "core/Configuration.h"
+#include "core/MessageFormat.h"
+#include "core/Program.h"
+#include "core/Reporting.h"
+#include "database/Database.h"
+#include "ui/PortDialog.h"
+#include "ui/StatusLine.h"
+
+namespace {
+
+constexpr int kPortNotOpenedMessage = 100;
+constexpr int kNoInterfaceMessage = 101;
+
+int Interactive(int command)
+{
+    switch (command) {
+    case CMD_READ: return ReadPagerInteractive();
+    case CMD_PROGRAM: return ProgramPagerInteractive();
+    case CMD_RDVERIFY: return RESULT_UNKNOWN_COMMAND;
+    case CMD_RESET: return ResetPagerInteractive();
+    case CMD_PROGRAM_PROMPTS: return ProgramPromptsInteractive();
+    case CMD_CHOOSE_PORT: return ChangeCOMPort();
+    default:
+        RecordExitCode(INTERNAL_FAILURE);
+        return RESULT_UNKNOWN_COMMAND;
+    }
+}
+
+int CommandMode(int command)
+{
+    switch (command) {
+    case CMD_READ: return ReadPagerCommandMode();
+    case CMD_PROGRAM: return ProgramPagerCommandMode(0);
+    case CMD_RDVERIFY:
+        SetKeepalive(0);
+        return VerifyPagerCommandMode();
+    case CMD_RESET: return ResetPagerCommandMode();
+    case CMD_PROGRAM_PROMPTS: return ProgramPagerCommandMode(1);
+    default:
+        RecordExitCode(INTERNAL_FAILURE);
+        return RESULT_UNKNOWN_COMMAND;
+    }
+}
+
+void WarnAboutPort(int message, int port)
+{
+    const char* text;
+    if (GetTextString(message, &text) < 0)
+        return;
+    char warning[kAlertTextSize];
+    FormatText(warning, text, {port + 1});
+    ReportWarningString(warning, 0);
+}
+
+} // namespace
+
+int PagerAccess(int command)
+{
+    const int result = OperatingMode == COMMAND_MODE ? CommandMode(command) : Interactive(command);
+    SetKeepalive(1);
+    return result;
+}
+
+int ChangeCOMPort()
+{
+    const int port = SelectCOMPort();
+    if (port < 0 || port == ComPort)
+        return port < 0 ? port : 0;
+    SetKeepalive(0);
+    ReleaseSerialPortHandler();
+    ComPort = port;
+    if (InitialiseSerialPort(port) != 0)
+        WarnAboutPort(kPortNotOpenedMessage, port);
+    else if (LookForOpticalInterface(port) != 0)
+        WarnAboutPort(kNoInterfaceMessage, port);
+    const int result = UpdatePortInConfigFile(ComPort);
+    return result < 0 ? result : 0;
+}
+
+int WarnAboutProductType(int message, int productType, int confirm)
+{
+    const char* name;
+    if (GetProductTypeString(productType, &name) == RESULT_UNKNOWN_PRODUCT_TYPE)
+        name = "???????";
+    const char* text;
+    const int result = GetTextString(message, &text);
+    if (result < 0)
+        return result;
+    char warning[kAlertTextSize];
+    FormatText(warning, text, {name});
+    return ReportWarningString(warning, confirm);
+}
+
+int ShowStatusText(const char* text, int percent)
+{
+    if (percent < 0)
+        CopyText(StatusLineBuffer, text);
+    else
+        FormatText(StatusLineBuffer, text, {percent});
+    const int result = ClearStatus();
+    return result < 0 ? result : DisplayStatus(StatusLineBuffer);
+}
+
+int ShowStatusMessage(int message, int percent)
+{
+    const char* text;
+    const int result = GetTextString(message, &text);
+    return result < 0 ? result : ShowStatusText(text, percent);
+}

@@ -1,0 +1,103 @@
+// The pager commands in command mode: from and to the data files named in the
+// configuration file, the outcome left in the exit code.
+#include "comms/PagerOperations.h"
+
+#include <cstdint>
+
+#include "comms/Link.h"
+#include "comms/PromptProgramming.h"
+#include "core/Configuration.h"
+#include "core/MessageFormat.h"
+#include "core/Program.h"
+#include "dataset/DataItemValues.h"
+#include "dataset/DataSet.h"
+#include "dataset/Validation.h"
+#include "files/ActivityLog.h"
+#include "files/DataFiles.h"
+
+namespace {
+
+void DataFilePath(char (&path)[kFilePathSize], const char* name) { FormatText(path, "%s%s", {DataFileDirectory, name}); }
+
+int ReadInputFile()
+{
+    char path[kFilePathSize];
+    DataFilePath(path, InDataFilename);
+    return ReadASCIIDataFile(READ_WRITE_DATA_SET, path);
+}
+
+// The pager's mask number, and its build id into the read-write set.
+int TakeMaskNumber()
+{
+    maskNum = GetPagerMaskNumber();
+    if (maskNum < 0)
+        return maskNum;
+    const uint16_t id = uint16_t(buildId);
+    return SetDataItemValue(kBuildIdItem, READ_WRITE_DATA_SET, &id, 1);
+}
+
+int ProgramPromptDetailsIfSupported()
+{
+    if (!ItemInDatabase(kPromptDetailItem) || !SupportedProduct(kPromptDetailItem, READ_WRITE_DATA_SET))
+        return 0;
+    return ProgramPromptDetails(0);
+}
+
+} // namespace
+
+int ReadPagerCommandMode()
+{
+    SetKeepalive(0);
+    WaitLineIdle();
+    InitialiseDataSet(READ_ONLY_DATA_SET, CurrentProductType);
+    int result = ReadPagerData(0);
+    if (result < 0)
+        return result;
+    char path[kFilePathSize];
+    DataFilePath(path, OutDataFilename);
+    return WriteASCIIDataFile(READ_ONLY_DATA_SET, path);
+}
+
+int ProgramPagerCommandMode(int withPrompts)
+{
+    SetKeepalive(0);
+    WaitLineIdle();
+    int result;
+    int mismatch = -1;
+    if ((result = ReadInputFile()) < 0 || (result = TakeMaskNumber()) < 0 ||
+        (result = RangeCheckAll(READ_WRITE_DATA_SET, 0)) < 0 || (result = ValidateDataSet(READ_WRITE_DATA_SET)) < 0 ||
+        (result = WritePagerData(0, 0)) < 0 || (result = VerifyPagerData(0, 0, &mismatch)) < 0 ||
+        (withPrompts && (result = ProgramPrompts(0)) < 0) || (result = RestartPager()) < 0 ||
+        (result = ProgramPromptDetailsIfSupported()) < 0 || (result = SendReleaseRequest()) < 0)
+        return result;
+    result = LogData();
+    return result < 0 ? result : 0;
+}
+
+int VerifyPagerCommandMode()
+{
+    InitialiseDataSet(READ_ONLY_DATA_SET, CurrentProductType);
+    InitialiseDataSet(READ_WRITE_DATA_SET, CurrentProductType);
+    int result;
+    int mismatch = -1;
+    if ((result = ReadInputFile()) < 0 || (result = EnterProgrammingMode()) < 0 ||
+        (result = VerifyPagerData(0, 0, &mismatch)) < 0)
+        return result;
+    return SendReleaseRequest();
+}
+
+int ResetPagerCommandMode()
+{
+    int result;
+    if ((result = ReadPagerCommandMode()) < 0)
+        return result;
+    if ((result = CloneDataSet()) < 0)
+        return result;
+    uint32_t id = 0;
+    GetDataItemWord(kBuildIdItem, READ_ONLY_DATA_SET, &id);
+    buildId = int(id & 0xFFFF);
+    maskNum = ConvertBuildidToMaskNum(CurrentProductType, buildId);
+    if ((result = RestartPager()) < 0 || (result = ProgramPromptDetailsIfSupported()) < 0)
+        return result;
+    return SendReleaseRequest();
+}

@@ -1,0 +1,227 @@
+// Reading the pager into the read-only set, writing the read-write set into
+// it, verifying, and the reset sequence.
+#include "comms/PagerOperations.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "comms/EEPROMImage.h"
+#include "comms/Link.h"
+#include "comms/LinkRequests.h"
+#include "comms/PromptProgramming.h"
+#include "core/MessageFormat.h"
+#include "core/Program.h"
+#include "core/Reporting.h"
+#include "database/Database.h"
+#include "dataset/CodeDigits.h"
+#include "dataset/DataItemValues.h"
+#include "platform/bios/Clock.h"
+
+namespace {
+
+constexpr int kReadingMessage = 116;
+constexpr int kVerifyingMessage = 117;
+constexpr int kProgrammingMessage = 118;
+constexpr int kUnknownTypeMessage = 136;
+
+constexpr int kTestModeItem = 105;
+constexpr int kPromptsVariantItem = 126;
+constexpr int kResetFlagItem = 166;
+constexpr int kLevelItemFirst = 169, kLevelItemLast = 172;
+constexpr int kMessagesVariantItem = 185;
+constexpr int kFirstNewFamilyType = 16;
+constexpr uint16_t kLevelForZero = 4;
+constexpr unsigned kRestartMs = 1500;
+
+int Word(int item, int dataSet)
+{
+    uint32_t value = 0;
+    GetDataItemWord(item, dataSet, &value);
+    return int(value & 0xFFFF);
+}
+
+// A value the program sets into the read-only set, with its code digit.
+int SetReadValue(int item, uint16_t value)
+{
+    const int result = SetDataItemValue(item, READ_ONLY_DATA_SET, &value, 1);
+    return result < 0 ? result : UpdateSVCorPOCfromDataItem(item, READ_ONLY_DATA_SET, 1);
+}
+
+int ReadPromptDetailItems(int productType, int mask)
+{
+    uint8_t flags = 0, bytes[kPromptDetailBytes] = {};
+    int result = ReadPromptDetails(productType, mask, &flags, bytes);
+    for (int i = 0; i < kPromptDetailBytes && result == 0; ++i)
+        result = SetReadValue(kPromptDetailItem + i, bytes[i]);
+    return result;
+}
+
+// Early masks keep the variants in a form of their own.
+int CorrectPromptsVariant()
+{
+    const int messages = Word(kMessagesVariantItem, READ_ONLY_DATA_SET);
+    int prompts = Word(kPromptsVariantItem, READ_ONLY_DATA_SET);
+    if (messages == 16)
+        prompts = 16;
+    if (messages == 0 && prompts == 1)
+        prompts = 17;
+    return SetReadValue(kPromptsVariantItem, uint16_t(prompts));
+}
+
+bool LeftOutOfVerification(const DataItem& item)
+{
+    const int n = item.ItemNumber;
+    if (item.BitLength == 0 || n == kBuildIdItem)
+        return true;
+    if (CurrentProductType >= kFirstNewFamilyType && (n == 145 || n == 186 || n == 187))
+        return true;
+    if ((CurrentProductType < kFirstNewFamilyType || CurrentProductType == 31) && (n == 194 || n == 195))
+        return true;
+    return n == kPromptsVariantItem && IsEarlyMask(CurrentProductType, maskNum);
+}
+
+// Whether the item's values in the two sets agree.
+bool SameInBothSets(const DataItem& item)
+{
+    const uint8_t* read = DataItemStorage(item, READ_ONLY_DATA_SET);
+    const uint8_t* written = DataItemStorage(item, READ_WRITE_DATA_SET);
+    const char* readText = reinterpret_cast<const char*>(read);
+    const char* writtenText = reinterpret_cast<const char*>(written);
+    switch (item.ItemType) {
+    case UNSIGNED_INT:
+    case SIGNED_INT:
+    case HEXADECIMAL:
+    case ENUMERATED:
+    case PSEUDO_ENUMERATED: return std::memcmp(read, written, 2) == 0;
+    case UNSIGNED_LONG: return std::memcmp(read, written, 4) == 0;
+    case CHAR_STRING: return std::strncmp(readText, writtenText, item.BitLength / 8) == 0;
+    case POC: return std::strncmp(readText, writtenText, kPOCDigitCount) == 0;
+    case SVC: return std::strncmp(readText, writtenText, kSVCDigitCount) == 0;
+    default: {
+        const char* format;
+        if (GetTextString(kUnknownTypeMessage, &format) == 0) {
+            char text[kAlertTextSize];
+            FormatText(text, format, {item.ItemNumber, item.ItemType});
+            ReportErrorString(text, INTERNAL_FAILURE);
+        }
+        return false;
+    }
+    }
+}
+
+struct RowByte {
+    int rowAddress, position, bit;
+    uint8_t row[kRowBytes];
+    uint8_t saved;
+};
+
+int ReadRow(int rowAddress, uint8_t* row)
+{
+    uint8_t payload[kMaxPayload], reply[kMaxFrame];
+    const int result = SendPagerCommand(payload, reply, RowReadRequest(payload, rowAddress), kRowReadReply, 0);
+    if (result == 0)
+        std::memcpy(row, reply + 1, kRowBytes);
+    return result;
+}
+
+int WriteRow(int rowAddress, const uint8_t* row)
+{
+    uint8_t payload[kMaxPayload], reply[kMaxFrame];
+    return SendPagerCommand(payload, reply, RowWriteRequest(payload, rowAddress, row), 0, 0);
+}
+
+// Reads the row of the item's flag bit, remembers its byte and sets the bit.
+int SetFlagBit(int item, RowByte* flag)
+{
+    int byte = 0, length = 0;
+    int result = GetDataItemEEPROMInfo(item, &byte, &flag->bit, &length);
+    if (result < 0)
+        return result;
+    flag->rowAddress = byte / kEEPROMRowSize * kEEPROMRowSize;
+    flag->position = byte % kEEPROMRowSize;
+    if ((result = ReadRow(flag->rowAddress, flag->row)) < 0)
+        return result;
+    flag->saved = flag->row[flag->position];
+    flag->row[flag->position] |= uint8_t(1 << flag->bit);
+    return WriteRow(flag->rowAddress, flag->row);
+}
+
+int PutFlagByteBack(RowByte* flag)
+{
+    flag->row[flag->position] = flag->saved;
+    return WriteRow(flag->rowAddress, flag->row);
+}
+
+} // namespace
+
+int SendReleaseRequest()
+{
+    uint8_t payload[kMaxPayload], reply[kMaxFrame];
+    return SendPagerCommand(payload, reply, ReleaseRequest(payload), 0, 0);
+}
+
+int ReadPagerData(int showStatus)
+{
+    int result;
+    if (showStatus && (result = ShowStatusMessage(kReadingMessage, 0)) < 0)
+        return result;
+    if ((result = EnterProgrammingMode()) < 0 || (result = ReadEEPROMImage(showStatus, EEPROM_READING)) < 0 ||
+        (result = UnpackEEPROMImage()) < 0)
+        return result;
+    const int productType = Word(kProductTypeItem, READ_ONLY_DATA_SET);
+    const int mask = ConvertBuildidToMaskNum(productType, Word(kBuildIdItem, READ_ONLY_DATA_SET));
+    if (ItemInDatabase(kPromptDetailItem) && SupportedProduct(kPromptDetailItem, READ_ONLY_DATA_SET) &&
+        (result = ReadPromptDetailItems(productType, mask)) < 0)
+        return result;
+    if (IsEarlyMask(productType, mask) && (result = CorrectPromptsVariant()) < 0)
+        return result;
+    for (int item = kLevelItemFirst; item <= kLevelItemLast; ++item)
+        if (ItemInDatabase(item) && Word(item, READ_ONLY_DATA_SET) == 0 && (result = SetReadValue(item, kLevelForZero)) < 0)
+            return result;
+    return 0;
+}
+
+int WritePagerData(int showStatus, int writeAll)
+{
+    int result;
+    if (showStatus && (result = ShowStatusMessage(kProgrammingMessage, 0)) < 0)
+        return result;
+    if ((result = EnterProgrammingMode()) < 0 || (result = PackEEPROMImage()) < 0)
+        return result;
+    return WriteEEPROMImage(showStatus, writeAll);
+}
+
+int VerifyPagerData(int showStatus, int allRows, int* mismatchItem)
+{
+    *mismatchItem = -1;
+    int result;
+    if (showStatus && (result = ShowStatusMessage(kVerifyingMessage, 0)) < 0)
+        return result;
+    if ((result = ReadEEPROMImage(showStatus, allRows ? EEPROM_VERIFYING_ALL : EEPROM_VERIFYING)) < 0 ||
+        (result = UnpackEEPROMImage()) < 0)
+        return result;
+    for (int i = 0; i < DataItemDatabase.NoOfItems; ++i) {
+        const DataItem& item = DataItemDatabase.Items[i];
+        if (LeftOutOfVerification(item) || SameInBothSets(item))
+            continue;
+        *mismatchItem = item.ItemNumber;
+        RecordExitCode(DATA_ITEM_MISMATCH);
+        return RESULT_VERIFY_DIFFERENCE;
+    }
+    return 0;
+}
+
+int RestartPager()
+{
+    RowByte testMode{}, resetFlag{};
+    int result;
+    if ((result = SetFlagBit(kTestModeItem, &testMode)) < 0 || (result = SetFlagBit(kResetFlagItem, &resetFlag)) < 0 ||
+        (result = SendReleaseRequest()) < 0)
+        return result;
+    bios::delay(kRestartMs);
+    if (CurrentProductType >= kFirstNewFamilyType)
+        bios::delay(kRestartMs);
+    if ((result = EnterProgrammingMode()) < 0 || (result = PutFlagByteBack(&resetFlag)) < 0)
+        return result;
+    return PutFlagByteBack(&testMode);
+}

@@ -1,0 +1,80 @@
+// Single fields read straight from the pager, and the mask number.
+#include "comms/PagerOperations.h"
+
+#include <cstdint>
+
+#include "comms/EEPROMImage.h"
+#include "comms/Link.h"
+#include "comms/LinkRequests.h"
+#include "core/Program.h"
+#include "database/Database.h"
+#include "dataset/DataItemValues.h"
+
+int maskNum = 0;
+int buildId = 0;
+
+namespace {
+
+constexpr int kClockCorrectionItem = 106;
+
+// The pager's byte holding the item's first bit, with the item's place.
+int ReadItemByte(int item, int* bit, int* length)
+{
+    int byte = 0;
+    int result = GetDataItemEEPROMInfo(item, &byte, bit, length);
+    if (result < 0)
+        return result;
+    uint8_t payload[kMaxPayload], reply[kMaxFrame];
+    result = SendPagerCommand(payload, reply, RowReadRequest(payload, byte / kEEPROMRowSize * kEEPROMRowSize),
+                              kRowReadReply, 0);
+    return result < 0 ? result : reply[1 + byte % kEEPROMRowSize];
+}
+
+} // namespace
+
+int ReadPagerProductType()
+{
+    int bit = 0, length = 0;
+    const int byte = ReadItemByte(kProductTypeItem, &bit, &length);
+    if (byte < 0)
+        return byte;
+    return (byte >> bit) & (0xFF >> (8 - length));
+}
+
+int ReadPagerBuildId()
+{
+    int bit = 0, length = 0;
+    return ReadItemByte(kBuildIdItem, &bit, &length);
+}
+
+int ReadPagerClockCorrection(int* value)
+{
+    int bit = 0, length = 0;
+    const int byte = ReadItemByte(kClockCorrectionItem, &bit, &length);
+    if (byte < 0)
+        return byte;
+    const int sign = 1 << (length - 1);
+    *value = (byte & sign) ? -(byte & ~sign) : byte;
+    return 0;
+}
+
+int GetPagerMaskNumber()
+{
+    uint32_t productType = 0;
+    GetDataItemWord(kProductTypeItem, READ_WRITE_DATA_SET, &productType);
+    buildId = ReadPagerBuildId();
+    if (buildId < 0)
+        return buildId;
+    return ConvertBuildidToMaskNum(int(productType & 0xFFFF), buildId);
+}
+
+int ConvertBuildidToMaskNum(int productType, int buildId)
+{
+    const int8_t product = int8_t(productType), build = int8_t(buildId);
+    for (int i = 0; i < ProgramMasks.NoOfMasks && i < kMaxProgramMasks; ++i) {
+        const ProgramMaskEntry& entry = ProgramMasks.Entries[i];
+        if (int8_t(entry.ProductType) == product && int8_t(entry.LowestBuildId) <= build)
+            return int8_t(entry.MaskNumber);
+    }
+    return 0;
+}

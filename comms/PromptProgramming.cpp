@@ -1,0 +1,231 @@
+// Prompt texts: written in blocks of 16 bytes, then read back and compared.
+#include "comms/PromptProgramming.h"
+
+#include <cstring>
+
+#include "comms/Link.h"
+#include "comms/LinkRequests.h"
+#include "comms/PagerOperations.h"
+#include "core/MessageFormat.h"
+#include "core/Program.h"
+#include "core/Reporting.h"
+#include "database/Database.h"
+#include "dataset/DataItemValues.h"
+#include "platform/bios/Clock.h"
+#include "platform/dos/DosMemory.h"
+
+namespace {
+
+constexpr int kWritingMessage = 119;
+constexpr int kVerifyingMessage = 121;
+constexpr int kCheckingMessage = 137;
+constexpr int kProgrammedMessage = 127;
+constexpr int kWrongProductMessage = 153;
+constexpr int kMaskFailedMessage = 107;
+constexpr int kNoPromptsMessage = 110;
+constexpr int kDifferenceMessage = 105;
+constexpr int kNotOpenedMessage = 111;
+constexpr int kFailedMessage = 109;
+constexpr int kPromptsVariantItem = 126;
+constexpr int kMessagesVariantItem = 185;
+constexpr unsigned kWriteCycleMs = 120;
+
+struct PromptData {
+    int busAddress, offset, length;
+    const uint8_t* bytes;
+};
+
+int BlockCount(int length) { return length / kPromptBlockBytes + (length % kPromptBlockBytes != 0); }
+
+// Bytes of block i that belong to the prompt data.
+int BlockDataBytes(const PromptData& data, int i)
+{
+    const int rest = data.length - i * kPromptBlockBytes;
+    return rest < kPromptBlockBytes ? rest : kPromptBlockBytes;
+}
+
+int ReadBlock(int busAddress, int address, uint8_t* block)
+{
+    uint8_t payload[kMaxPayload], reply[kMaxFrame];
+    const int result = SendPagerCommand(payload, reply, PromptReadRequest(payload, busAddress, address, kPromptBlockBytes),
+                                        kPromptBlockBytes + 1, 0);
+    if (result == 0)
+        std::memcpy(block, reply + 1, kPromptBlockBytes);
+    return result;
+}
+
+int WriteBlocks(const PromptData& data, int showStatus, const char* text)
+{
+    const int count = BlockCount(data.length);
+    for (int i = 0; i < count; ++i) {
+        const int address = data.offset + i * kPromptBlockBytes;
+        const int used = BlockDataBytes(data, i);
+        uint8_t block[kPromptBlockBytes];
+        int result;
+        if (used < kPromptBlockBytes && (result = ReadBlock(data.busAddress, address, block)) < 0)
+            return result;
+        std::memcpy(block, data.bytes + i * kPromptBlockBytes, used);
+        uint8_t payload[kMaxPayload], reply[kMaxFrame];
+        result = SendPagerCommand(payload, reply,
+                                  PromptWriteRequest(payload, data.busAddress, address, block, kPromptBlockBytes), 0, 0);
+        if (result < 0 || (showStatus && (result = ShowStatusText(text, (i + 1) * 100 / count)) < 0))
+            return result;
+    }
+    return 0;
+}
+
+int CompareBlocks(const PromptData& data, int showStatus, const char* text)
+{
+    const int count = BlockCount(data.length);
+    for (int i = 0; i < count; ++i) {
+        bios::delay(kWriteCycleMs);
+        uint8_t block[kPromptBlockBytes];
+        int result = ReadBlock(data.busAddress, data.offset + i * kPromptBlockBytes, block);
+        if (result < 0)
+            return result;
+        if (std::memcmp(block, data.bytes + i * kPromptBlockBytes, BlockDataBytes(data, i)) != 0) {
+            RecordExitCode(PROMPTS_MISMATCH);
+            return RESULT_VERIFY_DIFFERENCE;
+        }
+        if (showStatus && (result = ShowStatusText(text, (i + 1) * 100 / count)) < 0)
+            return result;
+    }
+    return 0;
+}
+
+int WriteAndCompare(const PromptData& data, int showStatus)
+{
+    const char* writing = nullptr;
+    const char* verifying = nullptr;
+    int result;
+    if (showStatus && ((result = GetTextString(kWritingMessage, &writing)) < 0 ||
+                       (result = GetTextString(kVerifyingMessage, &verifying)) < 0 ||
+                       (result = ShowStatusText(writing, 0)) < 0))
+        return result;
+    SetKeepalive(0);
+    WaitLineIdle();
+    uint8_t code[kProgModeCodeSize], payload[kMaxPayload], reply[kMaxFrame];
+    LoadProgModeCode(code);
+    if ((result = SendPagerCommand(payload, reply, ProgrammingModeRequest(payload, code), 0, 1)) < 0 ||
+        (result = WriteBlocks(data, showStatus, writing)) < 0 ||
+        (showStatus && (result = ShowStatusText(verifying, 0)) < 0))
+        return result;
+    return CompareBlocks(data, showStatus, verifying);
+}
+
+int Word(int item)
+{
+    uint32_t value = 0;
+    GetDataItemWord(item, READ_WRITE_DATA_SET, &value);
+    return int(value & 0xFFFF);
+}
+
+int ReportPromptsFailure(int result)
+{
+    SetKeepalive(1);
+    const int message = result == RESULT_NO_PROMPTS_DATA     ? kNoPromptsMessage
+                        : result == RESULT_VERIFY_DIFFERENCE ? kDifferenceMessage
+                        : result == RESULT_DATABASE_NOT_OPENED ? kNotOpenedMessage
+                                                               : kFailedMessage;
+    ReportError(message, DOSReturnCode);
+    return RESULT_REPORTED;
+}
+
+} // namespace
+
+int ProgramPrompts(int showStatus)
+{
+    PromptData data{};
+    uint8_t* bytes = nullptr;
+    int result = GetPromptsData(Word(kProductTypeItem), Word(kPromptsVariantItem), Word(kMessagesVariantItem), maskNum,
+                                &data.busAddress, &data.offset, &bytes, &data.length);
+    if (result < 0)
+        return result;
+    data.bytes = bytes;
+    result = WriteAndCompare(data, showStatus);
+    dos::farfree(bytes);
+    return result;
+}
+
+int ProgramPromptsInteractive()
+{
+    int result = ShowStatusMessage(kCheckingMessage);
+    if (result < 0)
+        return result;
+    maskNum = GetPagerMaskNumber();
+    if (maskNum < 0) {
+        SetKeepalive(1);
+        ReportError(kMaskFailedMessage, DOSReturnCode);
+        return RESULT_REPORTED;
+    }
+    const int productType = ReadPagerProductType();
+    if (productType != CurrentProductType) {
+        SetKeepalive(1);
+        if (WarnAboutProductType(kWrongProductMessage, productType, 1) != 1)
+            return RESULT_REPORTED;
+    }
+    result = ProgramPrompts(1);
+    if (result < 0)
+        return ReportPromptsFailure(result);
+    result = ShowStatusMessage(kProgrammedMessage);
+    return result < 0 ? result : 0;
+}
+
+int ProgramPromptDetails(int showStatus)
+{
+    constexpr int kWritingDetails = 122, kReadingDetails = 123;
+    SetKeepalive(0);
+    WaitLineIdle();
+    uint8_t written[kPromptDetailBytes], flags = 0;
+    for (int i = 0; i < kPromptDetailBytes; ++i) {
+        written[i] = uint8_t(Word(kPromptDetailItem + i));
+        if (written[i] != 0)
+            flags |= uint8_t(1 << (4 + i));
+    }
+    int result;
+    if (showStatus && (result = ShowStatusMessage(kWritingDetails, 0)) < 0)
+        return result;
+    if ((result = WritePromptDetails(Word(kProductTypeItem), maskNum, flags, written)) < 0)
+        return result;
+    bios::delay(kWriteCycleMs);
+    if (showStatus && (result = ShowStatusMessage(kReadingDetails, 0)) < 0)
+        return result;
+    uint8_t read[kPromptDetailBytes], readFlags = 0;
+    if ((result = ReadPromptDetails(Word(kProductTypeItem), maskNum, &readFlags, read)) < 0)
+        return result;
+    if (readFlags == flags && std::memcmp(read, written, sizeof read) == 0)
+        return 0;
+    RecordExitCode(DATA_ITEM_MISMATCH);
+    return RESULT_VERIFY_DIFFERENCE;
+}
+
+int WritePromptDetails(int product, int mask, uint8_t flags, const uint8_t bytes[kPromptDetailBytes])
+{
+    int busAddress = 0, offset = 0, length = 0;
+    int result = GetPromptDetails(product, mask, &busAddress, &offset, &length);
+    if (result < 0)
+        return result;
+    uint8_t payload[kMaxPayload], reply[kMaxFrame];
+    if ((result = SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length + 6, &flags, 1), 0, 0)) < 0)
+        return result;
+    bios::delay(kWriteCycleMs);
+    return SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length, bytes, kPromptQuadBytes), 0, 0);
+}
+
+int ReadPromptDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDetailBytes])
+{
+    int busAddress = 0, offset = 0, length = 0;
+    int result = GetPromptDetails(product, mask, &busAddress, &offset, &length);
+    if (result < 0)
+        return result;
+    uint8_t payload[kMaxPayload], reply[kMaxFrame];
+    if ((result = SendPagerCommand(payload, reply, PromptReadRequest(payload, busAddress, length + 6, 1), 2, 0)) < 0)
+        return result;
+    *flags = reply[1];
+    bios::delay(kWriteCycleMs);
+    if ((result = SendPagerCommand(payload, reply, PromptReadRequest(payload, busAddress, length, kPromptQuadBytes),
+                                   kPromptQuadBytes + 1, 0)) < 0)
+        return result;
+    std::memcpy(bytes, reply + 1, kPromptDetailBytes);
+    return 0;
+}

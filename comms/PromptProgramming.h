@@ -1,0 +1,19 @@
+// The prompt texts in the pager's prompts EEPROM, and the prompt detail block
+// (items 189 to 192 and a flag byte) at addresses counted from the length of
+// the prompt data.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kPromptDetailItem = 189; // 189 to 192
+constexpr int kPromptDetailBytes = 4;
+
+// Command 11 in interactive mode.
+int ProgramPromptsInteractive();
+// Writes the prompt texts of the read-write set's product and variants and
+// reads them back for comparison.
+int ProgramPrompts(int showStatus);
+// Writes and checks the detail block from the read-write data set.
+int ProgramPromptDetails(int showStatus);
+int WritePromptDetails(int product, int mask, uint8_t flags, const uint8_t bytes[kPromptDetailBytes]);
+int ReadPromptDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDetailBytes]);
