@@ -129,6 +129,7 @@ TEST(Vxndb, SourceErrorsNameLineAndColumn)
         {"version: 30\nitems:\n  - {number: 1, type: 3, colour: 2}\n", "src:3:26: unknown key 'colour'"},
         {"version: 30\nproducts:\n  - {type: 2, name: VXN54700}\n", "src:3:21: a product code"},
         {"version: [\n", "src:"},
+        {"version: 30\nmessages:\n  16383: x\n", "src:3:3: value 16383"},
     };
     for (const auto& [text, expected] : cases) {
         vxndb::Database db;

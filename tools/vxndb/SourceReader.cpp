@@ -12,6 +12,9 @@ namespace vxndb {
 
 namespace {
 
+// The station's text pointers are one block below 64 KB: at most 16383 texts.
+constexpr unsigned long kMaxMessageCount = 16383;
+
 struct SourceError {
     YAML::Mark mark;
     std::string message;
@@ -289,7 +292,7 @@ void ReadMessages(const YAML::Node& node, Database& db)
         Fail(node, "expected number: text pairs");
     std::set<unsigned long> seen;
     for (const auto& pair : node) {
-        const unsigned long number = Number(pair.first, 16383);
+        const unsigned long number = Number(pair.first, kMaxMessageCount - 1);
         if (!seen.insert(number).second)
             Fail(pair.first, "message " + std::to_string(number) + " given twice");
         const Bytes text = Text(pair.second);
@@ -353,7 +356,7 @@ void ReadRoot(const YAML::Node& root, Database& db)
     if (root["messages"])
         ReadMessages(root["messages"], db);
     if (root["message-count"]) {
-        const unsigned long count = Number(root["message-count"], 16383);
+        const unsigned long count = Number(root["message-count"], kMaxMessageCount);
         if (count < db.messages.size())
             Fail(root["message-count"], "fewer than the messages given");
         db.messages.resize(count);
