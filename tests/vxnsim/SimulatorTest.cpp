@@ -6,6 +6,8 @@
 #include "tools/vxnsim/SimOptions.h"
 #include "tools/vxnsim/SimulatedPager.h"
 
+#include "platform/bios/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -180,6 +182,47 @@ TEST(OptionsTest, ParsesEveryOptionAndRejectsTheRest)
         vxnsim::SimOptions other;
         EXPECT_FALSE(vxnsim::ParseSimOptions(bad, &other, &error)) << bad;
         EXPECT_NE(error.find(bad), std::string::npos) << error;
+    }
+}
+
+// The PC's end of the cable: the times the reply bytes go out.
+class RecordingLine final : public pc::DeviceLine {
+public:
+    std::vector<uint64_t> sentAtMs;
+    void Send(uint8_t, uint8_t) override { sentAtMs.push_back(bios::NowMs()); }
+    void SetModemLines(uint8_t) override {}
+    void Schedule(uint64_t atMs, std::function<void()> fn) override { bios::Schedule(atMs, std::move(fn)); }
+};
+
+// A client that need not pace its bytes (RFC 2217) may hand a request over in
+// one burst; the pager still takes it at line speed.
+TEST(LineTimingTest, ARequestIsTakenNoFasterThanTheLineCarriesIt)
+{
+    const Bytes request = {0x02, 0x02, 0x02, 0x07, 0x00, 0xF8};
+    const double characterMs = 11 * 1000.0 / 1200;
+    struct Case {
+        const char* name;
+        double gapMs; // between the bytes handed over
+    } cases[] = {{"burst", 0}, {"paced", characterMs}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bios::test::UseVirtualClock();
+        RecordingLine line;
+        vxnsim::SimulatedPager pager{vxnsim::SimOptions()};
+        pager.Connected(line);
+        double at = 100;
+        for (uint8_t byte : request) {
+            bios::test::Advance(uint64_t(at) - bios::NowMs());
+            pager.Received(byte);
+            at += c.gapMs;
+        }
+        bios::test::Advance(500);
+        ASSERT_EQ(line.sentAtMs.size(), 4u);
+        // The last request byte is in five character times after the first
+        // at the earliest; the first reply byte one character time later.
+        double firstReplyMs = 100 + 6 * characterMs;
+        EXPECT_GE(double(line.sentAtMs[0]), firstReplyMs);
+        EXPECT_LE(double(line.sentAtMs[0]), firstReplyMs + 2);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/bios/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vxnsim {
@@ -85,19 +86,21 @@ bool SimulatedPager::Chance(double rate)
 void SimulatedPager::Received(uint8_t byte)
 {
     ++counts_.bytesIn;
+    // A byte ends no sooner than one character time after the one before,
+    // even when the client hands a burst over (RFC 2217 clients need not pace).
+    lastInMs_ = std::max(double(bios::NowMs()), lastInMs_ + characterMs_);
     // Bytes in another format are noise to the interface.
     if (!formatMatches_ || Chance(faults_.dropRate))
         return;
     if (Chance(faults_.corruptRate))
         byte ^= uint8_t(1 + random_() % 255);
-    uint64_t now = bios::NowMs();
-    switch (receiver_.Feed(byte, now)) {
+    switch (receiver_.Feed(byte, uint64_t(std::ceil(lastInMs_)))) {
     case RequestReceiver::Result::Dropped:
         ++counts_.framesDropped;
         break;
     case RequestReceiver::Result::Request:
         if (auto reply = interface_.Handle(receiver_.Payload()); reply && !TakeOne(faults_.noAnswer))
-            Reply(*reply, now);
+            Reply(*reply, lastInMs_);
         break;
     case RequestReceiver::Result::Pending:
         break;
@@ -106,14 +109,14 @@ void SimulatedPager::Received(uint8_t byte)
 
 // The reply starts when the request is in (plus any delay); each byte is
 // handed over when its last stop bit has gone, one character time apart.
-void SimulatedPager::Reply(const std::vector<uint8_t>& payload, uint64_t requestEndMs)
+void SimulatedPager::Reply(const std::vector<uint8_t>& payload, double requestEndMs)
 {
     std::vector<uint8_t> frame = ReplyFrame(payload);
     if (TakeOne(faults_.badChecksum))
         frame.back() = uint8_t(~frame.back());
     uint8_t firstErrors = TakeOne(faults_.lineErrors) ? pc::kLineFraming : 0;
     ++counts_.replies;
-    double startMs = double(requestEndMs + faults_.delayMs);
+    double startMs = requestEndMs + faults_.delayMs;
     for (size_t i = 0; i < frame.size(); ++i) {
         if (Chance(faults_.dropRate))
             continue;

@@ -10,6 +10,7 @@
 #include "tools/vxnsim/RequestReceiver.h"
 #include "tools/vxnsim/SimOptions.h"
 
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -41,7 +42,7 @@ public:
     const LineCounts& Counts() const { return counts_; }
 
 private:
-    void Reply(const std::vector<uint8_t>& payload, uint64_t requestEndMs);
+    void Reply(const std::vector<uint8_t>& payload, double requestEndMs);
     bool Chance(double rate);
     void UpdateCts();
 
@@ -54,6 +55,7 @@ private:
     bool formatMatches_ = true;
     bool rts_ = false;
     double characterMs_;
+    double lastInMs_ = std::numeric_limits<double>::lowest(); // when the last byte from the PC ended
     LineCounts counts_;
 };
 
