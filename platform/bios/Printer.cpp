@@ -1,5 +1,6 @@
 #include "platform/bios/Printer.h"
 
+#include "platform/bios/Clock.h"
 #include "platform/dos/ProgramExit.h"
 #include "platform/host/Settings.h"
 
@@ -23,6 +24,8 @@ struct PrintJob {
     int fd = -1;
     FILE* pipe = nullptr;
     unsigned failure = 0; // status of the last failed operation, 0 when none
+    unsigned testStatus = 0; // set by the test hook, until testUntilMs
+    uint64_t testUntilMs = 0;
     bool exitHandlerRegistered = false;
 };
 
@@ -118,6 +121,7 @@ void UseTargetLocked(PrintJob& job, const std::string& target)
     CloseJobLocked(job);
     job.target = target;
     job.failure = 0;
+    job.testUntilMs = 0;
 }
 
 unsigned StatusLocked(PrintJob& job)
@@ -160,6 +164,8 @@ unsigned _bios_printer(unsigned cmd, unsigned port, unsigned data)
     PrintJob& job = Job();
     std::lock_guard<std::mutex> lock(job.mutex);
     UseTargetLocked(job, target);
+    if (NowMs() < job.testUntilMs)
+        return job.testStatus;
     switch (cmd) {
     case _PRINTER_WRITE:
         return PrintLocked(job, uint8_t(data));
@@ -174,4 +180,23 @@ unsigned _bios_printer(unsigned cmd, unsigned port, unsigned data)
     }
 }
 
+namespace test {
+
+void SetPrinterStatus(unsigned status, uint64_t untilMs)
+{
+    PrintJob& job = Job();
+    std::lock_guard<std::mutex> lock(job.mutex);
+    UseTargetLocked(job, host::Setting("VXN_LPT1"));
+    job.testStatus = status;
+    job.testUntilMs = untilMs;
+}
+
+void ClearPrinterStatus()
+{
+    PrintJob& job = Job();
+    std::lock_guard<std::mutex> lock(job.mutex);
+    job.testUntilMs = 0;
+}
+
+} // namespace test
 } // namespace bios

@@ -4,6 +4,8 @@
 // program exit (the pipe is closed, so the command sees its end).
 #pragma once
 
+#include <cstdint>
+
 namespace bios {
 
 constexpr unsigned _PRINTER_WRITE = 0;
@@ -28,5 +30,14 @@ constexpr unsigned kPrinterNotBusy = 0x80;
 //   38h  the device or file system is full (out of paper)
 //   01h  no such printer (VXN_LPT1 unset, or a port other than 0): time-out
 unsigned _bios_printer(unsigned cmd, unsigned port, unsigned data);
+
+namespace test {
+// While VXN_LPT1 names a printer, printer 0 answers every call with status
+// (10h busy, 38h out of paper, 18h error, ...) until the bios clock reaches
+// untilMs, and prints nothing meanwhile; then it is its target's again.
+// ClearPrinterStatus ends it at once. Cleared as well when VXN_LPT1 changes.
+void SetPrinterStatus(unsigned status, uint64_t untilMs = UINT64_MAX);
+void ClearPrinterStatus();
+} // namespace test
 
 } // namespace bios
