@@ -123,7 +123,7 @@ int Word(int item)
 int ReportPromptsFailure(int result)
 {
     SetKeepalive(1);
-    const int message = result == RESULT_NO_PROMPTS_DATA     ? kNoPromptsMessage
+    const int message = result == RESULT_NO_PROMPTS_RECORD     ? kNoPromptsMessage
                         : result == RESULT_VERIFY_DIFFERENCE ? kDifferenceMessage
                         : result == RESULT_DATABASE_NOT_OPENED ? kNotOpenedMessage
                                                                : kFailedMessage;

@@ -84,7 +84,7 @@ int GetPromptDetails(int Product, int Mask, int* vpIICAddress, int* vpEEPROMOffs
 {
     const PromptsInfo* info = FindPrompt(Product, Mask, nullptr, nullptr);
     if (!info)
-        return RESULT_NO_PROMPTS_DATA;
+        return RESULT_NO_PROMPTS_RECORD;
     StoreDetails(*info, vpIICAddress, vpEEPROMOffset, vpDataLength);
     return RESULT_OK;
 }
@@ -94,7 +94,7 @@ int GetPromptsData(int Product, int PromptsVariant, int MessagesVariant, int Mas
 {
     const PromptsInfo* info = FindPrompt(Product, Mask, &PromptsVariant, &MessagesVariant);
     if (!info)
-        return RESULT_NO_PROMPTS_DATA;
+        return RESULT_NO_PROMPTS_RECORD;
     StoreDetails(*info, vpIICAddress, vpEEPROMOffset, vpDataLength);
 
     auto* data = static_cast<uint8_t*>(dos::farmalloc(static_cast<size_t>(info->DataLength) + 1));
@@ -117,7 +117,7 @@ int GetPromptsData(int Product, int PromptsVariant, int MessagesVariant, int Mas
     if (!read) {
         dos::farfree(data);
         RecordExitCode(INTERNAL_FAILURE);
-        return RESULT_NO_PROMPTS_INFO;
+        return RESULT_PROMPTS_NOT_READ;
     }
     *vpData = data;
     return RESULT_OK;

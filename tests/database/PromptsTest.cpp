@@ -69,9 +69,9 @@ TEST_F(Prompts, NoRecordForTheKeys)
     Load(WithRecords({{3, 0}}));
     int address, offset, length;
     uint8_t* data = nullptr;
-    EXPECT_EQ(GetPromptDetails(4, 0, &address, &offset, &length), RESULT_NO_PROMPTS_DATA);
+    EXPECT_EQ(GetPromptDetails(4, 0, &address, &offset, &length), RESULT_NO_PROMPTS_RECORD);
     EXPECT_EQ(DOSReturnCode, NO_PROMPTS_INFO);
-    EXPECT_EQ(GetPromptsData(3, 9, 2, 0, &address, &offset, &data, &length), RESULT_NO_PROMPTS_DATA);
+    EXPECT_EQ(GetPromptsData(3, 9, 2, 0, &address, &offset, &data, &length), RESULT_NO_PROMPTS_RECORD);
     EXPECT_EQ(data, nullptr);
 }
 
@@ -84,7 +84,7 @@ TEST_F(Prompts, DataFileProblems)
     for (const auto& [name, contents] : damaged) {
         fixture::ResetProgramState();
         directory.WritePromptsFile(contents);
-        EXPECT_EQ(GetPromptsData(3, 1, 2, 0, &address, &offset, &data, &length), RESULT_NO_PROMPTS_INFO) << name;
+        EXPECT_EQ(GetPromptsData(3, 1, 2, 0, &address, &offset, &data, &length), RESULT_PROMPTS_NOT_READ) << name;
         EXPECT_EQ(DOSReturnCode, INTERNAL_FAILURE);
         EXPECT_EQ(data, nullptr);
     }
