@@ -92,17 +92,10 @@ int PutParts(const Place& high, uint32_t upper, const Place& low, uint32_t lower
     return result < 0 ? result : Put(low, lower);
 }
 
-int Word(int item, int dataSet)
-{
-    uint32_t value = 0;
-    GetDataItemWord(item, dataSet, &value);
-    return int(value & 0xFFFF);
-}
-
 int PackAddressCode(const DataItem& item, uint32_t v)
 {
     const int b = int(item.EEPROMByte);
-    const uint32_t format = uint32_t(Word(kAddressFormatItem, READ_WRITE_DATA_SET));
+    const uint32_t format = uint32_t(ItemWord(kAddressFormatItem, READ_WRITE_DATA_SET));
     int result;
     switch (format) {
     case kFormatSwapped:
@@ -200,11 +193,11 @@ uint32_t AddressCodeFromImage(uint32_t x, uint32_t format, unsigned bitLength)
 
 int UnpackAddressCode()
 {
+    if (!ItemInDatabase(kAddressCodeItem))
+        return 0;
     const DataItem* item = CheckedDataItem(kAddressCodeItem);
-    if (!item)
-        return RESULT_ITEM_NOT_IN_DATABASE;
-    const uint32_t format = uint32_t(Word(kAddressFormatItem, READ_ONLY_DATA_SET));
-    const uint32_t x = uint32_t(Word(kAddressCodeItem, READ_ONLY_DATA_SET));
+    const uint32_t format = uint32_t(ItemWord(kAddressFormatItem, READ_ONLY_DATA_SET));
+    const uint32_t x = uint32_t(ItemWord(kAddressCodeItem, READ_ONLY_DATA_SET));
     const uint32_t value = AddressCodeFromImage(x, format, item->BitLength);
     if (value == x)
         return 0;

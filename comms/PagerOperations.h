@@ -40,6 +40,8 @@ int GetPagerMaskNumber();
 // The mask number of a pager from the program mask table: the first entry for
 // the product type whose lowest build id is not above the build id, else 0.
 int ConvertBuildidToMaskNum(int productType, int buildId);
+// The item's 16-bit value; 0 for an item the database does not hold.
+int ItemWord(int item, int dataSet);
 // Product type 2 below mask 6, 8 below 5, 9 below 6.
 bool IsEarlyMask(int productType, int mask);
 

@@ -93,9 +93,7 @@ int ResetPagerCommandMode()
         return result;
     if ((result = CloneDataSet()) < 0)
         return result;
-    uint32_t id = 0;
-    GetDataItemWord(kBuildIdItem, READ_ONLY_DATA_SET, &id);
-    buildId = int(id & 0xFFFF);
+    buildId = ItemWord(kBuildIdItem, READ_ONLY_DATA_SET);
     maskNum = ConvertBuildidToMaskNum(CurrentProductType, buildId);
     if ((result = RestartPager()) < 0 || (result = ProgramPromptDetailsIfSupported()) < 0)
         return result;

@@ -33,13 +33,6 @@ constexpr int kFirstNewFamilyType = 16;
 constexpr uint16_t kLevelForZero = 4;
 constexpr unsigned kRestartMs = 1500;
 
-int Word(int item, int dataSet)
-{
-    uint32_t value = 0;
-    GetDataItemWord(item, dataSet, &value);
-    return int(value & 0xFFFF);
-}
-
 // A value the program sets into the read-only set, with its code digit.
 int SetReadValue(int item, uint16_t value)
 {
@@ -59,8 +52,8 @@ int ReadPromptDetailItems(int productType, int mask)
 // Early masks keep the variants in a form of their own.
 int CorrectPromptsVariant()
 {
-    const int messages = Word(kMessagesVariantItem, READ_ONLY_DATA_SET);
-    int prompts = Word(kPromptsVariantItem, READ_ONLY_DATA_SET);
+    const int messages = ItemWord(kMessagesVariantItem, READ_ONLY_DATA_SET);
+    int prompts = ItemWord(kPromptsVariantItem, READ_ONLY_DATA_SET);
     if (messages == 16)
         prompts = 16;
     if (messages == 0 && prompts == 1)
@@ -168,15 +161,15 @@ int ReadPagerData(int showStatus)
     if ((result = EnterProgrammingMode()) < 0 || (result = ReadEEPROMImage(showStatus, EEPROM_READING)) < 0 ||
         (result = UnpackEEPROMImage()) < 0)
         return result;
-    const int productType = Word(kProductTypeItem, READ_ONLY_DATA_SET);
-    const int mask = ConvertBuildidToMaskNum(productType, Word(kBuildIdItem, READ_ONLY_DATA_SET));
+    const int productType = ItemWord(kProductTypeItem, READ_ONLY_DATA_SET);
+    const int mask = ConvertBuildidToMaskNum(productType, ItemWord(kBuildIdItem, READ_ONLY_DATA_SET));
     if (ItemInDatabase(kPromptDetailItem) && SupportedProduct(kPromptDetailItem, READ_ONLY_DATA_SET) &&
         (result = ReadPromptDetailItems(productType, mask)) < 0)
         return result;
-    if (IsEarlyMask(productType, mask) && (result = CorrectPromptsVariant()) < 0)
+    if (IsEarlyMask(productType, mask) && ItemInDatabase(kPromptsVariantItem) && (result = CorrectPromptsVariant()) < 0)
         return result;
     for (int item = kLevelItemFirst; item <= kLevelItemLast; ++item)
-        if (ItemInDatabase(item) && Word(item, READ_ONLY_DATA_SET) == 0 && (result = SetReadValue(item, kLevelForZero)) < 0)
+        if (ItemInDatabase(item) && ItemWord(item, READ_ONLY_DATA_SET) == 0 && (result = SetReadValue(item, kLevelForZero)) < 0)
             return result;
     return 0;
 }

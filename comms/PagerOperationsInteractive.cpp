@@ -173,9 +173,7 @@ int ResetPagerInteractive()
     SetKeepalive(1);
     CloneDataSet();
     StopTalking();
-    uint32_t id = 0;
-    GetDataItemWord(kBuildIdItem, READ_ONLY_DATA_SET, &id);
-    buildId = int(id & 0xFFFF);
+    buildId = ItemWord(kBuildIdItem, READ_ONLY_DATA_SET);
     maskNum = ConvertBuildidToMaskNum(CurrentProductType, buildId);
     int result = ShowStatusMessage(kResetMessage);
     if (result < 0)

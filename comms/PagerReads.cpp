@@ -60,12 +60,11 @@ int ReadPagerClockCorrection(int* value)
 
 int GetPagerMaskNumber()
 {
-    uint32_t productType = 0;
-    GetDataItemWord(kProductTypeItem, READ_WRITE_DATA_SET, &productType);
+    const int productType = ItemWord(kProductTypeItem, READ_WRITE_DATA_SET);
     buildId = ReadPagerBuildId();
     if (buildId < 0)
         return buildId;
-    return ConvertBuildidToMaskNum(int(productType & 0xFFFF), buildId);
+    return ConvertBuildidToMaskNum(productType, buildId);
 }
 
 int ConvertBuildidToMaskNum(int productType, int buildId)
@@ -77,4 +76,12 @@ int ConvertBuildidToMaskNum(int productType, int buildId)
             return int8_t(entry.MaskNumber);
     }
     return 0;
+}
+
+int ItemWord(int item, int dataSet)
+{
+    uint32_t value = 0;
+    if (ItemInDatabase(item))
+        GetDataItemWord(item, dataSet, &value);
+    return int(value & 0xFFFF);
 }

@@ -113,13 +113,6 @@ int WriteAndCompare(const PromptData& data, int showStatus)
     return CompareBlocks(data, showStatus, verifying);
 }
 
-int Word(int item)
-{
-    uint32_t value = 0;
-    GetDataItemWord(item, READ_WRITE_DATA_SET, &value);
-    return int(value & 0xFFFF);
-}
-
 int ReportPromptsFailure(int result)
 {
     SetKeepalive(1);
@@ -137,7 +130,7 @@ int ProgramPrompts(int showStatus)
 {
     PromptData data{};
     uint8_t* bytes = nullptr;
-    int result = GetPromptsData(Word(kProductTypeItem), Word(kPromptsVariantItem), Word(kMessagesVariantItem), maskNum,
+    int result = GetPromptsData(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), ItemWord(kPromptsVariantItem, READ_WRITE_DATA_SET), ItemWord(kMessagesVariantItem, READ_WRITE_DATA_SET), maskNum,
                                 &data.busAddress, &data.offset, &bytes, &data.length);
     if (result < 0)
         return result;
@@ -178,20 +171,20 @@ int ProgramPromptDetails(int showStatus)
     WaitLineIdle();
     uint8_t written[kPromptDetailBytes], flags = 0;
     for (int i = 0; i < kPromptDetailBytes; ++i) {
-        written[i] = uint8_t(Word(kPromptDetailItem + i));
+        written[i] = uint8_t(ItemWord(kPromptDetailItem + i, READ_WRITE_DATA_SET));
         if (written[i] != 0)
             flags |= uint8_t(1 << (4 + i));
     }
     int result;
     if (showStatus && (result = ShowStatusMessage(kWritingDetails, 0)) < 0)
         return result;
-    if ((result = WritePromptDetails(Word(kProductTypeItem), maskNum, flags, written)) < 0)
+    if ((result = WritePromptDetails(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), maskNum, flags, written)) < 0)
         return result;
     bios::delay(kWriteCycleMs);
     if (showStatus && (result = ShowStatusMessage(kReadingDetails, 0)) < 0)
         return result;
     uint8_t read[kPromptDetailBytes], readFlags = 0;
-    if ((result = ReadPromptDetails(Word(kProductTypeItem), maskNum, &readFlags, read)) < 0)
+    if ((result = ReadPromptDetails(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), maskNum, &readFlags, read)) < 0)
         return result;
     if (readFlags == flags && std::memcmp(read, written, sizeof read) == 0)
         return 0;

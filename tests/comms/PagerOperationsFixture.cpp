@@ -54,14 +54,13 @@ void PagerTest::SetUp()
         vxndb::SetMessage(db_, number, text);
     for (int product : kDefinedProducts) {
         db_.products[product] = {1, "P" + std::to_string(product)};
-        db_.defaults[product].svc = std::string(17, '0');
-        db_.defaults[product].poc = std::string(25, '0');
+        db_.defaults[product].svc = std::string(17, ' ');
     }
     AddItem(kProductTypeItem, UNSIGNED_INT, 0, 0, 5, 31);
     AddItem(105, UNSIGNED_INT, 0, 5, 1, 1);
     AddItem(166, UNSIGNED_INT, 0, 6, 1, 1);
     AddItem(kBuildIdItem, UNSIGNED_INT, 4, 0, 8, 255);
-    AddItem(106, SIGNED_INT, 5, 0, 8);
+    AddItem(106, SIGNED_INT, 5, 0, 8, 127).minimum = 0xFF81; // -127
     AddItem(kSVCItem, SVC, 0, 0, 0);
     AddItem(kPOCItem, POC, 0, 0, 0);
 }

@@ -24,7 +24,7 @@ protected:
     // Products 0, 2, 3, 5, 8, 9, 16, 17, 18, 19 and 31 defined ("P<n>"); the
     // messages the operations use, with their conversions; items:
     //   101 product type (0, 0, 5)   105 test mode (0, 5, 1)   166 reset flag (0, 6, 1)
-    //   103 build id (4, 0, 8)       106 clock correction, signed (5, 0, 8)
+    //   103 build id (4, 0, 8)       106 clock correction, signed (5, 0, 8), -127 to 127
     //   108 SVC, 109 POC (not in the EEPROM)
     void SetUp() override;
     void TearDown() override;

@@ -1,0 +1,314 @@
+// Pager operations against the simulated pager: mask numbers, reading with its
+// corrections, programming by user group, verification and the reset sequence.
+#include "comms/EEPROMImage.h"
+#include "comms/PagerOperations.h"
+#include "core/Program.h"
+#include "database/DataItems.h"
+#include "dataset/DataItemValues.h"
+#include "platform/bios/Clock.h"
+#include "platform/bios/Keyboard.h"
+#include "tests/comms/PagerOperationsFixture.h"
+#include "tests/support/LinkPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kEnter = 0x000D, kEscape = 0x001B;
+constexpr uint8_t kRelease = 0x0F;
+
+class PagerOperationsTest : public PagerTest {
+protected:
+    void SetUp() override
+    {
+        PagerTest::SetUp();
+        AddItem(126, UNSIGNED_INT, 34, 0, 5, 31);
+        AddItem(185, UNSIGNED_INT, 42, 0, 5, 31);
+        AddItem(165, UNSIGNED_INT, 35, 0, 1, 1);
+        AddItem(183, UNSIGNED_INT, 35, 1, 1, 1);
+        for (int item = 169; item <= 172; ++item)
+            AddItem(item, UNSIGNED_INT, 40, (item - 169) * 2, 2, 4);
+        AddItem(114, UNSIGNED_LONG, 8, 0, 21, 0x1FFFFF);
+    }
+    // The pager holds what packing the read-write set gives.
+    void PagerHoldsReadWriteSet()
+    {
+        ASSERT_EQ(PackEEPROMImage(), 0);
+        std::memcpy(PagerImage().data(), EEPROMMap, kEEPROMBytes);
+    }
+    bool ReleaseWasLast() const
+    {
+        const auto requests = Requests();
+        return !requests.empty() && requests.back() == Bytes{kRelease};
+    }
+};
+
+TEST_F(PagerOperationsTest, MaskNumberIsTheFirstEntryNotAboveTheBuildId)
+{
+    db_.programMasks = {{2, 40, 7}, {2, 20, 6}, {2, 0, 5}, {3, 10, 2}};
+    Load(2);
+    struct Case {
+        int product, build, mask;
+    };
+    const Case cases[] = {{2, 45, 7}, {2, 40, 7}, {2, 25, 6}, {2, 3, 5}, {3, 9, 0}, {3, 10, 2}, {4, 50, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertBuildidToMaskNum(c.product, c.build), c.mask) << c.product << "/" << c.build;
+}
+
+TEST_F(PagerOperationsTest, GetPagerMaskNumberReadsTheBuildIdFromThePager)
+{
+    db_.programMasks = {{2, 40, 7}, {2, 0, 5}};
+    Load(2);
+    OpenPager();
+    PagerImage()[4] = 41;
+    EXPECT_EQ(GetPagerMaskNumber(), 7);
+    EXPECT_EQ(buildId, 41);
+    pager_->FaultsNow().noAnswer = vxnsim::kForever;
+    EXPECT_EQ(GetPagerMaskNumber(), RESULT_PAGER_NOT_RESPONDING);
+    EXPECT_EQ(buildId, RESULT_PAGER_NOT_RESPONDING);
+}
+
+TEST_F(PagerOperationsTest, StraightReadsTakeTheItemsByte)
+{
+    Load(18);
+    OpenPager();
+    PagerImage()[0] = 0xE0 | 19; // flags above the product type
+    PagerImage()[4] = 0x99;
+    struct Case {
+        uint8_t byte5;
+        int correction;
+    };
+    EXPECT_EQ(ReadPagerProductType(), 19);
+    EXPECT_EQ(ReadPagerBuildId(), 0x99);
+    for (const Case& c : {Case{0x85, -5}, Case{0x05, 5}, Case{0x80, 0}, Case{0xFF, -127}}) {
+        PagerImage()[5] = c.byte5;
+        int value = 1000;
+        ASSERT_EQ(ReadPagerClockCorrection(&value), 0);
+        EXPECT_EQ(value, c.correction) << int(c.byte5);
+    }
+}
+
+TEST_F(PagerOperationsTest, ReadingCorrectsThePromptsVariantForEarlyMasks)
+{
+    db_.programMasks = {{2, 10, 6}, {2, 0, 4}};
+    Load(2);
+    OpenPager();
+    struct Case {
+        int build, messages, prompts, expected;
+    };
+    const Case cases[] = {
+        {1, 16, 3, 16}, {1, 0, 1, 17}, {1, 0, 2, 2}, {1, 5, 1, 1}, // mask 4: early
+        {12, 16, 3, 3}, {12, 0, 1, 1},                             // mask 6: not early
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "build " << c.build << " 185=" << c.messages << " 126=" << c.prompts);
+        SetWord(kBuildIdItem, uint32_t(c.build));
+        SetWord(185, uint32_t(c.messages));
+        SetWord(126, uint32_t(c.prompts));
+        maskNum = 6; // packing keeps the fifth bit
+        PagerHoldsReadWriteSet();
+        maskNum = 0;
+        ASSERT_EQ(ReadPagerData(0), 0);
+        EXPECT_EQ(Word(126, READ_ONLY_DATA_SET), uint32_t(c.expected));
+        EXPECT_EQ(maskNum, 0) << "a read leaves the mask number";
+    }
+    EXPECT_EQ(CountRequests(kRelease), 0);
+}
+
+TEST_F(PagerOperationsTest, AlertLevelsReadAsZeroBecomeFour)
+{
+    Load(18);
+    OpenPager();
+    PagerHoldsReadWriteSet();
+    PagerImage()[40] = 0x0C; // 170 = 3, the others 0
+    ASSERT_EQ(ReadPagerData(0), 0);
+    EXPECT_EQ(Word(169, READ_ONLY_DATA_SET), 4u);
+    EXPECT_EQ(Word(170, READ_ONLY_DATA_SET), 3u);
+    EXPECT_EQ(Word(171, READ_ONLY_DATA_SET), 4u);
+    EXPECT_EQ(Word(172, READ_ONLY_DATA_SET), 4u);
+}
+
+TEST_F(PagerOperationsTest, VerificationFindsTheFirstDifferingItemButNotTheBuildId)
+{
+    Load(18);
+    OpenPager();
+    SetWord(114, 0x12345);
+    PagerHoldsReadWriteSet();
+    PagerImage()[4] = 0x77; // build id
+    int mismatch = 0;
+    EXPECT_EQ(VerifyPagerData(0, 1, &mismatch), 0);
+    EXPECT_EQ(mismatch, -1);
+    EXPECT_EQ(DOSReturnCode, 0);
+
+    PagerImage()[16] ^= 0x01; // a bit of item 114
+    EXPECT_EQ(VerifyPagerData(0, 1, &mismatch), RESULT_VERIFY_DIFFERENCE);
+    EXPECT_EQ(mismatch, 114);
+    EXPECT_EQ(DOSReturnCode, DATA_ITEM_MISMATCH);
+}
+
+TEST_F(PagerOperationsTest, RestartSetsBothFlagBitsThenPutsTheRowsBack)
+{
+    struct Case {
+        int resetFlagByte, resetFlagBit;
+    };
+    // 105 is at (0, 5): 166 in the same byte, in another byte of row 0, in row 1.
+    for (const Case& c : {Case{0, 6}, Case{2, 3}, Case{9, 1}}) {
+        SCOPED_TRACE(testing::Message() << "item 166 at " << c.resetFlagByte << "/" << c.resetFlagBit);
+        Item(166).eepromByte = uint8_t(c.resetFlagByte);
+        Item(166).firstBit = uint8_t(c.resetFlagBit);
+        Load(18);
+        OpenPager();
+        for (int i = 0; i < 64; ++i)
+            PagerImage()[size_t(i)] = uint8_t(0x11 * (i % 8));
+        const auto before = PagerImage();
+        ASSERT_EQ(RestartPager(), 0);
+        EXPECT_EQ(PagerImage(), before);
+
+        const int row166 = c.resetFlagByte / 8 * 8;
+        EXPECT_EQ(RowWrites(), (std::vector<int>{0, row166, row166, 0}));
+        // The two writes before the release carry the bits set; the release
+        // comes between them and the writes that put the bytes back.
+        std::vector<Bytes> writes;
+        size_t releaseAt = 0;
+        const auto requests = Requests();
+        for (size_t i = 0; i < requests.size(); ++i) {
+            if (requests[i] == Bytes{kRelease})
+                releaseAt = writes.size();
+            if (requests[i].size() == 15)
+                writes.push_back(requests[i]);
+        }
+        EXPECT_EQ(releaseAt, 2u);
+        const int data = 8; // first data byte of a row write payload
+        EXPECT_TRUE(writes[0][data + 0] & 0x20) << "item 105's bit set";
+        EXPECT_TRUE(writes[1][data + c.resetFlagByte % 8] & (1 << c.resetFlagBit)) << "item 166's bit set";
+        CloseLinkPort();
+        pager_.reset();
+    }
+}
+
+TEST_F(PagerOperationsTest, RestartWaitsLongerForNewFamilyPagers)
+{
+    uint64_t took[2] = {};
+    for (int product : {5, 18}) {
+        Load(product);
+        OpenPager();
+        const uint64_t start = bios::NowMs();
+        ASSERT_EQ(RestartPager(), 0);
+        took[product >= 16] = bios::NowMs() - start;
+        CloseLinkPort();
+        pager_.reset();
+    }
+    EXPECT_GE(took[0], 1500u);
+    EXPECT_NEAR(double(took[1]) - double(took[0]), 1500, 20);
+}
+
+class ProgrammingTest : public PagerOperationsTest {
+protected:
+    void SetUp() override
+    {
+        PagerOperationsTest::SetUp();
+        Load(18);
+        OpenPager();
+        CCFDataCloned = 0;
+    }
+};
+
+TEST_F(ProgrammingTest, ServicingProgramsAFreshType31PagerWholly)
+{
+    UserGroup = SERVICING;
+    PagerImage().fill(0xFF); // erased: product type 31, build id FFh
+    PagerImage()[4] = 0x42;
+    for (int item : {105, 165, 166, 183})
+        SetWord(item, 1);
+    SetWord(114, 777);
+    bios::test::PushKey(kEnter); // the pager is a P31 - go on
+    ASSERT_EQ(ProgramPagerInteractive(), 0);
+
+    EXPECT_EQ(RowWrites(), (std::vector<int>{0, 8, 16, 24, 32, 40, 48, 56}));
+    EXPECT_TRUE(ReleaseWasLast());
+    EXPECT_EQ(PagerImage()[0], 18) << "product type, flags 105 and 166 clear";
+    EXPECT_EQ(PagerImage()[4], 0x42) << "the pager's own build id";
+    EXPECT_EQ(PagerImage()[35] & 0x03, 0) << "items 165 and 183 clear";
+    EXPECT_EQ(Word(kBuildIdItem), 0x42u);
+    EXPECT_EQ(CCFDataCloned, 1);
+    EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED);
+}
+
+TEST_F(ProgrammingTest, POSAndServicingKeepThePagersClockCorrectionAfterAClone)
+{
+    UserGroup = POS;
+    PagerImage().fill(0);
+    PagerImage()[0] = 18;
+    PagerImage()[5] = 0x83; // -3
+    SetWord(106, 10);
+    CCFDataCloned = 1;
+    ASSERT_EQ(ProgramPagerInteractive(), 0);
+    EXPECT_EQ(int16_t(Word(106)), -3);
+    EXPECT_EQ(PagerImage()[5], 0x83);
+    EXPECT_EQ(RowWrites().size(), 7u) << "row 1 is not written by POS";
+}
+
+TEST_F(ProgrammingTest, APagerOfAnotherProductIsRefusedOrConfirmedByUserGroup)
+{
+    struct Case {
+        int group, key;
+        bool programmed;
+    };
+    const Case cases[] = {
+        {POS, kEscape, false},           {SERVICING, kEscape, false},     {MANUFACTURING, kEscape, false},
+        {MANUFACTURING, kEnter, true},   {DEVELOPMENT, kEnter, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "group " << c.group << " key " << c.key);
+        UserGroup = c.group;
+        PagerImage().fill(0);
+        PagerImage()[0] = 5;
+        const size_t before = RowWrites().size();
+        bios::test::PushKey(c.key);
+        EXPECT_EQ(ProgramPagerInteractive(), c.programmed ? 0 : RESULT_REPORTED);
+        EXPECT_EQ(RowWrites().size() - before, c.programmed ? 8u : 0u);
+        EXPECT_EQ(PagerImage()[0], c.programmed ? 18 : 5);
+        const bool asked = c.group == MANUFACTURING || c.group == DEVELOPMENT;
+        EXPECT_TRUE(ScreenShows(asked ? "Pager is P5 - go on?" : "Pager is P5 - stop"));
+        EXPECT_TRUE(bios::test::KeyQueueEmpty());
+        EXPECT_EQ(KeepaliveActive, c.programmed ? 0 : 1);
+    }
+}
+
+TEST_F(ProgrammingTest, ASilentPagerIsReportedWithTheKeepaliveBackOn)
+{
+    UserGroup = MANUFACTURING;
+    pager_->FaultsNow().noAnswer = vxnsim::kForever;
+    bios::test::PushKey(kEscape);
+    EXPECT_EQ(ProgramPagerInteractive(), RESULT_REPORTED);
+    EXPECT_EQ(DOSReturnCode, PAGER_NOT_RESPONDING);
+    EXPECT_EQ(KeepaliveActive, 1);
+    EXPECT_TRUE(ScreenShows("message 103"));
+}
+
+TEST_F(ProgrammingTest, CommandTableByMode)
+{
+    struct Case {
+        int mode, command, result, exitCode;
+    };
+    const Case cases[] = {
+        {INTERACTIVE_MODE, CMD_RDVERIFY, RESULT_UNKNOWN_COMMAND, 0},
+        {INTERACTIVE_MODE, CMD_PRINT_SCREEN, RESULT_UNKNOWN_COMMAND, INTERNAL_FAILURE},
+        {COMMAND_MODE, CMD_CHOOSE_PORT, RESULT_UNKNOWN_COMMAND, INTERNAL_FAILURE},
+        {INTERACTIVE_MODE, CMD_CHOOSE_PORT, RESULT_NOT_IN_COMMAND_MODE, 0}, // no port dialog yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " command " << c.command);
+        OperatingMode = c.mode;
+        DOSReturnCode = 0;
+        KeepaliveActive = 0;
+        EXPECT_EQ(PagerAccess(c.command), c.result);
+        EXPECT_EQ(DOSReturnCode, c.exitCode);
+        EXPECT_EQ(KeepaliveActive, 1);
+        EXPECT_TRUE(Requests().empty());
+    }
+}
+
+} // namespace
