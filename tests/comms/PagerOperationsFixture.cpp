@@ -1,6 +1,7 @@
 #include "tests/comms/PagerOperationsFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/Configuration.h"
 #include "database/Database.h"
@@ -20,11 +21,14 @@ public:
     {
         bytes.push_back(byte);
         pager_->Received(byte);
+        if (afterByte)
+            afterByte();
     }
     void ModemControl(bool dtr, bool rts) override { pager_->ModemControl(dtr, rts); }
     void Configured(const pc::LineSettings& settings) override { pager_->Configured(settings); }
 
     Bytes bytes;
+    std::function<void()> afterByte; // runs after each byte the pager has taken
 
 private:
     std::shared_ptr<vxnsim::SimulatedPager> pager_;
@@ -183,3 +187,5 @@ std::vector<int> PagerTest::RowWrites() const
             rows.push_back(payload[4]);
     return rows;
 }
+
+void PagerTest::AfterEachByte(std::function<void()> hook) { line_->afterByte = std::move(hook); }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ protected:
     int CountRequests(uint8_t command) const;
     // Row write requests by row address, in order.
     std::vector<int> RowWrites() const;
+    // Runs after each byte the pager has taken (to change its EEPROMs behind
+    // the station's back).
+    void AfterEachByte(std::function<void()> hook);
 
     vxndb::Database db_;
     std::shared_ptr<vxnsim::SimulatedPager> pager_;
