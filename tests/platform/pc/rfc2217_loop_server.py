@@ -41,7 +41,10 @@ def main():
     reader = threading.Thread(target=port_to_network, daemon=True)
     reader.start()
     while True:
-        data = sock.recv(1024)
+        try:
+            data = sock.recv(1024)
+        except ConnectionResetError:  # the client ended without reading all
+            break
         if not data:
             break
         port.write(b''.join(manager.filter(data)))
