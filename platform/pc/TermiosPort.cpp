@@ -26,10 +26,10 @@ constexpr Speed kSpeeds[] = {{50, B50},       {75, B75},       {110, B110},     
 // The standard rate nearest to baud.
 speed_t SpeedCode(unsigned baud)
 {
+    auto distance = [baud](const Speed& speed) { return speed.baud > baud ? speed.baud - baud : baud - speed.baud; };
     const Speed* best = &kSpeeds[0];
     for (const Speed& speed : kSpeeds)
-        if ((speed.baud > baud ? speed.baud - baud : baud - speed.baud) <
-            (best->baud > baud ? best->baud - baud : baud - best->baud))
+        if (distance(speed) < distance(*best))
             best = &speed;
     return best->code;
 }
@@ -90,10 +90,13 @@ public:
     {
         for (;;) {
             ssize_t written = write(fd_, &byte, 1);
-            if (written == 1 || (written < 0 && errno != EAGAIN && errno != EINTR))
+            if (written == 1)
                 return;
-            if (written < 0 && errno == EAGAIN && !Writable(timeoutMs))
-                return;
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0 && errno == EAGAIN && Writable(timeoutMs))
+                continue;
+            return; // lost, as on a line with nothing behind it
         }
     }
     int Read(uint8_t* buffer, size_t size, unsigned timeoutMs) override
