@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Command mode against the simulated pager: PROGRAM from the sample data file
+# writes the pager and appends one log record; READ then writes the output
+# data file with the values programmed and leaves the pager as it was.
+. "$(dirname "$0")/commands_common.bash"
+
+case=program
+stage 2
+tool PROGRAM
+expect_status 0
+[ -f "$pager" ] || fail "nothing written into the pager"
+[ "$(hex "$pager" 0 1)" = "12" ] || fail "pager product type $(hex "$pager" 0 1), expected 12 (18)"
+[ "$(log_records)" -eq 1 ] || fail "$(log_records) log records, expected 1"
+
+case=read
+programmed=$(hex "$pager" 0 64)
+tool READ
+expect_status 0
+out=$station/DATA/OUTFILE.DAT
+in=$station/DATA/INFILE.DAT
+if [ ! -f "$out" ]; then
+  fail "no output data file"
+else
+  for item in 101 102 105 106 107 108 109 114 115 116 117 118 119 120 121 188; do
+    [ "$(value_of "$out" $item)" = "$(value_of "$in" $item)" ] ||
+      fail "item $item read as '$(value_of "$out" $item)', programmed '$(value_of "$in" $item)'"
+  done
+  [ "$(value_of "$out" 103)" = "255" ] || fail "build id '$(value_of "$out" 103)', expected the erased pager's 255"
+  [ "$(wc -l <"$out")" -eq 21 ] || fail "$(wc -l <"$out") lines in the output data file"
+fi
+[ "$(hex "$pager" 0 64)" = "$programmed" ] || fail "READ changed the pager"
+[ "$(log_records)" -eq 1 ] || fail "READ was logged"
+
+case=read-again
+cp "$out" "$work/first.dat"
+tool READ
+expect_status 0
+cmp -s "$out" "$work/first.dat" || fail "a second READ gives another output file"
+
+finish
