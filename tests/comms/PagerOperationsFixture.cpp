@@ -1,6 +1,7 @@
 #include "tests/comms/PagerOperationsFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "core/Configuration.h"
@@ -105,6 +106,20 @@ void PagerTest::Load(int productType)
     ReleaseDatabaseTables();
     std::string error;
     ASSERT_TRUE(vxndb::WriteDatabaseFiles(db_, root_.string(), &error)) << error;
+    LoadDatabaseFiles(productType);
+}
+
+void PagerTest::LoadSampleDatabase(int productType)
+{
+    ReleaseDatabaseTables();
+    const std::filesystem::path built = std::filesystem::path(VXN_BIN_DIR) / ".." / "database";
+    for (const char* name : {"DATA.DB", "PROMPTS.DB"})
+        std::filesystem::copy_file(built / name, root_ / name, std::filesystem::copy_options::overwrite_existing);
+    LoadDatabaseFiles(productType);
+}
+
+void PagerTest::LoadDatabaseFiles(int productType)
+{
     ASSERT_EQ(InitialiseDatabase(), 0);
     for (int set = 0; set < 2; ++set) {
         buffers_[set].assign(TotalDataSet + 1u, 0);

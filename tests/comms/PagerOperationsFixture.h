@@ -35,6 +35,8 @@ protected:
     vxndb::ItemDefinition& Item(int number);
     // Builds and loads the database (again, after a change); both data sets initialised for the product.
     void Load(int productType);
+    // The sample database of the build instead.
+    void LoadSampleDatabase(int productType);
     // The simulated pager with vxnsim options; its EEPROM starts erased (FFh).
     void OpenPager(const std::string& options = "");
 
@@ -60,6 +62,8 @@ protected:
     std::shared_ptr<RecordingPager> line_;
 
 private:
+    void LoadDatabaseFiles(int productType);
+
     std::vector<uint8_t> buffers_[2];
     std::vector<uint8_t> descriptors_[2];
 };
