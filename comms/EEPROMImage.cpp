@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "comms/Link.h"
-#include "comms/LinkRequests.h"
 #include "comms/PagerOperations.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
@@ -27,6 +26,21 @@ bool ImageBit(int position) { return EEPROMMap[position / 8] >> (position % 8) &
 
 } // namespace
 
+int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes])
+{
+    uint8_t payload[kMaxPayload], reply[kMaxFrame];
+    const int result = SendPagerCommand(payload, reply, RowReadRequest(payload, rowAddress), kRowReadReply, 0);
+    if (result == 0)
+        std::memcpy(row, reply + 1, kRowBytes);
+    return result;
+}
+
+int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes])
+{
+    uint8_t payload[kMaxPayload], reply[kMaxFrame];
+    return SendPagerCommand(payload, reply, RowWriteRequest(payload, rowAddress, row), 0, 0);
+}
+
 int ReadEEPROMImage(int showStatus, int mode)
 {
     const char* text = nullptr;
@@ -38,11 +52,9 @@ int ReadEEPROMImage(int showStatus, int mode)
     for (int row = 0; row < kEEPROMRows; ++row) {
         if (mode == EEPROM_VERIFYING && RowProtected(row))
             continue;
-        uint8_t payload[kMaxPayload], reply[kMaxFrame];
-        int result = SendPagerCommand(payload, reply, RowReadRequest(payload, row * kEEPROMRowSize), kRowReadReply, 0);
+        int result = ReadPagerRow(row * kEEPROMRowSize, EEPROMMap + row * kEEPROMRowSize);
         if (result < 0)
             return result;
-        std::memcpy(EEPROMMap + row * kEEPROMRowSize, reply + 1, kRowBytes);
         if (showStatus && (result = ShowStatusText(text, RowPercent(row))) < 0)
             return result;
     }
@@ -60,9 +72,7 @@ int WriteEEPROMImage(int showStatus, int writeAll)
     for (int row = 0; row < kEEPROMRows; ++row) {
         if (!writeAll && RowProtected(row))
             continue;
-        uint8_t payload[kMaxPayload], reply[kMaxFrame];
-        const int rowAddress = row * kEEPROMRowSize;
-        int result = SendPagerCommand(payload, reply, RowWriteRequest(payload, rowAddress, EEPROMMap + rowAddress), 0, 0);
+        int result = WritePagerRow(row * kEEPROMRowSize, EEPROMMap + row * kEEPROMRowSize);
         if (result < 0)
             return result;
         if (showStatus && (result = ShowStatusText(text, RowPercent(row))) < 0)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "comms/LinkRequests.h"
+
 constexpr int kEEPROMBytes = 64;
 constexpr int kEEPROMRows = 8;
 constexpr int kEEPROMRowSize = 8;
@@ -19,6 +21,10 @@ enum EEPROMReadModes : int {
 };
 
 extern uint8_t EEPROMMap[kEEPROMBytes];
+
+// The six bytes of a row of the pager, by its row address (0, 8 ... 56).
+int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes]);
+int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes]);
 
 // Rows from the pager into the image; positions 6 and 7 and skipped rows keep
 // what the image held.

@@ -16,16 +16,12 @@ namespace {
 
 constexpr int kRicItemFirst = 114, kRicItemLast = 119;
 constexpr int kAddressCodeItem = 121;
-constexpr int kPromptsVariantItem = 126;
 constexpr int kOldOptionsItem = 145;
 constexpr int kAddressFormatItem = 150;
 constexpr int kDeferredAlertItem = 162;
 constexpr int kAlertLevelFirst = 174, kAlertLevelLast = 177;
-constexpr int kMessagesVariantItem = 185;
 constexpr int kBacklightItem = 186, kKeyClickItem = 187;
 constexpr int kContrastItem = 194, kMemoryLockItem = 195;
-constexpr int kFirstNewFamilyType = 16;
-constexpr int kManufacturingOnlyType = 31;
 constexpr int kManufacturingOnlyMessage = 155;
 constexpr int kUnknownProductMessage = 71;
 

@@ -24,12 +24,7 @@ constexpr int kVerifyingMessage = 117;
 constexpr int kProgrammingMessage = 118;
 constexpr int kUnknownTypeMessage = 136;
 
-constexpr int kTestModeItem = 105;
-constexpr int kPromptsVariantItem = 126;
-constexpr int kResetFlagItem = 166;
 constexpr int kLevelItemFirst = 169, kLevelItemLast = 172;
-constexpr int kMessagesVariantItem = 185;
-constexpr int kFirstNewFamilyType = 16;
 constexpr uint16_t kLevelForZero = 4;
 constexpr unsigned kRestartMs = 1500;
 
@@ -102,26 +97,12 @@ bool SameInBothSets(const DataItem& item)
     }
 }
 
+// A flag bit of the reset sequence: its row as last written and its byte as found.
 struct RowByte {
     int rowAddress, position, bit;
     uint8_t row[kRowBytes];
     uint8_t saved;
 };
-
-int ReadRow(int rowAddress, uint8_t* row)
-{
-    uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    const int result = SendPagerCommand(payload, reply, RowReadRequest(payload, rowAddress), kRowReadReply, 0);
-    if (result == 0)
-        std::memcpy(row, reply + 1, kRowBytes);
-    return result;
-}
-
-int WriteRow(int rowAddress, const uint8_t* row)
-{
-    uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    return SendPagerCommand(payload, reply, RowWriteRequest(payload, rowAddress, row), 0, 0);
-}
 
 // Reads the row of the item's flag bit, remembers its byte and sets the bit.
 int SetFlagBit(int item, RowByte* flag)
@@ -132,17 +113,17 @@ int SetFlagBit(int item, RowByte* flag)
         return result;
     flag->rowAddress = byte / kEEPROMRowSize * kEEPROMRowSize;
     flag->position = byte % kEEPROMRowSize;
-    if ((result = ReadRow(flag->rowAddress, flag->row)) < 0)
+    if ((result = ReadPagerRow(flag->rowAddress, flag->row)) < 0)
         return result;
     flag->saved = flag->row[flag->position];
     flag->row[flag->position] |= uint8_t(1 << flag->bit);
-    return WriteRow(flag->rowAddress, flag->row);
+    return WritePagerRow(flag->rowAddress, flag->row);
 }
 
 int PutFlagByteBack(RowByte* flag)
 {
     flag->row[flag->position] = flag->saved;
-    return WriteRow(flag->rowAddress, flag->row);
+    return WritePagerRow(flag->rowAddress, flag->row);
 }
 
 } // namespace

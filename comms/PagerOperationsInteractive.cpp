@@ -34,8 +34,6 @@ constexpr int kMayProgramMessage = 152;
 constexpr int kMayNotProgramMessage = 153;
 constexpr int kClockKeptMessage = 154;
 
-constexpr int kManufacturingOnlyType = 31;
-constexpr int kClockCorrectionItem = 106;
 constexpr int kProgrammedZeroItems[] = {105, 166, 183, 165};
 
 int Failed(int message)

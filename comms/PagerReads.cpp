@@ -4,8 +4,6 @@
 #include <cstdint>
 
 #include "comms/EEPROMImage.h"
-#include "comms/Link.h"
-#include "comms/LinkRequests.h"
 #include "core/Program.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
@@ -15,7 +13,6 @@ int buildId = 0;
 
 namespace {
 
-constexpr int kClockCorrectionItem = 106;
 
 // The pager's byte holding the item's first bit, with the item's place.
 int ReadItemByte(int item, int* bit, int* length)
@@ -24,10 +21,9 @@ int ReadItemByte(int item, int* bit, int* length)
     int result = GetDataItemEEPROMInfo(item, &byte, bit, length);
     if (result < 0)
         return result;
-    uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    result = SendPagerCommand(payload, reply, RowReadRequest(payload, byte / kEEPROMRowSize * kEEPROMRowSize),
-                              kRowReadReply, 0);
-    return result < 0 ? result : reply[1 + byte % kEEPROMRowSize];
+    uint8_t row[kRowBytes];
+    result = ReadPagerRow(byte / kEEPROMRowSize * kEEPROMRowSize, row);
+    return result < 0 ? result : row[byte % kEEPROMRowSize];
 }
 
 } // namespace

@@ -26,8 +26,6 @@ constexpr int kNoPromptsMessage = 110;
 constexpr int kDifferenceMessage = 105;
 constexpr int kNotOpenedMessage = 111;
 constexpr int kFailedMessage = 109;
-constexpr int kPromptsVariantItem = 126;
-constexpr int kMessagesVariantItem = 185;
 constexpr unsigned kWriteCycleMs = 120;
 
 struct PromptData {
