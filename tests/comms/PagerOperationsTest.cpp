@@ -9,6 +9,7 @@
 #include "platform/bios/Keyboard.h"
 #include "tests/comms/PagerOperationsFixture.h"
 #include "tests/support/LinkPeer.h"
+#include "ui/StatusLine.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,44 @@ TEST_F(PagerOperationsTest, RestartWaitsLongerForNewFamilyPagers)
     }
     EXPECT_GE(took[0], 1500u);
     EXPECT_NEAR(double(took[1]) - double(took[0]), 1500, 20);
+}
+
+TEST_F(PagerOperationsTest, InteractiveReadShowsTheTestModeOnTheStatusLine)
+{
+    Load(18);
+    OpenPager();
+    struct Case {
+        uint32_t testMode, factoryTest;
+        const char* status;
+    };
+    for (const Case& c : {Case{0, 0, "message 124"}, Case{1, 0, "message 115"}, Case{0, 1, "message 115"}}) {
+        SCOPED_TRACE(c.status);
+        SetWord(105, c.testMode);
+        SetWord(183, c.factoryTest);
+        PagerHoldsReadWriteSet();
+        CurrentDataSet = READ_WRITE_DATA_SET;
+        ASSERT_EQ(PagerAccess(CMD_READ), 0);
+        EXPECT_EQ(CurrentDataSet, READ_ONLY_DATA_SET);
+        EXPECT_STREQ(StatusLineBuffer, c.status);
+        EXPECT_EQ(KeepaliveActive, 1);
+    }
+    EXPECT_EQ(CountRequests(kRelease), 0);
+}
+
+TEST_F(PagerOperationsTest, InteractiveResetLeavesThePagerAsItWasAndReleasesIt)
+{
+    Load(18);
+    OpenPager();
+    SetWord(114, 4242);
+    PagerHoldsReadWriteSet();
+    SetWord(114, 1);
+    const auto image = PagerImage();
+    ASSERT_EQ(PagerAccess(CMD_RESET), 0);
+    EXPECT_EQ(PagerImage(), image);
+    EXPECT_TRUE(ReleaseWasLast());
+    EXPECT_EQ(CountRequests(kRelease), 2);
+    EXPECT_EQ(Word(114), 4242u) << "the pager's values cloned into the read-write set";
+    EXPECT_STREQ(StatusLineBuffer, "message 126");
 }
 
 class ProgrammingTest : public PagerOperationsTest {
