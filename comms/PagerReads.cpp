@@ -68,7 +68,7 @@ int ConvertBuildidToMaskNum(int productType, int buildId)
     const int8_t product = int8_t(productType), build = int8_t(buildId);
     for (int i = 0; i < ProgramMasks.NoOfMasks && i < kMaxProgramMasks; ++i) {
         const ProgramMaskEntry& entry = ProgramMasks.Entries[i];
-        if (int8_t(entry.ProductType) == product && int8_t(entry.LowestBuildId) <= build)
+        if (entry.ProductType == product && entry.LowestBuildId <= build)
             return int8_t(entry.MaskNumber);
     }
     return 0;

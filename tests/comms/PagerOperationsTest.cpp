@@ -53,7 +53,8 @@ TEST_F(PagerOperationsTest, MaskNumberIsTheFirstEntryNotAboveTheBuildId)
     struct Case {
         int product, build, mask;
     };
-    const Case cases[] = {{2, 45, 7}, {2, 40, 7}, {2, 25, 6}, {2, 3, 5}, {3, 9, 0}, {3, 10, 2}, {4, 50, 0}};
+    const Case cases[] = {{2, 45, 7}, {2, 40, 7}, {2, 25, 6}, {2, 3, 5}, {3, 9, 0}, {3, 10, 2}, {4, 50, 0},
+                          {2, 0xFF, 0}, {0x102, 45, 7}};
     for (const Case& c : cases)
         EXPECT_EQ(ConvertBuildidToMaskNum(c.product, c.build), c.mask) << c.product << "/" << c.build;
 }
