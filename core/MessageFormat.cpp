@@ -8,20 +8,20 @@ namespace {
 constexpr int kMaxWidth = 160;
 
 struct Conversion {
-    char spec[16]; // flags, width and precision after the '%'
+    char printfSpec[16]; // flags, width and precision after the '%'
     char type;     // the conversion character
     size_t length; // characters of the format it spans
 };
 
 // Copies a width or precision of at most three digits and kMaxWidth.
-bool CopyNumber(const char*& p, char* spec, size_t& n)
+bool CopyNumber(const char*& p, char* printfSpec, size_t& n)
 {
     int value = 0;
     for (int digits = 0; *p >= '0' && *p <= '9'; ++digits) {
         value = value * 10 + (*p - '0');
         if (digits == 3 || value > kMaxWidth)
             return false;
-        spec[n++] = *p++;
+        printfSpec[n++] = *p++;
     }
     return true;
 }
@@ -32,16 +32,16 @@ bool ParseConversion(const char* format, Conversion& out)
 {
     const char* p = format + 1;
     size_t n = 0;
-    out.spec[n++] = '%';
+    out.printfSpec[n++] = '%';
     while (*p && std::strchr("-+ #0", *p)) {
         if (n >= 6) return false;
-        out.spec[n++] = *p++;
+        out.printfSpec[n++] = *p++;
     }
-    if (!CopyNumber(p, out.spec, n))
+    if (!CopyNumber(p, out.printfSpec, n))
         return false;
     if (*p == '.') {
-        out.spec[n++] = *p++;
-        if (!CopyNumber(p, out.spec, n))
+        out.printfSpec[n++] = *p++;
+        if (!CopyNumber(p, out.printfSpec, n))
             return false;
     }
     if (*p == 'l' || *p == 'h')
@@ -49,7 +49,7 @@ bool ParseConversion(const char* format, Conversion& out)
     if (!*p || !std::strchr("diuxXocsfeEgG", *p))
         return false;
     out.type = *p++;
-    out.spec[n] = '\0'; // flags, width and precision; the type is added by FormatOne
+    out.printfSpec[n] = '\0'; // flags, width and precision; the type is added by FormatOne
     out.length = static_cast<size_t>(p - format);
     return true;
 }
@@ -69,19 +69,19 @@ bool ArgumentFits(char type, const FormatArg& arg)
 // Formats one argument with its conversion; integers are passed as long.
 int FormatOne(char* out, size_t size, const Conversion& c, const FormatArg& arg)
 {
-    char spec[24];
+    char printfSpec[24];
     bool integer = !std::strchr("sfeEgG", c.type);
-    std::snprintf(spec, sizeof spec, "%s%s%c", c.spec, integer && c.type != 'c' ? "l" : "", c.type);
+    std::snprintf(printfSpec, sizeof printfSpec, "%s%s%c", c.printfSpec, integer && c.type != 'c' ? "l" : "", c.type);
     if (c.type == 's')
-        return std::snprintf(out, size, spec, arg.text);
+        return std::snprintf(out, size, printfSpec, arg.text);
     if (!integer)
-        return std::snprintf(out, size, spec, arg.real);
+        return std::snprintf(out, size, printfSpec, arg.real);
     long value = arg.kind == FormatArg::Kind::Integer ? arg.integer : static_cast<long>(arg.uinteger);
     if (c.type == 'c')
-        return std::snprintf(out, size, spec, static_cast<int>(value & 0xFF));
+        return std::snprintf(out, size, printfSpec, static_cast<int>(value & 0xFF));
     if (c.type == 'd' || c.type == 'i')
-        return std::snprintf(out, size, spec, value);
-    return std::snprintf(out, size, spec, arg.kind == FormatArg::Kind::Unsigned ? arg.uinteger : static_cast<unsigned long>(value));
+        return std::snprintf(out, size, printfSpec, value);
+    return std::snprintf(out, size, printfSpec, arg.kind == FormatArg::Kind::Unsigned ? arg.uinteger : static_cast<unsigned long>(value));
 }
 
 bool FormatMatches(const char* format, std::initializer_list<FormatArg> args)

@@ -11,9 +11,9 @@ namespace {
 
 constexpr int kMaxWidth = 80;
 
-// Reads a width or precision of at most kMaxWidth into spec; leading zeros
+// Reads a width or precision of at most kMaxWidth into printfSpec; leading zeros
 // are dropped, so that at most two digits are copied.
-bool TakeNumber(const char*& p, char* spec, size_t& n)
+bool TakeNumber(const char*& p, char* printfSpec, size_t& n)
 {
     int value = 0;
     while (*p >= '0' && *p <= '9') {
@@ -21,28 +21,28 @@ bool TakeNumber(const char*& p, char* spec, size_t& n)
         if (value > kMaxWidth)
             return false;
         if (value > 0)
-            spec[n++] = *p;
+            printfSpec[n++] = *p;
         ++p;
     }
     return true;
 }
 
-// Parses the conversion at p (just after '%') into spec ("%-5d"); p is left
+// Parses the conversion at p (just after '%') into printfSpec ("%-5d"); p is left
 // after it. False for a conversion the formatter does not accept.
-bool TakeConversion(const char*& p, char* spec, char& type)
+bool TakeConversion(const char*& p, char* printfSpec, char& type)
 {
     size_t n = 0;
-    spec[n++] = '%';
+    printfSpec[n++] = '%';
     for (int flags = 0; *p && std::strchr("-+ #0", *p); ++flags) {
         if (flags == 5)
             return false;
-        spec[n++] = *p++;
+        printfSpec[n++] = *p++;
     }
-    if (!TakeNumber(p, spec, n))
+    if (!TakeNumber(p, printfSpec, n))
         return false;
     if (*p == '.') {
-        spec[n++] = *p++;
-        if (!TakeNumber(p, spec, n))
+        printfSpec[n++] = *p++;
+        if (!TakeNumber(p, printfSpec, n))
             return false;
     }
     if (*p == 'l' || *p == 'h')
@@ -51,14 +51,14 @@ bool TakeConversion(const char*& p, char* spec, char& type)
         return false;
     type = *p++;
     if (type == 's') {
-        spec[n++] = 's';
+        printfSpec[n++] = 's';
     } else if (type == 'c') {
-        spec[n++] = 'c';
+        printfSpec[n++] = 'c';
     } else {
-        spec[n++] = 'l';
-        spec[n++] = type;
+        printfSpec[n++] = 'l';
+        printfSpec[n++] = type;
     }
-    spec[n] = '\0';
+    printfSpec[n] = '\0';
     return true;
 }
 
@@ -82,18 +82,18 @@ bool TryFormat(char* out, size_t outSize, const char* format, std::initializer_l
             p += 2;
         } else {
             ++p;
-            char spec[16];
+            char printfSpec[16];
             char type;
-            if (!TakeConversion(p, spec, type) || next == args.end() || !Matches(type, *next))
+            if (!TakeConversion(p, printfSpec, type) || next == args.end() || !Matches(type, *next))
                 return false;
             if (type == 's')
-                std::snprintf(piece, sizeof piece, spec, next->text);
+                std::snprintf(piece, sizeof piece, printfSpec, next->text);
             else if (type == 'c')
-                std::snprintf(piece, sizeof piece, spec, static_cast<int>(next->integer));
+                std::snprintf(piece, sizeof piece, printfSpec, static_cast<int>(next->integer));
             else if (type == 'd' || type == 'i')
-                std::snprintf(piece, sizeof piece, spec, next->integer);
+                std::snprintf(piece, sizeof piece, printfSpec, next->integer);
             else
-                std::snprintf(piece, sizeof piece, spec, static_cast<unsigned long>(next->integer));
+                std::snprintf(piece, sizeof piece, printfSpec, static_cast<unsigned long>(next->integer));
             ++next;
         }
         for (const char* c = piece; *c && length + 1 < outSize; ++c)

@@ -73,8 +73,8 @@ void DataFileTest::SetUp()
     for (const Message& message : kMessages)
         vxndb::SetMessage(db_, message.number, message.text);
     vxndb::SetMessage(db_, kDigitTextIndex, "digit");
-    for (const ItemSpec& spec : kItems)
-        db_.items.push_back(Definition(spec.number, spec.type, spec.minimum, spec.maximum, spec.defaultValue));
+    for (const ItemSpec& entry : kItems)
+        db_.items.push_back(Definition(entry.number, entry.type, entry.minimum, entry.maximum, entry.defaultValue));
     for (int digit = 1; digit <= kMappedOptionDigits; ++digit) {
         vxndb::ItemDefinition pseudo = Definition(200 + digit, PSEUDO_ENUMERATED, '0', '9', '0');
         vxndb::RelatedItem related{static_cast<uint8_t>(210 + digit), {}};
