@@ -227,8 +227,9 @@ TEST_F(PromptProgrammingTest, InteractiveAsksAboutAPagerOfAnotherProduct)
         EXPECT_EQ(ProgramPromptsInteractive(), key == kEnter ? 0 : RESULT_REPORTED);
         EXPECT_TRUE(ScreenShows("Pager is P5 - stop"));
         EXPECT_EQ(PromptBytes(0, 20), key == kEnter ? Pattern(20) : Bytes(20, kFill));
-        if (key == kEnter)
+        if (key == kEnter) {
             EXPECT_STREQ(StatusLineBuffer, "message 127");
+        }
         CloseLinkPort();
         pager_.reset();
     }
