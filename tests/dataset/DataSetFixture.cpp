@@ -65,30 +65,6 @@ void DataSetTest::Load(int productType)
     InitialiseDataSet(READ_WRITE_DATA_SET, productType);
 }
 
-uint32_t DataSetTest::Word(int item, int set) const
-{
-    uint32_t value = 0;
-    EXPECT_EQ(GetDataItemWord(item, set, &value), 0) << "item " << item;
-    return value;
-}
-
-void DataSetTest::SetWord(int item, uint32_t value, int set) const
-{
-    EXPECT_EQ(SetDataItemValue(item, set, &value, 1), 0) << "item " << item;
-}
-
-std::string DataSetTest::Text(int item, int set) const
-{
-    char text[64] = {};
-    EXPECT_EQ(GetDataItemValue(item, set, text), 0) << "item " << item;
-    return text;
-}
-
-void DataSetTest::SetText(int item, const std::string& text, int set) const
-{
-    EXPECT_EQ(SetDataItemValue(item, set, text.c_str(), 1), 0) << "item " << item;
-}
-
 std::string DataSetTest::Slot(int item, int set) const
 {
     const DataItem* record = CheckedDataItem(item);

@@ -8,10 +8,11 @@
 
 #include "core/Program.h"
 #include "dataset/DataSet.h"
+#include "tests/support/DataSetAccess.h"
 #include "tests/support/StationFixture.h"
 #include "tools/vxndb/DatabaseModel.h"
 
-class DataSetTest : public StationFixture {
+class DataSetTest : public StationFixture, public DataSetAccess {
 protected:
     // Products 0, 1, 2, 5, 8, 9, 16, 18 and 19 are defined, with an SVC default
     // of spaces and no other defaults;
@@ -28,10 +29,6 @@ protected:
     // Builds DATA.DB, loads it and initialises both data sets for the product.
     void Load(int productType = 0);
 
-    uint32_t Word(int item, int set = READ_WRITE_DATA_SET) const;
-    void SetWord(int item, uint32_t value, int set = READ_WRITE_DATA_SET) const;
-    std::string Text(int item, int set = READ_WRITE_DATA_SET) const;
-    void SetText(int item, const std::string& text, int set = READ_WRITE_DATA_SET) const;
     // The item's whole slot as it stands, zero bytes included.
     std::string Slot(int item, int set = READ_WRITE_DATA_SET) const;
     // Whether any row of the text screen shows the text.

@@ -113,30 +113,6 @@ void DataFileTest::TearDown()
     StationFixture::TearDown();
 }
 
-uint32_t DataFileTest::Word(int item, int set) const
-{
-    uint32_t value = 0;
-    EXPECT_EQ(GetDataItemWord(item, set, &value), 0) << "item " << item;
-    return value;
-}
-
-void DataFileTest::SetWord(int item, uint32_t value, int set) const
-{
-    EXPECT_EQ(SetDataItemValue(item, set, &value, 1), 0) << "item " << item;
-}
-
-std::string DataFileTest::Text(int item, int set) const
-{
-    char text[64] = {};
-    EXPECT_EQ(GetDataItemValue(item, set, text), 0) << "item " << item;
-    return text;
-}
-
-void DataFileTest::SetText(int item, const std::string& text, int set) const
-{
-    EXPECT_EQ(SetDataItemValue(item, set, text.c_str(), 1), 0) << "item " << item;
-}
-
 void DataFileTest::Reset(int productType, int set) const
 {
     CurrentProductType = productType;

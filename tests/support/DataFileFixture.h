@@ -14,18 +14,15 @@
 
 #include "core/Program.h"
 #include "dataset/DataSet.h"
+#include "tests/support/DataSetAccess.h"
 #include "tests/support/StationFixture.h"
 #include "tools/vxndb/DatabaseModel.h"
 
-class DataFileTest : public StationFixture {
+class DataFileTest : public StationFixture, public DataSetAccess {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    uint32_t Word(int item, int set = READ_WRITE_DATA_SET) const;
-    void SetWord(int item, uint32_t value, int set = READ_WRITE_DATA_SET) const;
-    std::string Text(int item, int set = READ_WRITE_DATA_SET) const;
-    void SetText(int item, const std::string& text, int set = READ_WRITE_DATA_SET) const;
     // Initialises the data set for a product type.
     void Reset(int productType, int set = READ_WRITE_DATA_SET) const;
 
