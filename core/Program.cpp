@@ -145,9 +145,9 @@ void CheckError(int result)
     if (OperatingMode == INTERACTIVE_MODE) {
         // Before the database is loaded the literal prompt is used, and the
         // failed lookup must not record exit code 30 over the real cause.
-        const char* text = "\nPress SPACE to exit the program\n";
-        if (ConfigurableText)
-            GetTextString(9, &text);
+        const char* text;
+        if (!ConfigurableText || GetTextString(9, &text) != 0)
+            text = "\nPress SPACE to exit the program\n";
         bios::cputs(text);
         WaitForSpace();
     }

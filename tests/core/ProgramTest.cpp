@@ -2,8 +2,11 @@
 
 #include "core/Program.h"
 #include "core/Reporting.h"
+#include "database/Database.h"
+#include "database/DatabaseReading.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
+#include "tests/support/DatabaseFixture.h"
 #include "tests/support/StationFixture.h"
 
 namespace {
@@ -76,6 +79,34 @@ TEST_F(ProgramTest, StartUpGate)
     EXPECT_EQ(ExitStatusOf([] { CheckError(-1005); }), FILE_IO_ERROR);
     EXPECT_NE(Screen().find("Press SPACE to exit the program"), std::string::npos);
     EXPECT_TRUE(bios::test::KeyQueueEmpty());
+}
+
+TEST_F(ProgramTest, StartUpGateFallsBackToTheLiteralPromptWithoutMessage9)
+{
+    struct {
+        int texts; // messages 0 to texts - 1 in the database
+        const char* shown;
+    } cases[] = {
+        {10, "text 9"},
+        {9, "Press SPACE to exit the program"},
+    };
+    for (const auto& c : cases) {
+        vxndb::Database database = fixture::SmallDatabase();
+        database.messages.resize(static_cast<size_t>(c.texts));
+        std::string error;
+        ASSERT_TRUE(vxndb::WriteDatabaseFiles(database, root_.string(), &error)) << error;
+        ReleaseDatabaseTables();
+        ResetCoreGlobals();
+        OperatingMode = COMMAND_MODE; // load without the start-up screen
+        ASSERT_EQ(InitialiseDatabase(), 0);
+        OperatingMode = INTERACTIVE_MODE;
+        bios::test::UseHeadlessScreen();
+        DOSReturnCode = INTERNAL_FAILURE;
+        bios::test::PushKeys(" ");
+        EXPECT_EQ(ExitStatusOf([] { CheckError(RESULT_UI_NOT_STARTED); }), INTERNAL_FAILURE);
+        EXPECT_NE(Screen().find(c.shown), std::string::npos) << c.texts << " texts";
+        EXPECT_EQ(Screen().find("UNKNOWN MESSAGE"), std::string::npos) << c.texts << " texts";
+    }
 }
 
 TEST_F(ProgramTest, CriticalErrorHandlerStoresTheCodeAndFailsTheCall)
