@@ -23,8 +23,12 @@ double NowUs() { return double(bios::NowMs()) * 1000.0; }
 
 // A character that follows the previous one within the clock's millisecond
 // rounding continues from where that one ended, so back-to-back characters do
-// not drift by the rounding.
-double StartUs(double lineFreeUs) { return std::max(lineFreeUs, NowUs() - 999.0); }
+// not drift by the rounding; after an idle line it starts now, never earlier.
+double StartUs(double lineFreeUs)
+{
+    double nowUs = NowUs();
+    return nowUs - lineFreeUs < 1000.0 ? lineFreeUs : nowUs;
+}
 
 uint64_t CeilMs(double us) { return uint64_t(std::ceil(us / 1000.0)); }
 

@@ -114,6 +114,21 @@ TEST_F(UartTest, TransmitterEmptyOnlyAfterTheWireTime)
     EXPECT_EQ(device->receivedAtMs[0], 10u);
 }
 
+// After the line has been idle a character starts when it is written, never
+// earlier: THRE must not come back within 9.17 ms of the write.
+TEST_F(UartTest, TransmitterEmptyAfterTheWireTimeFromAnIdleLine)
+{
+    Program1200();
+    for (uint64_t writtenAtMs : {100u, 1005u, 5000u}) {
+        AdvanceTo(writtenAtMs);
+        outp(kRbr, 0x55);
+        AdvanceTo(writtenAtMs + 9);
+        EXPECT_EQ(inp(kLsr) & 0x60, 0) << "written at " << writtenAtMs << " ms, 9 ms later";
+        AdvanceTo(writtenAtMs + 10);
+        EXPECT_EQ(inp(kLsr) & 0x60, 0x60) << "written at " << writtenAtMs << " ms, 10 ms later";
+    }
+}
+
 int handlerRuns = 0;
 void CountingHandler()
 {
