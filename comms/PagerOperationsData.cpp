@@ -79,8 +79,8 @@ bool SameInBothSets(const DataItem& item)
     case UNSIGNED_INT:
     case SIGNED_INT:
     case HEXADECIMAL:
-    case ENUMERATED:
-    case PSEUDO_ENUMERATED: return std::memcmp(read, written, 2) == 0;
+    case ENUMERATED: return std::memcmp(read, written, 2) == 0;
+    case PSEUDO_ENUMERATED: return read[0] == written[0]; // one character of a code
     case UNSIGNED_LONG: return std::memcmp(read, written, 4) == 0;
     case CHAR_STRING: return std::strncmp(readText, writtenText, item.BitLength / 8) == 0;
     case POC: return std::strncmp(readText, writtenText, kPOCDigitCount) == 0;
@@ -109,7 +109,7 @@ int SetFlagBit(int item, RowByte* flag)
 {
     int byte = 0, length = 0;
     int result = GetDataItemEEPROMInfo(item, &byte, &flag->bit, &length);
-    if (result < 0)
+    if (result < 0 || (result = CheckEEPROMRange(byte, flag->bit, 1)) < 0)
         return result;
     flag->rowAddress = byte / kEEPROMRowSize * kEEPROMRowSize;
     flag->position = byte % kEEPROMRowSize;

@@ -13,13 +13,12 @@ int buildId = 0;
 
 namespace {
 
-
 // The pager's byte holding the item's first bit, with the item's place.
 int ReadItemByte(int item, int* bit, int* length)
 {
     int byte = 0;
     int result = GetDataItemEEPROMInfo(item, &byte, bit, length);
-    if (result < 0)
+    if (result < 0 || (result = CheckEEPROMRange(byte, 0, 1)) < 0)
         return result;
     uint8_t row[kRowBytes];
     result = ReadPagerRow(byte / kEEPROMRowSize * kEEPROMRowSize, row);

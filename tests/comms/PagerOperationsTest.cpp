@@ -92,6 +92,42 @@ TEST_F(PagerOperationsTest, StraightReadsTakeTheItemsByte)
     }
 }
 
+TEST_F(PagerOperationsTest, ItemBytesOutsideTheSixBytesOfARowAreRefused)
+{
+    struct Case {
+        int item, byte, bit;
+        int (*operation)();
+    };
+    const auto clockCorrection = [] {
+        int value = 0;
+        return ReadPagerClockCorrection(&value);
+    };
+    const Case cases[] = {
+        {kProductTypeItem, 6, 0, ReadPagerProductType}, {kBuildIdItem, 7, 0, ReadPagerBuildId},
+        {106, 14, 0, +clockCorrection},                 {105, 6, 5, RestartPager},
+        {166, 15, 1, RestartPager},                     {166, 2, 9, RestartPager},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "item " << c.item << " at " << c.byte << "/" << c.bit);
+        const vxndb::ItemDefinition saved = Item(c.item);
+        Item(c.item).eepromByte = uint8_t(c.byte);
+        Item(c.item).firstBit = uint8_t(c.bit);
+        Load(18);
+        OpenPager();
+        PagerImage().fill(0);
+        auto expected = PagerImage();
+        if (c.item == 166)
+            expected[0] |= 0x20; // item 105's bit, set before item 166 is looked at
+        EXPECT_EQ(c.operation(), RESULT_EEPROM_FIELD_OUTSIDE);
+        EXPECT_EQ(DOSReturnCode, INTERNAL_FAILURE);
+        EXPECT_EQ(PagerImage(), expected);
+        EXPECT_EQ(CountRequests(kRelease), 0);
+        Item(c.item) = saved;
+        CloseLinkPort();
+        pager_.reset();
+    }
+}
+
 TEST_F(PagerOperationsTest, ReadingCorrectsThePromptsVariantForEarlyMasks)
 {
     db_.programMasks = {{2, 10, 6}, {2, 0, 4}};
@@ -148,6 +184,28 @@ TEST_F(PagerOperationsTest, VerificationFindsTheFirstDifferingItemButNotTheBuild
     EXPECT_EQ(VerifyPagerData(0, 1, &mismatch), RESULT_VERIFY_DIFFERENCE);
     EXPECT_EQ(mismatch, 114);
     EXPECT_EQ(DOSReturnCode, DATA_ITEM_MISMATCH);
+}
+
+TEST_F(PagerOperationsTest, VerificationComparesTheOneCharacterOfACodeDigitItem)
+{
+    constexpr int kDigitItem = 130, kRelatedItem = 131; // a related item keeps the digit from being forced
+    AddItem(kDigitItem, PSEUDO_ENUMERATED, 20, 0, 8, 'Z').enums = {{'A', 0}, {'B', 0}, {'C', 0}};
+    AddItem(kRelatedItem, UNSIGNED_INT, 0, 0, 0, 2);
+    db_.pocMaps[0] = {uint8_t(kDigitItem), "ABC", {{uint8_t(kRelatedItem), {0, 1, 2}}}};
+    Load(18);
+    OpenPager();
+    const std::string code(kPOCDigitCount, '0');
+    ASSERT_EQ(SetDataItemValue(kPOCItem, READ_WRITE_DATA_SET, ("AB" + code.substr(2)).c_str(), 1), 0);
+    ASSERT_EQ(SetDataItemValue(kPOCItem, READ_ONLY_DATA_SET, ("CC" + code.substr(2)).c_str(), 1), 0);
+    PagerHoldsReadWriteSet();
+    ASSERT_EQ(PagerImage()[20], 'A');
+    int mismatch = 0;
+    EXPECT_EQ(VerifyPagerData(0, 1, &mismatch), 0) << "the next digit is not the item's";
+    EXPECT_EQ(mismatch, -1);
+
+    PagerImage()[20] = 'C';
+    EXPECT_EQ(VerifyPagerData(0, 1, &mismatch), RESULT_VERIFY_DIFFERENCE);
+    EXPECT_EQ(mismatch, kDigitItem);
 }
 
 TEST_F(PagerOperationsTest, RestartSetsBothFlagBitsThenPutsTheRowsBack)
