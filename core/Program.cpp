@@ -34,7 +34,7 @@ int DOSReturnCode = SUCCESSFUL_COMPLETION;
 int InitErrors = 0;
 volatile int CriticalErrorValue = -1;
 pc::InterruptHandler OldPrintscrHandler = nullptr;
-volatile int PrintScreenFlag = 0;
+std::atomic<int> PrintScreenFlag = 0;
 int KeepaliveActive = 0;
 int UserInterfaceInitialised = 0;
 char AlertText[kAlertTextSize];

@@ -1,6 +1,8 @@
 // Program start, operating modes, command dispatch and the single exit path.
 #pragma once
 
+#include <atomic>
+
 #include "core/ResultCodes.h"
 #include "platform/pc/Interrupts.h"
 
@@ -54,7 +56,8 @@ extern int DOSReturnCode;
 extern int InitErrors;
 extern volatile int CriticalErrorValue;
 extern pc::InterruptHandler OldPrintscrHandler;
-extern volatile int PrintScreenFlag;
+// Set by the print-screen trap, which may run on the terminal's reader thread.
+extern std::atomic<int> PrintScreenFlag;
 extern int KeepaliveActive;
 extern int UserInterfaceInitialised;
 extern char AlertText[kAlertTextSize];

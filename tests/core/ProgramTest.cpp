@@ -1,11 +1,15 @@
 #include <string>
+#include <thread>
 
 #include "core/Program.h"
+#include "comms/SerialPort.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "database/DatabaseReading.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyDecoder.h"
 #include "platform/bios/Keyboard.h"
+#include "platform/pc/Interrupts.h"
 #include "tests/support/DatabaseFixture.h"
 #include "tests/support/StationFixture.h"
 
@@ -113,6 +117,19 @@ TEST_F(ProgramTest, CriticalErrorHandlerStoresTheCodeAndFailsTheCall)
 {
     EXPECT_EQ(CriticalErrorHandler(0x1A00, 0x0302, nullptr), 3);
     EXPECT_EQ(CriticalErrorValue, 2);
+}
+
+// The terminal's reader thread plays the print-screen interrupt while the main
+// line polls and clears the flag (a race the thread sanitizer reports).
+TEST_F(ProgramTest, PrintScreenTrapSetsTheFlagFromAnotherThread)
+{
+    pc::_dos_setvect(0x05, PrintScreenTrap);
+    std::thread terminal([] { bios::test::PushKey(bios::kKeyF12); });
+    [[maybe_unused]] int polled = PrintScreenFlag; // the main line polls meanwhile
+    terminal.join();
+    pc::_dos_setvect(0x05, nullptr);
+    EXPECT_EQ(PrintScreenFlag, 1);
+    EXPECT_TRUE(bios::test::KeyQueueEmpty()); // F12 yields no key
 }
 
 TEST_F(ProgramTest, CommandModeWithoutConfigurationEndsWith24Silently)
