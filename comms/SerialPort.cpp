@@ -70,8 +70,12 @@ int InitialiseSerialPortHandler()
     return RESULT_OK;
 }
 
+// Does nothing before the handler was ever installed: putting the empty saved
+// vector back would leave the next installation nothing to restore.
 int ReleaseSerialPortHandler()
 {
+    if (!OldSerialPortHandler)
+        return RESULT_OK;
     const unsigned base = SerialPortBase;
     outp(kPicMask, inp(kPicMask) | SerialMaskBit());
     pc::_dos_setvect(SerialVector(), OldSerialPortHandler);

@@ -109,6 +109,24 @@ TEST_F(HardwareTest, DetectionLeavesRtsOn)
     EXPECT_EQ(pc::inp(0x3F8 + 4), 0x0B);
 }
 
+// The port change releases the old port first, which may never have been
+// opened (not fitted at start-up): that release must not empty the vector, or
+// the new port saves an empty vector and is never released at exit.
+TEST_F(HardwareTest, ReleaseOfAPortNeverOpenedLeavesItAlone)
+{
+    Start("sim");
+    OperatingMode = INTERACTIVE_MODE;
+    OldSerialPortHandler = nullptr;
+    const pc::InterruptHandler biosHandler = pc::_dos_getvect(0x0C);
+    ReleaseSerialPortHandler();
+    EXPECT_EQ(pc::_dos_getvect(0x0C), biosHandler);
+    EXPECT_EQ(pc::inp(0x21) & 0x10, 0x10);
+    ComPort = 0;
+    ASSERT_EQ(GetHardwareConfiguration(), 0);
+    ASSERT_EQ(InitialiseSerialPort(0), 0);
+    EXPECT_EQ(OldSerialPortHandler, biosHandler);
+}
+
 TEST_F(HardwareTest, ScreenModeOnlyInInteractiveModeAndWhenConfigured)
 {
     struct Case {
