@@ -36,6 +36,10 @@ int WriteEEPROMImage(int showStatus, int writeAll);
 // 0 when the field starts and ends in positions 0 to 5 of a row; else -1033
 // with exit code 100.
 int CheckEEPROMRange(int byte, int bit, int length);
+// The low `bits` bits of a word set, and the top bit of a field of `bits`
+// bits (its sign bit); safe for any length a database may give.
+constexpr uint32_t FieldMask(int bits) { return bits <= 0 ? 0 : bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
+constexpr uint32_t FieldTopBit(int bits) { return bits <= 0 || bits > 32 ? 0 : 1u << (bits - 1); }
 // Copies the field into (length + 7) / 8 bytes of value, little-endian.
 int GetEEPROMBits(int byte, int bit, int length, void* value);
 // Stores the low length bits of value into the field; no other bit changes.

@@ -181,7 +181,7 @@ uint32_t AddressCodeFromImage(uint32_t x, uint32_t format, unsigned bitLength)
         return (x >> 8 & 0xF) | (x & 0xF0) | (x & 0xF) << 8;
     case kFormatOffset:
         // Modulo the field, so that unpacking undoes the packing's offset.
-        return (x - kAsciiOffset) & ((1u << bitLength) - 1);
+        return (x - kAsciiOffset) & FieldMask(int(bitLength));
     default:
         return x;
     }
@@ -259,7 +259,7 @@ int PackEEPROMImage()
             int16_t number;
             std::memcpy(&number, value, sizeof number);
             if (number < 0) {
-                const uint32_t stored = uint32_t(-number) | 1u << (item.BitLength - 1);
+                const uint32_t stored = uint32_t(-number) | FieldTopBit(item.BitLength);
                 std::memcpy(value, &stored, sizeof stored);
             }
         }
@@ -290,7 +290,7 @@ int UnpackEEPROMImage()
         if (item.ItemType == SIGNED_INT) {
             uint16_t raw;
             std::memcpy(&raw, value, sizeof raw);
-            const uint16_t sign = uint16_t(1u << (item.BitLength - 1));
+            const uint16_t sign = uint16_t(FieldTopBit(item.BitLength));
             if (raw & sign) {
                 const int16_t number = int16_t(-int(raw & ~sign));
                 std::memcpy(value, &number, sizeof number);

@@ -33,7 +33,7 @@ int ReadPagerProductType()
     const int byte = ReadItemByte(kProductTypeItem, &bit, &length);
     if (byte < 0)
         return byte;
-    return (byte >> bit) & (0xFF >> (8 - length));
+    return (bit < 8 ? byte >> bit : 0) & int(FieldMask(length < 8 ? length : 8));
 }
 
 int ReadPagerBuildId()
@@ -48,7 +48,7 @@ int ReadPagerClockCorrection(int* value)
     const int byte = ReadItemByte(kClockCorrectionItem, &bit, &length);
     if (byte < 0)
         return byte;
-    const int sign = 1 << (length - 1);
+    const int sign = int(FieldTopBit(length < 8 ? length : 8));
     *value = (byte & sign) ? -(byte & ~sign) : byte;
     return 0;
 }

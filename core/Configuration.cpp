@@ -88,17 +88,11 @@ bool DirectoryExists(char* directory)
     return exists;
 }
 
-int LoadConfigurationDataFile()
-{
-    BuildConfigFilePath();
-    dos::FILE* file = fopenAlias(ConfigFilePath, "rb");
-    if (!file) {
-        PrintInteractive("Error - Cannot find configuration data file. Unable to continue\n");
-        if (OperatingMode == COMMAND_MODE)
-            RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
-        return RESULT_CONFIG_FILE_NOT_FOUND;
-    }
+namespace {
 
+// The fields in file order, each checked as it is read: 0 or the first error.
+int ReadConfigurationFields(dos::FILE* file)
+{
     int marker = 0;
     if (!ReadByte(file, marker) || marker != kConfigMarker)
         return ReadFailure();
@@ -160,9 +154,25 @@ int LoadConfigurationDataFile()
         InitErrors |= INIT_INVALID_PORT_NUMBER;
         ComPort = 0;
     }
-
-    fcloseAlias(file);
     return 0;
+}
+
+} // namespace
+
+int LoadConfigurationDataFile()
+{
+    BuildConfigFilePath();
+    dos::FILE* file = fopenAlias(ConfigFilePath, "rb");
+    if (!file) {
+        PrintInteractive("Error - Cannot find configuration data file. Unable to continue\n");
+        if (OperatingMode == COMMAND_MODE)
+            RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
+        return RESULT_CONFIG_FILE_NOT_FOUND;
+    }
+    // Closed after an error too, so that a caller that goes on holds no stream.
+    int result = ReadConfigurationFields(file);
+    fcloseAlias(file);
+    return result;
 }
 
 int UpdatePortInConfigFile(int port)

@@ -54,7 +54,9 @@ int WriteFile(const char* path, const void* data, long length, int mode)
         return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
     if (length > 0 && fwriteAlias(data, static_cast<size_t>(length), 1, file) != 1)
         return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO);
-    fcloseAlias(file);
+    // Data lost at the close is a failed write, not a success.
+    if (fcloseAlias(file) != 0)
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the normal build with g++, then the sanitizer build with
 # clang (address and undefined behaviour) with the bounded libFuzzer runs,
-# then the serial and printer driver's tests under the thread sanitizer.
+# then the serial driver, printer and core tests under the thread sanitizer.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" || exit 1
@@ -16,10 +16,10 @@ echo "== build (g++)"
 run build -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || status=1
 echo "== sanitizer build (clang, address + undefined, fuzz)"
 run build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVXN_SANITIZE=ON -DVXN_FUZZ=ON || status=1
-echo "== thread sanitizer build (clang, serial and printer driver tests only)"
+echo "== thread sanitizer build (clang, serial driver, printer and program core tests)"
 cmake -S "$top" -B "$top/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang -DVXN_TSAN=ON >/dev/null &&
-  cmake --build "$top/build-tsan" -j "$jobs" --target test_platform_pc test_comms &&
-  (cd "$top/build-tsan" && ctest --output-on-failure -j "$jobs" --timeout 900 -L '^(platform_pc|comms)$') ||
+  cmake --build "$top/build-tsan" -j "$jobs" --target test_platform_pc test_comms test_core &&
+  (cd "$top/build-tsan" && ctest --output-on-failure -j "$jobs" --timeout 900 -L '^(platform_pc|comms|core)$') ||
   status=1
 exit $status

@@ -55,6 +55,21 @@ TEST_F(EEPROMBitsTest, FieldsRunUpwardsIntoTheNextByteAndLeaveOtherBits)
     }
 }
 
+// A damaged database may give any length: masks and sign bits never shift
+// by the word size or more.
+TEST(FieldBitsTest, MasksAndSignBitsForAnyLength)
+{
+    const struct {
+        int bits;
+        uint32_t mask, top;
+    } cases[] = {{-1, 0, 0}, {0, 0, 0}, {1, 1, 1}, {8, 0xFF, 0x80}, {12, 0xFFF, 0x800},
+                 {31, 0x7FFFFFFF, 0x40000000}, {32, 0xFFFFFFFF, 0x80000000}, {40, 0xFFFFFFFF, 0}, {255, 0xFFFFFFFF, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FieldMask(c.bits), c.mask) << c.bits;
+        EXPECT_EQ(FieldTopBit(c.bits), c.top) << c.bits;
+    }
+}
+
 TEST_F(EEPROMBitsTest, FieldsMustStartAndEndInTheSixBytesOfARow)
 {
     struct Case {

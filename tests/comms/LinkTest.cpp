@@ -223,8 +223,9 @@ TEST(ProgModeCodeTest, TakesExactlyEightHexDigits)
     for (const Case& c : cases) {
         uint8_t code[4] = {1, 2, 3, 4};
         EXPECT_EQ(ParseProgModeCode(c.text, code), c.valid) << c.text;
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(code[0], 1) << c.text;
+        }
     }
 }
 
