@@ -50,16 +50,9 @@ void DataSetTest::Load(int productType)
 {
     for (int product = 0; product < kProductTypeCount; ++product)
         db_.defaults[product].values.resize(db_.defaultItems.size());
-    std::string error;
-    ASSERT_TRUE(vxndb::WriteDatabaseFiles(db_, root_.string(), &error)) << error;
-    ASSERT_EQ(InitialiseDatabase(), 0);
-    for (int set = 0; set < 2; ++set) {
-        buffers_[set].assign(TotalDataSet + 1u, 0xEE);
-        descriptors_[set].assign(static_cast<size_t>(DataItemDatabase.NoOfItems) + 1, {});
-        DataSet[set] = buffers_[set].data();
-        DataSetInfo.Descriptors[set] = descriptors_[set].data();
-    }
-    InitialiseDataSetInfo();
+    LoadIntoDataSets(db_, root_.string());
+    if (HasFatalFailure())
+        return;
     CurrentProductType = productType;
     InitialiseDataSet(READ_ONLY_DATA_SET, productType);
     InitialiseDataSet(READ_WRITE_DATA_SET, productType);

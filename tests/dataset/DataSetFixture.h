@@ -37,6 +37,4 @@ protected:
     vxndb::Database db_;
 
 private:
-    std::vector<uint8_t> buffers_[2];
-    std::vector<DataItemDescriptor> descriptors_[2];
 };

@@ -92,16 +92,9 @@ void DataFileTest::SetUp()
     for (const auto& item : db_.items)
         vxndb::SetMessage(db_, item.nameIndex, "ITEM" + std::to_string(item.number));
 
-    std::string error;
-    ASSERT_TRUE(vxndb::WriteDatabaseFiles(db_, root_.string(), &error)) << error;
-    ASSERT_EQ(InitialiseDatabase(), 0);
-    for (int set = 0; set < 2; ++set) {
-        buffers_[set].assign(TotalDataSet + 1u, 0xEE);
-        descriptors_[set].assign(static_cast<size_t>(DataItemDatabase.NoOfItems) + 1, {});
-        DataSet[set] = buffers_[set].data();
-        DataSetInfo.Descriptors[set] = descriptors_[set].data();
-    }
-    InitialiseDataSetInfo();
+    LoadIntoDataSets(db_, root_.string());
+    if (HasFatalFailure())
+        return;
     Reset(0, READ_ONLY_DATA_SET);
     Reset(0, READ_WRITE_DATA_SET);
 }

@@ -29,6 +29,4 @@ protected:
     vxndb::Database db_;
 
 private:
-    std::vector<uint8_t> buffers_[2];
-    std::vector<DataItemDescriptor> descriptors_[2];
 };

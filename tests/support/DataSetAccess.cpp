@@ -2,7 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "tools/vxndb/DatabaseBuilder.h"
+
+void DataSetAccess::LoadIntoDataSets(const vxndb::Database& database, const std::string& directory)
+{
+    std::string error;
+    ASSERT_TRUE(vxndb::WriteDatabaseFiles(database, directory, &error)) << error;
+    ASSERT_EQ(InitialiseDatabase(), 0);
+    for (int set = 0; set < 2; ++set) {
+        buffers_[set].assign(TotalDataSet + 1u, 0xEE);
+        descriptors_[set].assign(static_cast<size_t>(DataItemDatabase.NoOfItems) + 1, {});
+        DataSet[set] = buffers_[set].data();
+        DataSetInfo.Descriptors[set] = descriptors_[set].data();
+    }
+    InitialiseDataSetInfo();
+}
 
 uint32_t DataSetAccess::Word(int item, int set) const
 {
