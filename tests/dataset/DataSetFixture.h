@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/Program.h"
 #include "dataset/DataSet.h"
@@ -36,5 +35,4 @@ protected:
 
     vxndb::Database db_;
 
-private:
 };

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/Program.h"
 #include "dataset/DataSet.h"
@@ -28,5 +27,4 @@ protected:
 
     vxndb::Database db_;
 
-private:
 };
