@@ -281,6 +281,21 @@ void SetScreenCell(int row, int column, Cell cell)
     Changed();
 }
 
+void SetScreenCells(int row, int column, const Cell* cells, int count)
+{
+    if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns || count <= 0)
+        return;
+    if (count > kScreenColumns - column)
+        count = kScreenColumns - column;
+    display::CurrentMode();
+    ConsoleState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        std::memcpy(&s.cells[row][column], cells, sizeof(Cell) * size_t(count));
+    }
+    Changed();
+}
+
 void ResetTextScreen()
 {
     ConsoleState& s = State();

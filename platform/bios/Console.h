@@ -43,6 +43,9 @@ void RestoreTerminal();
 // The text screen, for the screen read and for tests (row and column from 0).
 Cell ScreenCell(int row, int column);
 void SetScreenCell(int row, int column, Cell cell);
+// count cells from (row, column) along the row, cut at the row's end; one
+// screen update.
+void SetScreenCells(int row, int column, const Cell* cells, int count);
 
 namespace test {
 // Headless screen: nothing reaches the terminal or standard output.

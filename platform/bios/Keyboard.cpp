@@ -209,6 +209,14 @@ int bioskey(int cmd)
     }
 }
 
+bool WaitForKey(uint64_t deadlineMs)
+{
+    KeyboardState& s = State();
+    StartSource(s);
+    FlushConsole();
+    return WaitUntil([&s] { return KeyOrEnd(s); }, deadlineMs);
+}
+
 void SetEndOfInputStatus(int status)
 {
     KeyboardState& s = State();

@@ -4,12 +4,18 @@
 // F12 plays the print-screen key: it raises interrupt 05h and yields no key.
 #pragma once
 
+#include <cstdint>
+
 namespace bios {
 
 // cmd 0: wait for a key and take it; cmd 1: the next key without taking it, or 0
 // if none is waiting. Reading at the end of scripted input ends the program
 // through its exit path with the status set by SetEndOfInputStatus.
 int bioskey(int cmd);
+
+// Blocks until a key is waiting, scripted input has ended, or the clock
+// reaches deadlineMs (bios::NowMs). True when bioskey(0) would not block.
+bool WaitForKey(uint64_t deadlineMs);
 
 // Status the program ends with when scripted input runs out (default 1), and
 // when Ctrl-C is pressed on the terminal while break checking is on.
