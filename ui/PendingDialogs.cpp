@@ -17,8 +17,6 @@
 #include "ui/PortDialog.h"
 #include "ui/StatusLine.h"
 
-int InitialiseUserInterface() { return RESULT_UI_NOT_STARTED; }
-int GetCommand() { return RESULT_UI_NOT_STARTED; }
 
 namespace {
 constexpr int kEnter = 0x000D;
@@ -67,28 +65,6 @@ int GetFilename(char* buffer)
 
 int SelectCOMPort() { return RESULT_NOT_IN_COMMAND_MODE; }
 
-char StatusLineBuffer[kStatusLineBufferSize];
-
-int ClearStatus() { return 0; }
-
-int DisplayStatus(const char*) { return OperatingMode == COMMAND_MODE ? RESULT_NOT_IN_COMMAND_MODE : 0; }
-
-int ReportPagerReadStatus()
-{
-    constexpr int kTestModeMessage = 115, kReadMessage = 124;
-    constexpr int kTestModeItem = 105, kFactoryTestItem = 183;
-    uint32_t testMode = 0, factoryTest = 0;
-    GetDataItemWord(kTestModeItem, READ_ONLY_DATA_SET, &testMode);
-    GetDataItemWord(kFactoryTestItem, READ_ONLY_DATA_SET, &factoryTest);
-    const char* text;
-    int result = GetTextString((testMode & 0xFFFF) == 1 || (factoryTest & 0xFFFF) == 1 ? kTestModeMessage : kReadMessage, &text);
-    if (result < 0)
-        return result;
-    CopyText(StatusLineBuffer, text);
-    result = ClearStatus();
-    return result < 0 ? result : DisplayStatus(StatusLineBuffer);
-}
-int ReportFileReadStatus() { return RESULT_NOT_IN_COMMAND_MODE; }
 
 // The log window as plain console text: the window's interior starts at
 // screen row 3, column 3 (1-based), and 78 of its 138 columns are shown.
