@@ -12,6 +12,7 @@
 #include "platform/bios/Keyboard.h"
 #include "ui/Dialogs.h"
 #include "ui/FileDialogs.h"
+#include "ui/HelpWindow.h"
 #include "ui/Interface.h"
 #include "ui/LogWindow.h"
 #include "ui/PortDialog.h"
@@ -111,3 +112,9 @@ int DisplayLogPage(char** lines)
             return key;
     }
 }
+
+// Not shown before the windows exist.
+void ReportDialogFailure(const char*, int, const char* text) { ShowDialogText(text); }
+int DisplayItemRangeError(int, int, int) { return 0; }
+int HelpRoutine(kit::TRANSACTION) { return 0; }
+int DumpEEPROM() { return 0; }
