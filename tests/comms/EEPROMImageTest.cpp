@@ -4,7 +4,7 @@
 #include "comms/PagerOperations.h"
 #include "core/Program.h"
 #include "database/Database.h"
-#include "tests/comms/PagerOperationsFixture.h"
+#include "tests/support/PagerFixture.h"
 #include "dataset/DataItemValues.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/bios/Console.h"

@@ -4,7 +4,7 @@
 #include "core/Configuration.h"
 #include "core/Program.h"
 #include "dataset/DataItemValues.h"
-#include "tests/comms/PagerOperationsFixture.h"
+#include "tests/support/PagerFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "dataset/DataItemValues.h"
 #include "platform/bios/Clock.h"
 #include "platform/bios/Keyboard.h"
-#include "tests/comms/PagerOperationsFixture.h"
+#include "tests/support/PagerFixture.h"
 #include "tests/support/LinkPeer.h"
 #include "ui/StatusLine.h"
 

@@ -4,7 +4,7 @@
 #include "core/Program.h"
 #include "database/DataItems.h"
 #include "platform/bios/Keyboard.h"
-#include "tests/comms/PagerOperationsFixture.h"
+#include "tests/support/PagerFixture.h"
 #include "tests/support/LinkPeer.h"
 #include "tools/vxndb/DatabaseBuilder.h"
 #include "ui/StatusLine.h"

@@ -1,4 +1,4 @@
-#include "tests/comms/PagerOperationsFixture.h"
+#include "tests/support/PagerFixture.h"
 
 #include <algorithm>
 #include <filesystem>
