@@ -1,0 +1,136 @@
+// The edit screen: fields by user group, the keys a field takes, and values
+// checked and stored when the operator leaves a field.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dataset/DataItemValues.h"
+#include "tests/ui/ScreenFixture.h"
+
+namespace {
+
+// Page 1 of the sample database: 101, 102, 103, 108 (SVC), 109 (POC), 105, 106, 183.
+constexpr int kSerialField = 1, kBuildIdField = 2, kSVCField = 3, kPOCField = 4, kClockField = 6;
+
+class EditScreenTest : public ScreenTest {
+protected:
+    static std::string Code(int item)
+    {
+        char text[32] = {};
+        GetDataItemValue(item, READ_WRITE_DATA_SET, text);
+        return text;
+    }
+};
+
+TEST_F(EditScreenTest, CursorMovesOnlyToFieldsTheGroupMayEdit)
+{
+    struct Case {
+        int group, key, field;
+    };
+    // POS sees page 1 read-only: the cursor rests on the product type.
+    const Case cases[] = {{DEVELOPMENT, KEY_DOWN, 1}, {DEVELOPMENT, KEY_TAB, 0}, {DEVELOPMENT, KEY_RIGHT, 0},
+                          {POS, KEY_DOWN, 0}};
+    for (const Case& c : cases) {
+        UserGroup = c.group;
+        EditAt(1, 0);
+        EXPECT_EQ(Command({c.key, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(CurrEditField, c.field) << c.group << " " << std::hex << c.key;
+    }
+}
+
+TEST_F(EditScreenTest, StepAndPrintKeysWaitUntilTheTypingIsStored)
+{
+    for (int key : {KEY_F2, KEY_F3, KEY_CTRL_PRTSC}) {
+        SetWord(kBuildIdItem, 0);
+        EditAt(1, kBuildIdField);
+        Type("5");
+        EXPECT_EQ(Command({key, KEY_DOWN, KEY_F10}), CMD_EXIT) << std::hex << key;
+        EXPECT_EQ(Word(kBuildIdItem), 5u) << std::hex << key;
+    }
+}
+
+TEST_F(EditScreenTest, LeavingTheProgramStoresNothingTyped)
+{
+    EditAt(1, kSerialField);
+    Type("77");
+    EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Word(kSerialNumberItem), 0u);
+    EditAt(1, kSerialField);
+    Type("77");
+    EXPECT_EQ(Command({KEY_UP, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Word(kSerialNumberItem), 77u);
+}
+
+TEST_F(EditScreenTest, NumberAboveItsMaximumKeepsTheOldValue)
+{
+    SetWord(kBuildIdItem, 12);
+    EditAt(1, kBuildIdField);
+    Type("300");
+    // Esc closes the range error; the cursor stays in the field.
+    EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Word(kBuildIdItem), 12u);
+    EXPECT_EQ(CurrEditField, kBuildIdField);
+}
+
+TEST_F(EditScreenTest, ListValueInNoEntryShowsAndStoresTheFirst)
+{
+    SetWord(150, 1); // entries 0, 3, 4, 5, 6
+    EditAt(2, 8);
+    EXPECT_EQ(Command({KEY_UP, KEY_F10}), CMD_EXIT);
+    EXPECT_TRUE(ScreenShows("Standard"));
+    EXPECT_EQ(Word(150), 0u);
+}
+
+TEST_F(EditScreenTest, ProtectedServiceCodeDigitKeepsTheOldCode)
+{
+    Record(200).Protections = ProtectionFromByte(0x7F); // SVC digit 1 read-only for DEVELOPMENT
+    const std::string old = Code(kSVCItem);
+    EditAt(1, kSVCField);
+    Type("1");
+    EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Code(kSVCItem), old);
+    EXPECT_STREQ(AlertText, "SVC digit 1 cannot be changed");
+    EXPECT_EQ(CurrEditField, kSVCField);
+}
+
+TEST_F(EditScreenTest, OptionCodeDigitOutOfRangeAloneKeepsItsOldCharacter)
+{
+    // POC digit 3 has no items behind it and must stay "0"; digit 1 takes "1".
+    EditAt(1, kPOCField);
+    Type("105");
+    EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+    EXPECT_STREQ(AlertText, "POC digit 3 is out of range");
+    EXPECT_EQ(Code(kPOCItem), "1" + std::string(24, '0'));
+    EXPECT_EQ(Word(211), 1u);
+}
+
+TEST_F(EditScreenTest, TypedClockCorrectionIsTheOperatorsOwn)
+{
+    struct Case {
+        const char* typed;
+        int cloned;
+    };
+    const Case cases[] = {{"0", 1}, {"5", 0}};
+    for (const Case& c : cases) {
+        CCFDataCloned = 1;
+        EditAt(1, kClockField);
+        Type(c.typed);
+        EXPECT_EQ(Command({KEY_DOWN, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(CCFDataCloned, c.cloned) << c.typed;
+    }
+    EXPECT_EQ(Word(106), 5u);
+}
+
+TEST_F(EditScreenTest, CodeDigitOutOfItsListIsRepairedWhenThePageIsBuilt)
+{
+    SetWord(201, 3);
+    ASSERT_EQ(SetDataItemValue(kSVCItem, READ_WRITE_DATA_SET, "90000000000000000", 1), 0);
+    EditAt(5, 0);
+    // Esc closes warning 76.
+    EXPECT_EQ(Command({KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Code(kSVCItem), std::string(17, '0'));
+    EXPECT_EQ(Word(201), 0u);
+    EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED);
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "comms/Link.h"
+#include "core/Program.h"
+#include "core/ResultCodes.h"
+#include "platform/kit/KitErrors.h"
+#include "dataset/ScreenPages.h"
+#include "ui/HelpWindow.h"
+#include "ui/Interface.h"
+#include "ui/PageFields.h"
+
+int LastEditKey;
+int FieldModified;
+
+int EditScreen()
+{
+    kit::TRANSACTION t = nullptr;
+    int result = BuildEditPage(&t, CurrEditPage);
+    if (result == 0)
+        return RESULT_NOTHING_TO_SHOW;
+    if (result < 0)
+        return result;
+    const int registrations[] = {
+        kit::defidle(t, Keepalive),
+        kit::dethelp(t, HelpRoutine),
+        kit::detrpkey(t, EditKeyFilter),
+        kit::detset(t, TransactionSetRoutine),
+        kit::defvalfn(t, ValidateEditField),
+        kit::detcancel(t, CancelRoutine),
+        kit::detvalid(t, TransactionValidateRoutine),
+    };
+    for (int registration : registrations)
+        if ((result = KitResult(registration)) < 0)
+            return DiscardPage(t, result);
+    PrintScreenFlag = 0;
+    result = DisplayPrompts(pEditPrompt);
+    if (result >= 0)
+        result = EditableOfItemsOnPage(CurrEditPage) < 1 ? BringPromptWindowToTop() : KitResult(kit::vtop(MainWindow));
+    if (result < 0)
+        return DiscardPage(t, result);
+    FieldModified = 0;
+    result = kit::vread(t, MainWindow, 1);
+    CurrFieldItem = FieldInfo[CurrEditField].ItemNumber;
+    CurrFieldType = FieldInfo[CurrEditField].ItemType;
+    FreePageLists();
+    if (result < 0 && result != kit::KIT_ESCAPE)
+        return KitResult(result);
+    return LastEditKey;
+}
