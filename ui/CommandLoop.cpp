@@ -46,6 +46,7 @@ int CopyReadSet()
     CurrentDataSet = READ_WRITE_DATA_SET;
     CurrEditPage = FirstEditPage;
     CurrEditField = 0;
+    CurrFieldItem = -1;
     return ClearAndLoop();
 }
 

@@ -42,9 +42,11 @@ bool EditableProductType(const EditFieldInfo& field, bool editable)
     return field.ItemNumber == kProductTypeItem && editable;
 }
 
+// The product type changes only with the product step (F8), which brings the
+// product's defaults along: no field kind takes characters on item 101.
 bool AcceptsCharacter(const EditFieldInfo& field, int key)
 {
-    if (key > 0xFF)
+    if (key > 0xFF || field.ItemNumber == kProductTypeItem)
         return false;
     switch (field.ItemType) {
     case UNSIGNED_INT:
@@ -55,7 +57,7 @@ bool AcceptsCharacter(const EditFieldInfo& field, int key)
         return std::isxdigit(key) || key == '+' || key == '-' || key == ' ';
     case ENUMERATED:
     case PSEUDO_ENUMERATED:
-        return key == ' ' && field.ItemNumber != kProductTypeItem;
+        return key == ' ';
     default:
         return key >= 0x20 && key <= 0x7E;
     }

@@ -100,16 +100,21 @@ int RepairCodes(const CodeRepair& repair, int fields)
     return IsError(result) ? result : 0;
 }
 
-// A page with fewer fields than before (after a product change) starts on
-// the field of the item that was current, or on the first field.
+// When the page's fields have changed under the cursor (a product change
+// shows other items), the cursor stays with the item it was on; without
+// that item on the page it starts on a field of the page.
 void KeepCurrentFieldOnPage(int fields)
 {
-    if (CurrEditField >= 0 && CurrEditField < fields)
+    const bool onPage = CurrEditField >= 0 && CurrEditField < fields;
+    if (onPage && (CurrFieldItem < 0 || FieldInfo[CurrEditField].ItemNumber == CurrFieldItem))
         return;
-    CurrEditField = 0;
     for (int j = 0; j < fields; ++j)
-        if (FieldInfo[j].ItemNumber == CurrFieldItem)
+        if (FieldInfo[j].ItemNumber == CurrFieldItem) {
             CurrEditField = j;
+            return;
+        }
+    if (!onPage)
+        CurrEditField = 0;
 }
 
 } // namespace

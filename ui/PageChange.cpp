@@ -14,8 +14,10 @@ int ChangePage(bool editScreen, int direction)
             return 0;
         if (protection != 0 && VisibleItemsOnPage(q) > 0) {
             page = q;
-            if (editScreen)
+            if (editScreen) {
                 CurrEditField = 0;
+                CurrFieldItem = -1; // no field of the new page has been current
+            }
             return KitResult(kit::vclear(MainWindow));
         }
     }

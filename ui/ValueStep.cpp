@@ -16,6 +16,9 @@ int StepCurrentValue(int step)
     int result = GetDataItemWord(CurrFieldItem, READ_WRITE_DATA_SET, &old);
     if (result < 0)
         return result;
+    // The product type is stepped by F8 alone, with the product's defaults.
+    if (CurrFieldItem == kProductTypeItem)
+        return 0;
     uint32_t value;
     switch (CurrFieldType) {
     case UNSIGNED_INT:

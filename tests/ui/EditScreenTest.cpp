@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dataset/DataItemValues.h"
+#include "tools/vxndb/DatabaseBuilder.h"
 #include "tests/ui/ScreenFixture.h"
 
 namespace {
@@ -131,6 +132,61 @@ TEST_F(EditScreenTest, CodeDigitOutOfItsListIsRepairedWhenThePageIsBuilt)
     EXPECT_EQ(Code(kSVCItem), std::string(17, '0'));
     EXPECT_EQ(Word(201), 0u);
     EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED);
+}
+
+TEST_F(EditScreenTest, ProductTypeChangesOnlyWithTheProductStep)
+{
+    EditAt(1, 0);
+    Type("5");
+    EXPECT_EQ(Command({KEY_F2, KEY_F3, KEY_DOWN, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Word(kProductTypeItem), 0u);
+    EXPECT_EQ(CurrentProductType, 0);
+}
+
+// Pages of a database built for the test: the product type item is not
+// shown on all of them.
+class EditPageLayoutTest : public ScreenTest {
+protected:
+    static constexpr int kPicture = 160, kPrompt = 161;
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        vxndb::SetMessage(db_, kPicture, "#####");
+        vxndb::SetMessage(db_, kPrompt, "Value");
+        AddItem(120, UNSIGNED_INT, 8, 0, 8, 255).productTypes = 1u << 0; // product 0 only
+    }
+    void AddPage(std::initializer_list<int> items)
+    {
+        vxndb::Page page;
+        uint8_t row = 4;
+        for (int item : items)
+            page.fields.push_back({uint8_t(item), row++, 2, 10, 5, kPicture, kPrompt});
+        db_.pages.push_back(page);
+    }
+};
+
+TEST_F(EditPageLayoutTest, PageWithoutTheProductTypeShowsItsItems)
+{
+    for (uint8_t protections : {0xFF, 0x7F}) { // editable, then read-only for DEVELOPMENT
+        Item(105).protections = protections;
+        db_.pages.resize(1);
+        AddPage({105});
+        Load(0);
+        EditAt(2, 0);
+        EXPECT_EQ(Command({'1', KEY_DOWN, KEY_F10}), CMD_EXIT) << protections;
+        EXPECT_TRUE(ScreenShows("Value"));
+    }
+}
+
+TEST_F(EditPageLayoutTest, CursorStaysOnTheProductTypeWhenTheProductChangesThePage)
+{
+    AddPage({120, kProductTypeItem, 105});
+    Load(0);
+    EditAt(2, 1);
+    EXPECT_EQ(Command({KEY_F8, KEY_F10}), CMD_EXIT); // product 2 has no item 120
+    EXPECT_EQ(CurrentProductType, 2);
+    EXPECT_EQ(CurrEditField, 0);
+    EXPECT_EQ(FieldInfo[0].ItemNumber, kProductTypeItem);
 }
 
 } // namespace

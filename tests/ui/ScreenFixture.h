@@ -14,12 +14,14 @@
 
 class ScreenTest : public InterfaceTest {
 protected:
-    // GetCommand on the keys given.
+    // GetCommand on the keys given (and any typed before), which it must take all.
     static int Command(std::initializer_list<int> keys)
     {
         for (int key : keys)
             bios::test::PushKey(key);
-        return GetCommand();
+        const int result = GetCommand();
+        EXPECT_TRUE(bios::test::KeyQueueEmpty()) << "keys left";
+        return result;
     }
     static void Type(const char* text) { bios::test::PushKeys(text); }
     // The edit screen with the cursor on field `field` of page `page`.
@@ -28,6 +30,7 @@ protected:
         CurrentDataSet = READ_WRITE_DATA_SET;
         CurrEditPage = page;
         CurrEditField = field;
+        CurrFieldItem = -1;
     }
     static DataItem& Record(int item) { return DataItemDatabase.Items[DataItemLookupTable[item]]; }
 };
