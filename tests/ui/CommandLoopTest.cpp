@@ -94,6 +94,15 @@ TEST_F(CommandLoopTest, StepsKeepTheValueWithinItsLimits)
     }
 }
 
+TEST_F(CommandLoopTest, SteppedClockCorrectionIsTheOperatorsOwn)
+{
+    CCFDataCloned = 1;
+    EditAt(1, 6);
+    EXPECT_EQ(Command({KEY_F2, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Word(106), 1u);
+    EXPECT_EQ(CCFDataCloned, 0);
+}
+
 TEST_F(CommandLoopTest, ProductStepOnTheProductTypeField)
 {
     CCFDataCloned = 0;

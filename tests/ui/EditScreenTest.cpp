@@ -134,6 +134,26 @@ TEST_F(EditScreenTest, CodeDigitOutOfItsListIsRepairedWhenThePageIsBuilt)
     EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED);
 }
 
+TEST_F(EditScreenTest, CodeDigitAndItsItemFollowEachOtherOnThePage)
+{
+    // Page 5: 101, 200 (SVC digit 1, "Tone 0" to "Tone 3"), 201 (its item, "Beep" to "Silent"), ...
+    struct Case {
+        int field;
+        const char* itemShown;
+        const char* digitShown;
+    };
+    const Case cases[] = {{2, "Chirp", "Tone 1"}, {1, "Melody", "Tone 2"}};
+    for (const Case& c : cases) {
+        EditAt(5, c.field);
+        Type(" ");
+        EXPECT_EQ(Command({KEY_DOWN, KEY_F10}), CMD_EXIT);
+        EXPECT_TRUE(ScreenShows(c.itemShown)) << c.field;
+        EXPECT_TRUE(ScreenShows(c.digitShown)) << c.field;
+    }
+    EXPECT_EQ(Code(kSVCItem)[0], '2');
+    EXPECT_EQ(Word(201), 2u);
+}
+
 TEST_F(EditScreenTest, ProductTypeChangesOnlyWithTheProductStep)
 {
     EditAt(1, 0);
