@@ -255,6 +255,7 @@ int ValidateField(TRANSACTION t)
 int ValidateTransaction(TRANSACTION t) { return calls.push_back("transaction"), 1; }
 int Cancel(TRANSACTION t) { return calls.push_back("cancel"), 0; }
 int Help(TRANSACTION t) { return calls.push_back("help"), 0; }
+int EscWhenIdle(int) { return kEsc; }
 int StartOnField2(TRANSACTION t) { return vsetfld(t, 2); }
 int Filter(TRANSACTION t, int key)
 {
@@ -294,7 +295,8 @@ TEST_F(Form, EscCallsTheCancelRoutineAndLeavesTheDataAlone)
     vdeffld(t, 1, FIELD_TEXT, 1, 0, nullptr, 0, "XXX", text);
     detcancel(t, Cancel);
     dethelp(t, Help);
-    EXPECT_EQ(Read(t, "12	xyz", {kF1, kEsc}), KIT_ESCAPE);
+    defidle(t, EscWhenIdle); // the Esc comes from the idle routine once the keys are done
+    EXPECT_EQ(Read(t, "12\txyz", {kF1}), KIT_ESCAPE);
     EXPECT_EQ(number, 12) << "the field left before";
     EXPECT_EQ(std::string(text), "abc");
     EXPECT_EQ(Screen(1, 0, 3), "abc") << "the typing is dropped";
