@@ -26,7 +26,7 @@ wait_for() {
 }
 keys() { tmux -L "$socket" send-keys "$@"; }
 
-tmux -L "$socket" new-session -d -x 80 -y 25 "$bin/kit_demo $work/values" || { echo "tmux did not start"; exit 1; }
+tmux -f /dev/null -L "$socket" new-session -d -x 80 -y 25 "$bin/kit_demo $work/values" || { echo "tmux did not start"; exit 1; }
 wait_for "╔Kit demo═" || exit 1
 wait_for "═Tab: next  Enter: done╝"
 wait_for "║ Signed:       -12 "
