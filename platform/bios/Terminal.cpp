@@ -4,6 +4,7 @@
 // Every way out gives the terminal back: the exit path through endwin, a
 // deadly signal through a restore made of async-signal-safe calls only.
 #define NCURSES_WIDECHAR 1
+#include "platform/bios/ColourPairs.h"
 #include "platform/bios/Cp437.h"
 #include "platform/bios/Display.h"
 #include "platform/bios/SizeNotice.h"
@@ -32,7 +33,7 @@ std::mutex cursesMutex;
 bool changed = false; // a wake-up for a change is in the pipe
 bool running = false;
 bool brightColours = false; // 16 foreground colours without A_BOLD
-int foregroundCount = 0;    // colour pairs are foreground + foregroundCount x background; 0: no colours
+int foregroundCount = 0;    // of the colour pairs (ColourOf); 0: no colours
 bool unicode = false;       // the locale's character set is UTF-8
 
 // The painter's wake-up pipe (both ends non-blocking) and the resize flag.
@@ -66,33 +67,26 @@ void InitColours()
     if (!brightColours && COLOR_PAIRS < 8 * 8)
         return;
     foregroundCount = brightColours ? 16 : 8;
-    // Pair 0 (black on black) is never used: a character in its background's
-    // colour is drawn as a blank.
-    for (int background = 0; background < 8; ++background)
-        for (int foreground = 0; foreground < foregroundCount; ++foreground)
-            if (foreground != background) {
-                short colour = short(kCursesColour[foreground & 7] + (foreground & 8));
-                init_pair(short(foreground + foregroundCount * background), colour, kCursesColour[background]);
-            }
+    for (int pair = 1; pair < 8 * foregroundCount; ++pair) {
+        int foreground = ForegroundOfPair(pair, foregroundCount);
+        short colour = short(kCursesColour[foreground & 7] + (foreground & 8));
+        init_pair(short(pair), colour, kCursesColour[BackgroundOfPair(pair, foregroundCount)]);
+    }
 }
 
 attr_t ColourAttributes(uint8_t attribute, short* pair, bool* hidden)
 {
-    int foreground = attribute & 0x0F, background = (attribute >> 4) & 0x07;
     attr_t attrs = (attribute & 0x80) ? A_BLINK : A_NORMAL;
-    *hidden = foreground == background;
     if (!foregroundCount) {
+        int foreground = attribute & 0x0F, background = (attribute >> 4) & 0x07;
         *pair = 0;
+        *hidden = foreground == background;
         return attrs | (background ? A_REVERSE : A_NORMAL) | ((foreground & 8) ? A_BOLD : A_NORMAL);
     }
-    if (*hidden)
-        foreground = background ^ 7;
-    if (!brightColours && (foreground & 8)) {
-        attrs |= A_BOLD;
-        foreground &= 7;
-    }
-    *pair = short(foreground + foregroundCount * background);
-    return attrs;
+    TerminalColour colour = ColourOf(attribute, foregroundCount);
+    *pair = short(colour.pair);
+    *hidden = colour.hidden;
+    return attrs | (colour.bold ? A_BOLD : A_NORMAL) | (colour.dim ? A_DIM : A_NORMAL);
 }
 
 // Monochrome display attributes: 70h reverse, x1h underline, 00h/08h/80h/88h
