@@ -39,6 +39,7 @@ bool unicode = false;       // the locale's character set is UTF-8
 // The painter's wake-up pipe (both ends non-blocking) and the resize flag.
 int wakeRead = -1, wakeWrite = -1;
 std::atomic<bool> resized{false};
+std::atomic<bool> resumed{false}; // continued after a stop
 
 // For the restore on a signal: the terminal, the modes it had before curses,
 // and the bytes that leave curses' screen, prepared at the start.
@@ -190,6 +191,66 @@ void FollowTerminalSize()
     paintAll = true;
 }
 
+void OnResize(int)
+{
+    int savedErrno = errno;
+    resized = true;
+    WakePainter();
+    errno = savedErrno;
+}
+
+// The terminal's string capability name, or null.
+const char* Capability(const char* name)
+{
+    const char* bytes = tigetstr(const_cast<char*>(name));
+    return bytes == reinterpret_cast<const char*>(-1) ? nullptr : bytes;
+}
+
+void LeaveScreen()
+{
+    (void)!write(terminalFd, leaveBytes, leaveLength);
+    tcsetattr(terminalFd, TCSANOW, &shellModes);
+}
+
+// A signal that ends the program: the terminal back as it was before curses,
+// then the signal's own action (the handler was reset to it on entry).
+void OnDeadlySignal(int signal)
+{
+    if (!terminalGivenBack.exchange(true)) {
+        dup2(nullFd, STDOUT_FILENO); // the painter's further output goes nowhere
+        LeaveScreen();
+    }
+    raise(signal);
+}
+
+// A stop request (kill -TSTP; Ctrl-Z is a key in raw mode): the terminal back
+// while stopped; when continued the painter takes it again.
+void OnStop(int)
+{
+    int savedErrno = errno;
+    bool given = terminalGivenBack.exchange(true);
+    if (!given)
+        LeaveScreen();
+    raise(SIGSTOP);
+    if (!given) {
+        terminalGivenBack = false;
+        resumed = true;
+        WakePainter();
+    }
+    errno = savedErrno;
+}
+
+// After a stop: curses' terminal modes, screen and cursor again, all repainted.
+void TakeTerminalBack()
+{
+    reset_prog_mode();
+    if (const char* enter = Capability("smcup"))
+        (void)!write(terminalFd, enter, std::strlen(enter));
+    curs_set(2); // the cursor as curses believes it is (hidden), whatever it was
+    curs_set(0);
+    resized = true;
+}
+
 void RunPainter()
 {
     Snapshot screen;
@@ -210,36 +271,18 @@ void RunPainter()
         std::lock_guard<std::mutex> lock(cursesMutex);
         if (!running)
             return;
+        if (resumed.exchange(false))
+            TakeTerminalBack();
         if (resized.exchange(false))
             FollowTerminalSize();
         Paint(screen);
     }
 }
 
-void OnResize(int)
-{
-    int savedErrno = errno;
-    resized = true;
-    WakePainter();
-    errno = savedErrno;
-}
-
-// A signal that ends the program: the terminal back as it was before curses,
-// then the signal's own action (the handler was reset to it on entry).
-void OnDeadlySignal(int signal)
-{
-    if (!terminalGivenBack.exchange(true)) {
-        dup2(nullFd, STDOUT_FILENO); // the painter's further output goes nowhere
-        (void)!write(terminalFd, leaveBytes, leaveLength);
-        tcsetattr(terminalFd, TCSANOW, &shellModes);
-    }
-    raise(signal);
-}
-
 void AppendCapability(const char* name)
 {
-    const char* bytes = tigetstr(const_cast<char*>(name));
-    if (!bytes || bytes == reinterpret_cast<const char*>(-1))
+    const char* bytes = Capability(name);
+    if (!bytes)
         return;
     size_t length = std::strlen(bytes);
     if (leaveLength + length <= sizeof leaveBytes) {
@@ -270,6 +313,9 @@ void InstallSignalHandlers()
     resize.sa_flags = SA_RESTART;
     sigemptyset(&resize.sa_mask);
     sigaction(SIGWINCH, &resize, nullptr);
+    struct sigaction stop = resize;
+    stop.sa_handler = OnStop;
+    sigaction(SIGTSTP, &stop, nullptr);
 
     // Signals already ignored (break checking off, nohup) stay ignored.
     for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
