@@ -9,7 +9,7 @@ enum KitError : int {
     KIT_OK = 0,
     KIT_NO_MEMORY = -1,     // a window, transaction or list could not be allocated
     KIT_BAD_WINDOW = -2,    // null or deleted window handle
-    KIT_BAD_SIZE = -3,      // rows or columns outside the screen, or a visible part larger than the window
+    KIT_BAD_SIZE = -3,      // rows or columns outside the largest window, or a visible part larger than the window or the screen
     KIT_BAD_POSITION = -4,  // a window placed (with its frame) outside the screen, or a row or column outside the window
     KIT_BAD_FIELD = -5,     // field or static text index outside the transaction, or a field not defined
     KIT_BAD_PICTURE = -6,   // a picture without placeholders, or wider than the window

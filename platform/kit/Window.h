@@ -11,6 +11,9 @@ struct Window;
 using WINDOWPTR = Window*;
 
 constexpr int kColourEntries = 32;
+// The largest window (a window larger than the screen shows a part of itself, vwind).
+constexpr int kMaxWindowRows = 255;
+constexpr int kMaxWindowColumns = 255;
 constexpr int SINGLE_FRAME = 1;
 constexpr int DOUBLE_FRAME = 2;
 constexpr int TITLE_TOP = 1;
@@ -37,8 +40,10 @@ int pcuron();
 
 // Creates a window of rows x columns in colour entry `entry`, at row 0,
 // column 0, hidden unless visible is 1; rows -1 and columns -1 make a
-// full-screen window (25 x 80). The first call starts the window system.
-// Null on failure (vlasterr: KIT_NO_MEMORY, KIT_BAD_SIZE, KIT_BAD_ARGUMENT).
+// full-screen window (25 x 80). Until vwind says otherwise the visible part
+// is the whole window, cut to the screen's size. The first call starts the
+// window system. Null on failure (vlasterr: KIT_NO_MEMORY, KIT_BAD_SIZE for
+// rows or columns below 1 or above the largest window, KIT_BAD_ARGUMENT).
 WINDOWPTR vcreat(int rows, int columns, int entry, int visible);
 // Removes the window from the stack and the screen and frees it; what it
 // covered is drawn again.
@@ -74,7 +79,8 @@ int vwrap(WINDOWPTR w, int cursorWrap, int wordWrap);
 int vcurpos(WINDOWPTR w, int row, int column);
 int vputs(WINDOWPTR w, const char* text);
 int vputsat(WINDOWPTR w, int row, int column, const char* text);
-// Blanks from (row, column) to the end of that row, or to the end of the window.
+// Blanks from (row, column) to the end of that row, or to the end of the
+// window; the text cursor stays where it is.
 int veraeol(WINDOWPTR w, int row, int column);
 int veraeow(WINDOWPTR w, int row, int column);
 // Blanks the whole window and puts its cursor at 0, 0.

@@ -1,0 +1,41 @@
+// A headless screen, a key queue, the virtual clock and a fresh window kit.
+#pragma once
+
+#include "platform/bios/Clock.h"
+#include "platform/bios/Console.h"
+#include "platform/bios/Keyboard.h"
+#include "platform/dos/ProgramExit.h"
+#include "platform/kit/KitTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class KitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bios::test::UseVirtualClock();
+        bios::test::UseHeadlessScreen();
+        bios::test::UseKeyQueue();
+        dos::test::InterceptExit(true);
+        kit::test::ResetKit();
+    }
+    void TearDown() override
+    {
+        kit::test::ResetKit();
+        dos::test::InterceptExit(false);
+        bios::test::UseHostClock();
+    }
+
+    // length characters of screen row from column.
+    static std::string Screen(int row, int column, int length)
+    {
+        return std::string(bios::test::ScreenRowText(row) + column, size_t(length));
+    }
+    static void Keys(std::initializer_list<int> keys)
+    {
+        for (int key : keys)
+            bios::test::PushKey(key);
+    }
+};
