@@ -1,8 +1,9 @@
 // The station waiting for keys, and the time a key takes to arrive.
 //
-// IdleKeyWait: the key wait of the window kit, an idle routine called at every
-// BIOS tick (bios::WaitForKey to the next tick, in a loop), with the terminal
-// reader on a pseudo-terminal that stays silent. Reported: the process's CPU
+// IdleKeyWait: the window kit's key wait (kit::vgetkey) with an idle routine,
+// which it calls at every BIOS tick, and the terminal reader on a
+// pseudo-terminal that stays silent; the idle routine ends the wait with a key
+// when the run is over. Reported: the process's CPU
 // seconds over wall seconds (target at most 0.005, half a percent of one core)
 // and idle calls a second (18.2 expected). The run lasts VXN_IDLE_SECONDS
 // seconds (default 3).
@@ -12,6 +13,7 @@
 // maximum in milliseconds (target under 5).
 #include "platform/bios/Clock.h"
 #include "platform/bios/Keyboard.h"
+#include "platform/kit/Keys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,8 +28,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint64_t kTickMs = 55;
 
 // A pseudo-terminal in raw mode whose terminal side is the key source.
 struct PseudoTerminal {
@@ -63,11 +63,13 @@ double RunSeconds()
     return seconds > 0 ? seconds : 3;
 }
 
+constexpr int kRunOver = 0x4400;
 long idleCalls = 0;
+uint64_t runEndMs = 0;
 int CountingIdle(int)
 {
     ++idleCalls;
-    return -1;
+    return bios::NowMs() >= runEndMs ? kRunOver : -1;
 }
 
 PseudoTerminal& Terminal()
@@ -87,14 +89,9 @@ void IdleKeyWait(benchmark::State& state)
         idleCalls = 0;
         double cpuStart = CpuSeconds();
         auto start = std::chrono::steady_clock::now();
-        uint64_t endMs = bios::NowMs() + uint64_t(seconds * 1000);
-        CountingIdle(0);
-        while (bios::NowMs() < endMs) {
-            if (bios::WaitForKey(bios::NowMs() + kTickMs))
-                bios::bioskey(0);
-            else
-                CountingIdle(0);
-        }
+        runEndMs = bios::NowMs() + uint64_t(seconds * 1000);
+        if (kit::vgetkey(CountingIdle) != kRunOver)
+            state.SkipWithError("a key arrived from the silent terminal");
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["cpu_over_wall"] = (CpuSeconds() - cpuStart) / wall;
         state.counters["idle_calls_per_second"] = double(idleCalls) / wall;
