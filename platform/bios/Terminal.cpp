@@ -32,11 +32,11 @@ namespace {
 std::mutex cursesMutex;
 bool changed = false; // a wake-up for a change is in the pipe
 bool running = false;
-bool brightColours = false; // 16 foreground colours without A_BOLD
 int foregroundCount = 0;    // of the colour pairs (ColourOf); 0: no colours
 bool unicode = false;       // the locale's character set is UTF-8
 
-// The painter's wake-up pipe (both ends non-blocking) and the resize flag.
+// The painter's wake-up pipe (both ends non-blocking), and what the signal
+// handlers tell it.
 int wakeRead = -1, wakeWrite = -1;
 std::atomic<bool> resized{false};
 std::atomic<bool> resumed{false}; // continued after a stop
@@ -64,7 +64,7 @@ void InitColours()
 {
     if (!has_colors() || start_color() != OK)
         return;
-    brightColours = COLORS >= 16 && COLOR_PAIRS >= 16 * 8;
+    bool brightColours = COLORS >= 16 && COLOR_PAIRS >= 16 * 8; // without A_BOLD
     if (!brightColours && COLOR_PAIRS < 8 * 8)
         return;
     foregroundCount = brightColours ? 16 : 8;
@@ -313,14 +313,19 @@ void InstallSignalHandlers()
     resize.sa_flags = SA_RESTART;
     sigemptyset(&resize.sa_mask);
     sigaction(SIGWINCH, &resize, nullptr);
-    struct sigaction stop = resize;
-    stop.sa_handler = OnStop;
-    sigaction(SIGTSTP, &stop, nullptr);
 
     // Signals already ignored (break checking off, nohup) stay ignored.
-    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    auto ignored = [](int signal) {
         struct sigaction current{};
-        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+        return sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN;
+    };
+    if (!ignored(SIGTSTP)) {
+        struct sigaction stop = resize;
+        stop.sa_handler = OnStop;
+        sigaction(SIGTSTP, &stop, nullptr);
+    }
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        if (ignored(signal))
             continue;
         struct sigaction deadly{};
         deadly.sa_handler = OnDeadlySignal;
