@@ -4,6 +4,7 @@
 // Every way out gives the terminal back: the exit path through endwin, a
 // deadly signal through a restore made of async-signal-safe calls only.
 #define NCURSES_WIDECHAR 1
+#include "platform/bios/ColourPairs.h"
 #include "platform/bios/Cp437.h"
 #include "platform/bios/Display.h"
 #include "platform/bios/SizeNotice.h"
@@ -31,13 +32,14 @@ namespace {
 std::mutex cursesMutex;
 bool changed = false; // a wake-up for a change is in the pipe
 bool running = false;
-bool brightColours = false; // 16 foreground colours without A_BOLD
-int foregroundCount = 0;    // colour pairs are foreground + foregroundCount x background; 0: no colours
+int foregroundCount = 0;    // of the colour pairs (ColourOf); 0: no colours
 bool unicode = false;       // the locale's character set is UTF-8
 
-// The painter's wake-up pipe (both ends non-blocking) and the resize flag.
+// The painter's wake-up pipe (both ends non-blocking), and what the signal
+// handlers tell it.
 int wakeRead = -1, wakeWrite = -1;
 std::atomic<bool> resized{false};
+std::atomic<bool> resumed{false}; // continued after a stop
 
 // For the restore on a signal: the terminal, the modes it had before curses,
 // and the bytes that leave curses' screen, prepared at the start.
@@ -62,37 +64,30 @@ void InitColours()
 {
     if (!has_colors() || start_color() != OK)
         return;
-    brightColours = COLORS >= 16 && COLOR_PAIRS >= 16 * 8;
+    bool brightColours = COLORS >= 16 && COLOR_PAIRS >= 16 * 8; // without A_BOLD
     if (!brightColours && COLOR_PAIRS < 8 * 8)
         return;
     foregroundCount = brightColours ? 16 : 8;
-    // Pair 0 (black on black) is never used: a character in its background's
-    // colour is drawn as a blank.
-    for (int background = 0; background < 8; ++background)
-        for (int foreground = 0; foreground < foregroundCount; ++foreground)
-            if (foreground != background) {
-                short colour = short(kCursesColour[foreground & 7] + (foreground & 8));
-                init_pair(short(foreground + foregroundCount * background), colour, kCursesColour[background]);
-            }
+    for (int pair = 1; pair < 8 * foregroundCount; ++pair) {
+        int foreground = ForegroundOfPair(pair, foregroundCount);
+        short colour = short(kCursesColour[foreground & 7] + (foreground & 8));
+        init_pair(short(pair), colour, kCursesColour[BackgroundOfPair(pair, foregroundCount)]);
+    }
 }
 
 attr_t ColourAttributes(uint8_t attribute, short* pair, bool* hidden)
 {
-    int foreground = attribute & 0x0F, background = (attribute >> 4) & 0x07;
     attr_t attrs = (attribute & 0x80) ? A_BLINK : A_NORMAL;
-    *hidden = foreground == background;
     if (!foregroundCount) {
+        int foreground = attribute & 0x0F, background = (attribute >> 4) & 0x07;
         *pair = 0;
+        *hidden = foreground == background;
         return attrs | (background ? A_REVERSE : A_NORMAL) | ((foreground & 8) ? A_BOLD : A_NORMAL);
     }
-    if (*hidden)
-        foreground = background ^ 7;
-    if (!brightColours && (foreground & 8)) {
-        attrs |= A_BOLD;
-        foreground &= 7;
-    }
-    *pair = short(foreground + foregroundCount * background);
-    return attrs;
+    TerminalColour colour = ColourOf(attribute, foregroundCount);
+    *pair = short(colour.pair);
+    *hidden = colour.hidden;
+    return attrs | (colour.bold ? A_BOLD : A_NORMAL) | (colour.dim ? A_DIM : A_NORMAL);
 }
 
 // Monochrome display attributes: 70h reverse, x1h underline, 00h/08h/80h/88h
@@ -196,6 +191,66 @@ void FollowTerminalSize()
     paintAll = true;
 }
 
+void OnResize(int)
+{
+    int savedErrno = errno;
+    resized = true;
+    WakePainter();
+    errno = savedErrno;
+}
+
+// The terminal's string capability name, or null.
+const char* Capability(const char* name)
+{
+    const char* bytes = tigetstr(const_cast<char*>(name));
+    return bytes == reinterpret_cast<const char*>(-1) ? nullptr : bytes;
+}
+
+void LeaveScreen()
+{
+    (void)!write(terminalFd, leaveBytes, leaveLength);
+    tcsetattr(terminalFd, TCSANOW, &shellModes);
+}
+
+// A signal that ends the program: the terminal back as it was before curses,
+// then the signal's own action (the handler was reset to it on entry).
+void OnDeadlySignal(int signal)
+{
+    if (!terminalGivenBack.exchange(true)) {
+        dup2(nullFd, STDOUT_FILENO); // the painter's further output goes nowhere
+        LeaveScreen();
+    }
+    raise(signal);
+}
+
+// A stop request (kill -TSTP; Ctrl-Z is a key in raw mode): the terminal back
+// while stopped; when continued the painter takes it again.
+void OnStop(int)
+{
+    int savedErrno = errno;
+    bool given = terminalGivenBack.exchange(true);
+    if (!given)
+        LeaveScreen();
+    raise(SIGSTOP);
+    if (!given) {
+        terminalGivenBack = false;
+        resumed = true;
+        WakePainter();
+    }
+    errno = savedErrno;
+}
+
+// After a stop: curses' terminal modes, screen and cursor again, all repainted.
+void TakeTerminalBack()
+{
+    reset_prog_mode();
+    if (const char* enter = Capability("smcup"))
+        (void)!write(terminalFd, enter, std::strlen(enter));
+    curs_set(2); // the cursor as curses believes it is (hidden), whatever it was
+    curs_set(0);
+    resized = true;
+}
+
 void RunPainter()
 {
     Snapshot screen;
@@ -216,36 +271,18 @@ void RunPainter()
         std::lock_guard<std::mutex> lock(cursesMutex);
         if (!running)
             return;
+        if (resumed.exchange(false))
+            TakeTerminalBack();
         if (resized.exchange(false))
             FollowTerminalSize();
         Paint(screen);
     }
 }
 
-void OnResize(int)
-{
-    int savedErrno = errno;
-    resized = true;
-    WakePainter();
-    errno = savedErrno;
-}
-
-// A signal that ends the program: the terminal back as it was before curses,
-// then the signal's own action (the handler was reset to it on entry).
-void OnDeadlySignal(int signal)
-{
-    if (!terminalGivenBack.exchange(true)) {
-        dup2(nullFd, STDOUT_FILENO); // the painter's further output goes nowhere
-        (void)!write(terminalFd, leaveBytes, leaveLength);
-        tcsetattr(terminalFd, TCSANOW, &shellModes);
-    }
-    raise(signal);
-}
-
 void AppendCapability(const char* name)
 {
-    const char* bytes = tigetstr(const_cast<char*>(name));
-    if (!bytes || bytes == reinterpret_cast<const char*>(-1))
+    const char* bytes = Capability(name);
+    if (!bytes)
         return;
     size_t length = std::strlen(bytes);
     if (leaveLength + length <= sizeof leaveBytes) {
@@ -278,9 +315,17 @@ void InstallSignalHandlers()
     sigaction(SIGWINCH, &resize, nullptr);
 
     // Signals already ignored (break checking off, nohup) stay ignored.
-    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    auto ignored = [](int signal) {
         struct sigaction current{};
-        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+        return sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN;
+    };
+    if (!ignored(SIGTSTP)) {
+        struct sigaction stop = resize;
+        stop.sa_handler = OnStop;
+        sigaction(SIGTSTP, &stop, nullptr);
+    }
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        if (ignored(signal))
             continue;
         struct sigaction deadly{};
         deadly.sa_handler = OnDeadlySignal;

@@ -4,6 +4,8 @@
 #include "platform/kit/Keys.h"
 #include "platform/kit/Picture.h"
 
+#include <algorithm>
+
 namespace kit {
 namespace {
 
@@ -63,41 +65,40 @@ int CursorPosition(const Transaction& t, const Field& f)
 
 bool EditField(Transaction& t, Field& f, int key)
 {
-    if (key != keys::kSpace && (key < 0x20 || key > 0xFF))
-        t.clearOnType = false; // the operator edits what is there
+    if (key >= 0x20 && key <= 0xFF) {
+        Type(t, f, key);
+        return true;
+    }
     switch (key) {
     case keys::kLeft:
-        if (t.cursor > 0)
-            --t.cursor;
-        return true;
+        t.cursor = std::max(t.cursor - 1, 0);
+        break;
     case keys::kRight:
-        if (t.cursor < Count(f))
-            ++t.cursor;
-        return true;
+        t.cursor = std::min(t.cursor + 1, Count(f));
+        break;
     case keys::kHome:
         t.cursor = 0;
-        return true;
+        break;
     case keys::kEnd:
         t.cursor = EndOfText(f);
-        return true;
+        break;
     case keys::kBackspace:
         if (t.cursor > 0) {
             CloseGap(f, --t.cursor);
             t.changed = true;
         }
-        return true;
+        break;
     case keys::kDelete:
         if (t.cursor < Count(f)) {
             CloseGap(f, t.cursor);
             t.changed = true;
         }
-        return true;
+        break;
     default:
-        if (key < 0x20 || key > 0xFF)
-            return false;
-        Type(t, f, key);
-        return true;
+        return false;
     }
+    t.clearOnType = false; // the operator edits what is there
+    return true;
 }
 
 } // namespace kit

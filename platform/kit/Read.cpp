@@ -1,12 +1,12 @@
 #include "platform/kit/FieldData.h"
 #include "platform/kit/FieldEditor.h"
+#include "platform/kit/FieldOrder.h"
+#include "platform/kit/FormDisplay.h"
 #include "platform/kit/KeyCodes.h"
 #include "platform/kit/KitState.h"
-#include "platform/kit/Screen.h"
 #include "platform/kit/Transaction.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace kit {
@@ -14,36 +14,7 @@ namespace {
 
 constexpr int kGoOn = 1; // a key was handled and the read goes on
 
-bool IsCurrent(const Transaction& t, int index) { return t.active && index == t.current; }
-
 Field& Current(Transaction& t) { return t.fields[size_t(t.current)]; }
-
-// The contents as shown: with OPT_NOECHO a '*' for each non-blank placeholder.
-std::string Shown(const Field& f)
-{
-    std::string shown = f.text;
-    if (f.Option(OPT_NOECHO))
-        for (int position : f.placeholders)
-            if (shown[size_t(position)] != ' ')
-                shown[size_t(position)] = '*';
-    return shown;
-}
-
-void DrawField(Transaction& t, int index)
-{
-    Field& f = t.fields[size_t(index)];
-    bool current = IsCurrent(t, index);
-    if (!f.prompt.empty())
-        PutCells(t.window, f.row, f.promptColumn, f.prompt, t.slots[current ? SLOT_PROMPT_CURRENT : SLOT_PROMPT_OTHER]);
-    int slot = !current ? SLOT_CONTENT_OTHER : t.changed ? SLOT_CONTENT_EDITING : SLOT_CONTENT_CURRENT;
-    PutCells(t.window, f.row, f.fieldColumn, Shown(f), t.slots[slot]);
-}
-
-void ShowCursor(Transaction& t)
-{
-    if (t.active && IsWindow(t.window))
-        PlaceCursor(t.window, Current(t).row, Current(t).fieldColumn + CursorPosition(t, Current(t)));
-}
 
 // The cursor comes to field index: at its start, nothing typed yet.
 void Arrive(Transaction& t, int index)
@@ -71,47 +42,6 @@ int CheckLayout(const Transaction& t, const Window* w)
         if (s.defined && (s.row >= w->rows || s.column >= w->columns))
             return KIT_BAD_POSITION;
     return KIT_OK;
-}
-
-// The next selectable field from `from` in direction step (wrapping around
-// when wrap), or -1.
-int NextSelectable(const Transaction& t, int from, int step, bool wrap)
-{
-    int count = int(t.fields.size());
-    for (int k = 1; k <= count; ++k) {
-        int i = from + step * k;
-        if (wrap)
-            i = ((i % count) + count) % count;
-        else if (i < 0 || i >= count)
-            return -1;
-        if (t.fields[size_t(i)].Selectable())
-            return i;
-    }
-    return -1;
-}
-
-// The selectable field on the nearest earlier (step -1) or later (step 1)
-// row, the one nearest the current field's column on that row; or -1.
-int NearestOnAnotherRow(const Transaction& t, int step)
-{
-    const Field& from = t.fields[size_t(t.current)];
-    int best = -1;
-    for (int i = 0; i < int(t.fields.size()); ++i) {
-        const Field& f = t.fields[size_t(i)];
-        if (!f.Selectable() || (f.row - from.row) * step <= 0)
-            continue;
-        if (best < 0) {
-            best = i;
-            continue;
-        }
-        const Field& b = t.fields[size_t(best)];
-        int distance = std::abs(f.row - from.row), bestDistance = std::abs(b.row - from.row);
-        if (distance < bestDistance ||
-            (distance == bestDistance &&
-             std::abs(f.fieldColumn - from.fieldColumn) < std::abs(b.fieldColumn - from.fieldColumn)))
-            best = i;
-    }
-    return best;
 }
 
 // Leaving the current field: its data written (a number that does not fit, or

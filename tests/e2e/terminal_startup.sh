@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vxntool interactive on a terminal, in a private tmux server: the start-up
 # screen appears; a terminal made too small shows the size notice and the
-# screen comes back when it is 80 x 25 again; SIGTERM gives the terminal back
+# screen comes back when it is 80 x 25 again; a stop gives the terminal back
+# until vxntool is continued; SIGTERM gives the terminal back
 # (main screen, the shell's terminal modes) and ends vxntool by that signal.
 set -u
 bin=$1
@@ -46,10 +47,19 @@ exec cat
 SH
 
 screen_text() { tmux_ capture-pane -p -t station; }
+alternate_screen() { tmux_ display -p -t station '#{alternate_on}'; }
 # wait_for TEXT: polls the pane for up to 10 seconds.
 wait_for() {
   for _ in $(seq 200); do
     screen_text | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# wait_for_alternate 0|1: polls the pane's alternate screen for up to 10 seconds.
+wait_for_alternate() {
+  for _ in $(seq 200); do
+    [ "$(alternate_screen)" = "$1" ] && return 0
     sleep 0.05
   done
   return 1
@@ -65,7 +75,7 @@ if wait_for "SPACE"; then
   for line in "2.21" "DEVELOPMENT"; do
     grep -qF -- "$line" <<<"$text" || fail "start-up screen without \"$line\": $text"
   done
-  [ "$(tmux_ display -p -t station '#{alternate_on}')" = 1 ] || fail "vxntool not on the alternate screen"
+  [ "$(alternate_screen)" = 1 ] || fail "vxntool not on the alternate screen"
 else
   fail "no start-up screen: $(screen_text)"
 fi
@@ -77,11 +87,18 @@ tmux_ resize-window -t station -x 80 -y 25
 wait_for "SPACE" || fail "the start-up screen did not come back at 80 x 25: $(screen_text)"
 screen_text | grep -qF "60 x 20" && fail "the notice stayed: $(screen_text)"
 
-kill -TERM "$(cat "$work/pid")"
+pid=$(cat "$work/pid")
+kill -TSTP "$pid"
+wait_for_alternate 0 || fail "the alternate screen stayed on while vxntool is stopped"
+kill -CONT "$pid"
+wait_for_alternate 1 || fail "the alternate screen did not come back when vxntool was continued"
+wait_for "SPACE" || fail "the start-up screen did not come back after the stop: $(screen_text)"
+
+kill -TERM "$pid"
 if wait_for "vxntool ended"; then
   screen_text | grep -qF "status 143, terminal modes restored" ||
     fail "not ended by SIGTERM with the terminal restored: $(screen_text)"
-  [ "$(tmux_ display -p -t station '#{alternate_on}')" = 0 ] || fail "the alternate screen is still on"
+  [ "$(alternate_screen)" = 0 ] || fail "the alternate screen is still on"
 else
   fail "vxntool did not end on SIGTERM: $(screen_text)"
 fi

@@ -255,6 +255,7 @@ int ValidateField(TRANSACTION t)
 int ValidateTransaction(TRANSACTION t) { return calls.push_back("transaction"), 1; }
 int Cancel(TRANSACTION t) { return calls.push_back("cancel"), 0; }
 int Help(TRANSACTION t) { return calls.push_back("help"), 0; }
+int EscWhenIdle(int) { return kEsc; }
 int StartOnField2(TRANSACTION t) { return vsetfld(t, 2); }
 int Filter(TRANSACTION t, int key)
 {
@@ -285,6 +286,34 @@ TEST_F(Form, LeavingAFieldWritesItsDataThenAsksTheFieldValidation)
     EXPECT_EQ(calls, (std::vector<std::string>{"field 0", "field 0", "field 1", "transaction"}));
 }
 
+// As the edit screen's range check does: a value out of range is put back
+// and the fields redrawn; the cursor stays in the field.
+uint16_t limited = 5;
+int RestoreAboveLimit(TRANSACTION t)
+{
+    if (limited <= 100)
+        return 1;
+    limited = 5;
+    vfldrfsh(t);
+    calls.push_back(std::string(bios::test::ScreenRowText(0), 5));
+    return 0;
+}
+
+TEST_F(Form, AFieldValidationThatPutsTheDataBackRedrawsTheField)
+{
+    uint16_t other = 0;
+    limited = 5;
+    TRANSACTION t = vpreload(2, 0);
+    vdeffld(t, 0, FIELD_UNSIGNED16, 0, 0, nullptr, 0, "#####", &limited);
+    vdeffld(t, 1, FIELD_UNSIGNED16, 1, 0, nullptr, 0, "#####", &other);
+    vfldopt(t, 0, OPT_RIGHTJUSTIFY, 1);
+    defvalfn(t, RestoreAboveLimit);
+    EXPECT_EQ(Read(t, "500\t42\t9\n"), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"    5"}));
+    EXPECT_EQ(limited, 42) << "typed again after the refresh";
+    EXPECT_EQ(other, 9);
+}
+
 TEST_F(Form, EscCallsTheCancelRoutineAndLeavesTheDataAlone)
 {
     uint16_t number = 5;
@@ -294,7 +323,8 @@ TEST_F(Form, EscCallsTheCancelRoutineAndLeavesTheDataAlone)
     vdeffld(t, 1, FIELD_TEXT, 1, 0, nullptr, 0, "XXX", text);
     detcancel(t, Cancel);
     dethelp(t, Help);
-    EXPECT_EQ(Read(t, "12	xyz", {kF1, kEsc}), KIT_ESCAPE);
+    defidle(t, EscWhenIdle); // the Esc comes from the idle routine once the keys are done
+    EXPECT_EQ(Read(t, "12\txyz", {kF1}), KIT_ESCAPE);
     EXPECT_EQ(number, 12) << "the field left before";
     EXPECT_EQ(std::string(text), "abc");
     EXPECT_EQ(Screen(1, 0, 3), "abc") << "the typing is dropped";
