@@ -6,6 +6,7 @@
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
 #include "ui/CommandLoop.h"
+#include "ui/PageNavigation.h"
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
 #include "ui/KeyCodes.h"

@@ -6,14 +6,18 @@
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
 #include "ui/PageFields.h"
+#include "ui/PageNavigation.h"
 
 int LastEditKey;
 int FieldModified;
 
 int EditScreen()
 {
+    int result = KeepPageToShow(true);
+    if (result <= 0)
+        return result == 0 ? RESULT_NOTHING_TO_SHOW : result;
     kit::TRANSACTION t = nullptr;
-    int result = BuildEditPage(&t, CurrEditPage);
+    result = BuildEditPage(&t, CurrEditPage);
     if (result == 0)
         return RESULT_NOTHING_TO_SHOW;
     if (result < 0)

@@ -5,6 +5,7 @@
 #include "ui/Interface.h"
 #include "ui/KeyCodes.h"
 #include "ui/PageFields.h"
+#include "ui/PageNavigation.h"
 
 namespace {
 
@@ -31,8 +32,11 @@ bool CommandKey(int key)
 
 int ViewScreen()
 {
+    int result = KeepPageToShow(false);
+    if (result <= 0)
+        return result == 0 ? RESULT_NOTHING_TO_SHOW : result;
     kit::TRANSACTION t = nullptr;
-    int result = BuildViewPage(&t, CurrViewPage);
+    result = BuildViewPage(&t, CurrViewPage);
     if (result == 0)
         return RESULT_NOTHING_TO_SHOW;
     if (result < 0)

@@ -209,4 +209,15 @@ TEST_F(EditPageLayoutTest, CursorStaysOnTheProductTypeWhenTheProductChangesThePa
     EXPECT_EQ(FieldInfo[0].ItemNumber, kProductTypeItem);
 }
 
+TEST_F(EditPageLayoutTest, PageEmptiedByTheProductStepGivesWayToTheFirstPage)
+{
+    AddPage({kProductTypeItem, 105});
+    AddPage({kProductTypeItem, 120});
+    Load(0);
+    EditAt(3, 0);
+    EXPECT_EQ(Command({KEY_F8, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(CurrentProductType, 2);
+    EXPECT_EQ(CurrEditPage, 2); // page 1 shows the product type alone
+}
+
 } // namespace

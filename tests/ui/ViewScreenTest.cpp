@@ -49,10 +49,14 @@ TEST_F(ViewScreenTest, EditKeysDoNothing)
     EXPECT_EQ(CurrViewPage, 1);
 }
 
-TEST_F(ViewScreenTest, NothingToShowOnThePage)
+TEST_F(ViewScreenTest, PageWithNothingToShowGivesWayToTheFirstThatHas)
 {
     UserGroup = POS;
     ViewAt(4); // hidden from the group
+    EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(CurrViewPage, 1);
+    EXPECT_TRUE(ScreenShows("View page 1"));
+    UserGroup = 4; // sees no page
     EXPECT_EQ(GetCommand(), RESULT_NOTHING_TO_SHOW);
 }
 
