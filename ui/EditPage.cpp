@@ -100,6 +100,11 @@ int RepairCodes(const CodeRepair& repair, int fields)
     return IsError(result) ? result : 0;
 }
 
+bool Selectable(const FieldPlace& place, const EditFieldInfo& field)
+{
+    return place.protection == kFullAccess || field.ItemNumber == kProductTypeItem;
+}
+
 // When the page's fields have changed under the cursor (a product change
 // shows other items), the cursor stays with the item it was on; without
 // that item on the page it starts on a field of the page.
@@ -137,7 +142,7 @@ int BuildEditPage(kit::TRANSACTION* transaction, int page)
     // to edit, or on its first field when item 101 is not shown.
     bool anySelectable = false;
     for (int j = 0; j < fields; ++j)
-        anySelectable = anySelectable || places[j].protection == kFullAccess || FieldInfo[j].ItemNumber == kProductTypeItem;
+        anySelectable = anySelectable || Selectable(places[j], FieldInfo[j]);
     CodeRepair repair;
     for (int j = 0; j < fields; ++j) {
         EditFieldInfo& field = FieldInfo[j];
@@ -146,10 +151,10 @@ int BuildEditPage(kit::TRANSACTION* transaction, int page)
         else
             LoadFieldValue(field, READ_WRITE_DATA_SET);
         const bool editable = places[j].protection == kFullAccess;
+        const bool selectable = Selectable(places[j], field) || (j == 0 && !anySelectable);
         field.Editable = editable;
         if (result >= 0)
-            result = DefinePageField(t, j, places[j], editable,
-                                     editable || field.ItemNumber == kProductTypeItem || (j == 0 && !anySelectable));
+            result = DefinePageField(t, j, places[j], editable, selectable);
         if (result < 0)
             return DiscardPage(t, result);
     }

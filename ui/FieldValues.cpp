@@ -41,11 +41,15 @@ void LoadFieldValue(EditFieldInfo& field, int dataSet)
         std::memcpy(field.ValueBuffer, &index, sizeof index);
         return;
     }
+    if (IsNumberType(field.ItemType)) {
+        GetDataItemValue(field.ItemNumber, dataSet, field.ValueBuffer);
+        return;
+    }
     char text[kStringBufferSize] = {};
-    GetDataItemValue(field.ItemNumber, dataSet, IsNumberType(field.ItemType) ? static_cast<void*>(field.ValueBuffer) : text);
+    GetDataItemValue(field.ItemNumber, dataSet, text);
     if (IsCodeType(field.ItemType))
         CodeIntoPicture(field.PictureText, text, field.ValueBuffer);
-    else if (!IsNumberType(field.ItemType))
+    else
         CopyText(reinterpret_cast<char*>(field.ValueBuffer), sizeof field.ValueBuffer, text);
 }
 
