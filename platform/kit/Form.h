@@ -40,7 +40,8 @@ enum FieldOption : int {
     OPT_USEPREVIOUS,   // (0) the field starts with the text it had when the
                        //     transaction's last read ended, not from its data
     OPT_USEEXTERNAL,   // (1) data is the caller's buffer; 0: the kit copies the
-                       //     data at definition and writes back only at the end of a read
+                       //     data when the option is set and writes it back only
+                       //     at the end of a read that completes
     OPT_REFRESH,       // (1) vfldrfsh redraws the field from its data; 0: keeps its text
     OPT_RIGHTJUSTIFY,  // (0) the contents are shown right-justified in the field
     OPT_EDITENABLE,    // (1) the operator may change the contents
@@ -70,7 +71,7 @@ extern const int TransactionCompleteKey;
 // A transaction with room for `fields` fields and `statics` static texts.
 // Null on failure (vlasterr: KIT_NO_MEMORY, KIT_BAD_ARGUMENT).
 TRANSACTION vpreload(int fields, int statics);
-// Frees a transaction that was not read with release.
+// Frees a transaction that was not read with release (not while it is read).
 int vfree(TRANSACTION t);
 
 // Static text `index`: drawn at (row, column) of the read's window in colour entry `entry`.
@@ -101,24 +102,31 @@ int detvalid(TRANSACTION t, TransactionRoutine validate); // on completion, afte
 // routine chose) and edits until the transaction completes (result 0) or Esc
 // (KIT_ESCAPE; the current field's typing is dropped, its data unchanged).
 // With no selectable field the transaction is only drawn and the read
-// returns 0 at once. With release 1 the transaction is freed at the end.
+// returns 0 at once. With release 1 the transaction is freed at the end
+// (also when the read cannot start: KIT_NO_FIELDS, a field or static text
+// outside the window, KIT_BAD_WINDOW).
 //
 // Keys, after the replace-key routine: Tab and Enter to the next selectable
 // field (Enter on the last one completes), Shift-Tab to the previous one
 // (both wrap around), Up to the nearest selectable field on an earlier row,
-// Down to the nearest on a later row; leaving a field writes its data (a
-// number that does not fit its type, or an empty mandatory field, beeps
-// and stays) and calls the field validation. Inside an edit-enabled field:
-// Left, Right, Home, End move the cursor over the placeholders; Backspace
-// deletes before the cursor, Del at it (the rest of the field moves left);
-// Ins toggles insert mode (overtype at the start of every read); a
-// character the placeholder accepts is put in and the cursor advances, other
-// characters beep. In a right-justified field the first character typed
-// after the cursor arrives clears the field. Space steps a list field. F1
-// calls the help routine. Every other key is ignored.
+// Down to the nearest on a later row (on that row, the one nearest the
+// current field's column); leaving a field writes its data (a number that
+// does not fit its type, or an empty mandatory field, beeps and stays) and
+// calls the field validation. Inside an edit-enabled field: Left, Right,
+// Home, End move the cursor over the placeholders (it may stand after the
+// last one; End goes after the last non-blank one); Backspace deletes before
+// the cursor, Del at it (the rest of the field moves left); Ins toggles
+// insert mode (overtype at the start of every read); a character the
+// placeholder accepts is put in and the cursor advances; other characters,
+// and a character that would push one out of a full field in insert mode,
+// beep. In a right-justified field the first character typed after the
+// cursor arrives clears the field, unless an editing key came first. Space
+// steps a list field. F1 calls the help routine. Every other key is ignored.
 int vread(TRANSACTION t, WINDOWPTR w, int release);
 
-// Redraws the transaction's fields (those with OPT_REFRESH) from their data.
+// Redraws the transaction's fields (those with OPT_REFRESH) from their data;
+// outside a read it only takes their contents from the data. A refreshed
+// current field starts over: the cursor at its start, nothing typed.
 int vfldrfsh(TRANSACTION t);
 
 // Field queries and the current field, for callbacks.

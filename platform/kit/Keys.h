@@ -9,7 +9,7 @@ namespace kit {
 using IdleRoutine = int (*)(int);
 
 // Waits for a key (BIOS key code) without spinning, calling idle (if not
-// null) as above. At the end of scripted input the program ends through its
+// null) as above; a key already waiting is taken at once. At the end of scripted input the program ends through its
 // exit path, as bios::bioskey(0) does.
 int vgetkey(IdleRoutine idle);
 

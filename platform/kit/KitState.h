@@ -60,4 +60,7 @@ bool IsWindow(WINDOWPTR w);
 
 namespace kit {
 void ResetColourTable();
+// Writes text into the cells of row from column in colour entry `entry`
+// (cut at the row's end) and draws them; the text cursor stays.
+void PutCells(Window* w, int row, int column, const std::string& text, int entry);
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "platform/kit/KitTesting.h"
 
 #include "platform/kit/KitState.h"
+#include "platform/kit/Transaction.h"
 
 namespace kit::test {
 
@@ -9,6 +10,7 @@ void ResetKit()
     for (Window* w : WindowStack())
         delete w;
     WindowStack().clear();
+    FreeAllTransactions();
     ResetColourTable();
     Fail(KIT_OK);
 }

@@ -70,6 +70,17 @@ void Write(Window* w, const char* text)
 
 } // namespace
 
+void PutCells(Window* w, int row, int column, const std::string& text, int entry)
+{
+    if (row < 0 || row >= w->rows || column < 0 || column >= w->columns)
+        return;
+    int count = std::min(int(text.size()), w->columns - column);
+    for (int i = 0; i < count; ++i)
+        w->At(row, column + i) = KitCell{uint8_t(text[size_t(i)]), uint8_t(entry)};
+    if (w->visible && count > 0)
+        ComposeWindowCells(w, row, column, row, column + count - 1);
+}
+
 int vwrap(WINDOWPTR w, int cursorWrap, int wordWrap)
 {
     if (!IsWindow(w))

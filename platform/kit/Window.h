@@ -72,8 +72,10 @@ int vloc(WINDOWPTR w, int firstRow, int firstColumn);
 // Cursor wrap on: text that reaches the last column goes on at the start of
 // the next row; off (the start): the rest of the row's text is dropped up to
 // the next '\n'. Word wrap on: a word that does not fit the rest of the row
-// starts the next row (only with cursor wrap). '\n' goes to column 0 of the
-// next row; text below the last row is dropped (the window never scrolls).
+// starts the next row (only with cursor wrap; a word longer than a row is
+// broken at the row's end, and blanks that would start a row after a wrap
+// are dropped). '\n' goes to column 0 of the next row; text below the last
+// row is dropped (the window never scrolls).
 // Text is written in the window's colour entry.
 int vwrap(WINDOWPTR w, int cursorWrap, int wordWrap);
 int vcurpos(WINDOWPTR w, int row, int column);

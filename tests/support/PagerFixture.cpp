@@ -10,7 +10,9 @@
 #include "dataset/DataSet.h"
 #include "database/DatabaseReading.h"
 #include "platform/bios/Console.h"
+#include "tests/support/InterfaceFixture.h"
 #include "tests/support/LinkPeer.h"
+#include "ui/Interface.h"
 #include "tools/vxndb/DatabaseBuilder.h"
 
 // The simulated pager, with every byte it receives kept.
@@ -68,12 +70,16 @@ void PagerTest::SetUp()
     AddItem(106, SIGNED_INT, 5, 0, 8, 127).minimum = 0xFF81; // -127
     AddItem(kSVCItem, SVC, 0, 0, 0);
     AddItem(kPOCItem, POC, 0, 0, 0);
+    vxndb::Page page; // the product type, for every group
+    page.fields.push_back({kProductTypeItem, 4, 2, 20, 5, 0, 0});
+    db_.pages.push_back(page);
 }
 
 void PagerTest::TearDown()
 {
     if (pager_)
         CloseLinkPort();
+    ResetInterfaceGlobals();
     StationFixture::TearDown();
 }
 
@@ -132,6 +138,10 @@ void PagerTest::LoadDatabaseFiles(int productType)
     InitialiseDataSet(READ_ONLY_DATA_SET, productType);
     InitialiseDataSet(READ_WRITE_DATA_SET, productType);
     SetWord(kProductTypeItem, uint32_t(productType));
+    // Interactive operations report through the main window and its dialogs.
+    ResetInterfaceGlobals();
+    if (OperatingMode == INTERACTIVE_MODE)
+        InitialiseUserInterface();
     DOSReturnCode = 0;
 }
 

@@ -27,13 +27,15 @@ protected:
     //   101 product type (0, 0, 5)   105 test mode (0, 5, 1)   166 reset flag (0, 6, 1)
     //   103 build id (4, 0, 8)       106 clock correction, signed (5, 0, 8), -127 to 127
     //   108 SVC, 109 POC (not in the EEPROM)
+    // One screen page, for every group, with item 101.
     void SetUp() override;
     void TearDown() override;
 
     // An item for every product, editable by every group, named "ITEM<n>".
     vxndb::ItemDefinition& AddItem(int number, int type, int byte, int bit, int length, uint32_t maximum = 0xFFFF);
     vxndb::ItemDefinition& Item(int number);
-    // Builds and loads the database (again, after a change); both data sets initialised for the product.
+    // Builds and loads the database (again, after a change); both data sets
+    // initialised for the product; in interactive mode the window system started.
     void Load(int productType);
     // The sample database of the build instead.
     void LoadSampleDatabase(int productType);
