@@ -1,6 +1,4 @@
-// Placeholders until the window interface exists. The dialogs are shown as
-// plain console text and answered with Enter or Esc, so the reporting paths
-// work (and are tested) before the windows arrive.
+// Placeholders until the window interface is complete.
 #include <cstdio>
 
 #include "core/MessageFormat.h"
@@ -18,37 +16,6 @@
 #include "ui/PortDialog.h"
 #include "ui/StatusLine.h"
 
-
-namespace {
-constexpr int kEnter = 0x000D;
-constexpr int kEscape = 0x001B;
-
-void ShowDialogText(const char* text)
-{
-    bios::cputs(text);
-    bios::cputs("\n");
-}
-} // namespace
-
-int DisplayError(const char* text)
-{
-    ShowDialogText(text);
-    while (bios::bioskey(0) != kEscape) {
-    }
-    return 0;
-}
-
-int DisplayWarning(const char* text, int confirm)
-{
-    ShowDialogText(text);
-    for (;;) {
-        int key = bios::bioskey(0);
-        if (key == kEscape)
-            return 0;
-        if (confirm && key == kEnter)
-            return 1;
-    }
-}
 
 // The file dialogs, the port choice and the status line are not shown before
 // the windows exist.
@@ -70,6 +37,7 @@ int SelectCOMPort() { return RESULT_NOT_IN_COMMAND_MODE; }
 // The log window as plain console text: the window's interior starts at
 // screen row 3, column 3 (1-based), and 78 of its 138 columns are shown.
 namespace {
+constexpr int kEscape = 0x001B;
 constexpr int kPageUp = 0x4900;
 constexpr int kPageDown = 0x5100;
 constexpr int kLogInteriorRow = 3;
@@ -114,7 +82,5 @@ int DisplayLogPage(char** lines)
 }
 
 // Not shown before the windows exist.
-void ReportDialogFailure(const char*, int, const char* text) { ShowDialogText(text); }
-int DisplayItemRangeError(int, int, int) { return 0; }
 int HelpRoutine(kit::TRANSACTION) { return 0; }
 int DumpEEPROM() { return 0; }

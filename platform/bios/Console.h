@@ -54,6 +54,10 @@ void UseHeadlessScreen();
 void UsePlainTextScreen(std::FILE* output);
 // The characters of a screen row (0-based), trailing blanks kept.
 const char* ScreenRowText(int row);
+// Whether the text is on a screen row now, or was when a key was taken since
+// the screen was last cleared or reset (headless screen only): what a dialog
+// showed is still seen after the key that closed it.
+bool ScreenShowed(const char* text);
 } // namespace test
 
 } // namespace bios

@@ -209,8 +209,10 @@ int bioskey(int cmd)
     for (;;) {
         WaitForKeyOrEnd(s);
         int key = NextKey(s, true);
-        if (key)
+        if (key) {
+            display::KeyTaken();
             return key;
+        }
         std::unique_lock<std::mutex> lock(s.mutex);
         if (s.keys.empty() && s.endOfInput) {
             int status = s.endOfInputStatus;
@@ -264,27 +266,27 @@ void PushKeys(const char* text)
         PushKey(*p == '\n' ? 0x000D : static_cast<unsigned char>(*p));
 }
 
-void UseScriptedInput(int fd)
+namespace {
+// A new key source whose reader is about to start: no keys yet, input open.
+void Restart(Source source)
 {
     KeyboardState& s = State();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.source = Source::StandardInput;
-        s.keys.clear();
-        s.endOfInput = false;
-    }
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.source = source;
+    s.keys.clear();
+    s.endOfInput = false;
+}
+} // namespace
+
+void UseScriptedInput(int fd)
+{
+    Restart(Source::StandardInput);
     std::thread(ReadScriptedInput, fd).detach();
 }
 
 void UseTerminalInput(int fd, KeyDialect dialect)
 {
-    KeyboardState& s = State();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.source = Source::Terminal;
-        s.keys.clear();
-        s.endOfInput = false;
-    }
+    Restart(Source::Terminal);
     std::thread(ReadTerminal, fd, dialect).detach();
 }
 

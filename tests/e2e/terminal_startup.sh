@@ -76,6 +76,8 @@ if wait_for "SPACE"; then
     grep -qF -- "$line" <<<"$text" || fail "start-up screen without \"$line\": $text"
   done
   [ "$(alternate_screen)" = 1 ] || fail "vxntool not on the alternate screen"
+  # Attribute 70h: black on light grey.
+  tmux_ capture-pane -p -e -t station | grep -qF $'\e[30m\e[47m' || fail "the start-up screen is not black on grey"
 else
   fail "no start-up screen: $(screen_text)"
 fi

@@ -76,13 +76,7 @@ protected:
         return numbers;
     }
 
-    static bool ScreenShows(const std::string& text)
-    {
-        for (int row = 0; row < bios::kScreenRows; ++row)
-            if (std::strstr(bios::test::ScreenRowText(row), text.c_str()))
-                return true;
-        return false;
-    }
+    static bool ScreenShows(const std::string& text) { return bios::test::ScreenShowed(text.c_str()); }
 };
 
 TEST_F(ActivityLogTest, AppendsOneRecordOfTheReadWriteSet)

@@ -2,15 +2,12 @@
 
 #include "core/Program.h"
 #include "platform/bios/Console.h"
-#include "platform/kit/Window.h"
+#include "platform/kit/KitTesting.h"
 #include "ui/Interface.h"
 
 void ResetInterfaceGlobals()
 {
-    if (PromptWindow)
-        kit::vdelete(PromptWindow);
-    if (MainWindow)
-        kit::vdelete(MainWindow);
+    kit::test::ResetKit();
     MainWindow = PromptWindow = nullptr;
     CurrEditPage = CurrViewPage = FirstEditPage = 1;
     CurrEditField = CurrFieldItem = CurrFieldType = 0;

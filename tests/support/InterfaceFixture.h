@@ -21,6 +21,6 @@ protected:
     static int Attribute(int row, int column);
 };
 
-// Resets the interface's globals and deletes its windows (the main window,
-// the legend); safe when they do not exist.
+// Resets the interface's globals and the window kit (every window and
+// transaction gone, the colour table at its start).
 void ResetInterfaceGlobals();
