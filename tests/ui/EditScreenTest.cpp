@@ -69,8 +69,10 @@ TEST_F(EditScreenTest, NumberAboveItsMaximumKeepsTheOldValue)
     Type("300");
     // Esc closes the range error; the cursor stays in the field.
     EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+    EXPECT_STREQ(AlertText, "Build id must be between 0 and 255");
     EXPECT_EQ(Word(kBuildIdItem), 12u);
     EXPECT_EQ(CurrEditField, kBuildIdField);
+    EXPECT_NE(Row(7).find("Build id                          12"), std::string::npos) << Row(7);
 }
 
 TEST_F(EditScreenTest, ListValueInNoEntryShowsAndStoresTheFirst)
