@@ -177,15 +177,41 @@ protected:
         vxndb::SetMessage(db_, kPrompt, "Value");
         AddItem(120, UNSIGNED_INT, 8, 0, 8, 255).productTypes = 1u << 0; // product 0 only
     }
+    // A page of the items, one a row.
     void AddPage(std::initializer_list<int> items)
     {
         vxndb::Page page;
         uint8_t row = 4;
         for (int item : items)
-            page.fields.push_back({uint8_t(item), row++, 2, 10, 5, kPicture, kPrompt});
+            page.fields.push_back(Field(item, row++, 2));
         db_.pages.push_back(page);
     }
+    static vxndb::PageField Field(int item, int row, int column)
+    {
+        return {uint8_t(item), uint8_t(row), uint8_t(column), 10, 5, kPicture, kPrompt};
+    }
 };
+
+TEST_F(EditPageLayoutTest, SidewaysKeysMoveAlongTheRowOnly)
+{
+    vxndb::Page page; // 105 and 120 on one row, 103 below
+    page.fields = {Field(105, 4, 2), Field(120, 4, 30), Field(kBuildIdItem, 5, 2)};
+    db_.pages.push_back(page);
+    Load(0);
+    struct Case {
+        int from, key, to;
+    };
+    const Case cases[] = {
+        {0, KEY_TAB, 1},  {0, KEY_RIGHT, 1}, {0, KEY_CTRL_RIGHT, 1}, {1, KEY_TAB, 1}, {1, KEY_RIGHT, 1},
+        {1, KEY_LEFT, 0}, {1, KEY_SHIFT_TAB, 0}, {0, KEY_LEFT, 0},   {0, KEY_DOWN, 2}, {2, KEY_TAB, 2},
+        {2, KEY_DOWN, 2}, {0, KEY_UP, 0},
+    };
+    for (const Case& c : cases) {
+        EditAt(2, c.from);
+        EXPECT_EQ(Command({c.key, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(CurrEditField, c.to) << c.from << " " << std::hex << c.key;
+    }
+}
 
 TEST_F(EditPageLayoutTest, PageWithoutTheProductTypeShowsItsItems)
 {
