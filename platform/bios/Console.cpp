@@ -383,6 +383,20 @@ const char* ScreenRowText(int row)
     return text;
 }
 
+const char* ScreenRowAtLastKey(int row)
+{
+    ConsoleState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.seenRows.empty() && row >= 0 && row < kScreenRows) {
+            thread_local std::string text;
+            text = s.seenRows[s.seenRows.size() - size_t(kScreenRows) + size_t(row)];
+            return text.c_str();
+        }
+    }
+    return ScreenRowText(row);
+}
+
 bool ScreenShowed(const char* text)
 {
     for (int row = 0; row < kScreenRows; ++row)

@@ -2,8 +2,8 @@
 # vxntool interactive on a terminal, in a private tmux server: the start-up
 # screen appears; a terminal made too small shows the size notice and the
 # screen comes back when it is 80 x 25 again; a stop gives the terminal back
-# until vxntool is continued; SIGTERM gives the terminal back
-# (main screen, the shell's terminal modes) and ends vxntool by that signal.
+# until vxntool is continued; SIGTERM, SIGHUP and SIGSEGV give the terminal back
+# (main screen, the shell's terminal modes) and end vxntool by that signal.
 set -u
 bin=$1
 database=$(cd "$bin/.." && pwd)/database
@@ -37,6 +37,7 @@ PY
 # the shell's again.
 cat >"$work/pane.sh" <<'SH'
 work=$1
+cd "$work" && ulimit -c 0 # no core file from the fatal signal
 before=$(stty -g)
 sh -c 'echo $$ >"$1/pid"; exec "$1/c/VXN48/vxntool"' sh "$work"
 status=$?
@@ -65,9 +66,29 @@ wait_for_alternate() {
   return 1
 }
 
-tmux_ new-session -d -s station -x 80 -y 25 \
-  env -u VXN_COM2 -u VXN_LPT1 VXN_COM1=sim HOME="$work/home" VXN_DRIVE_C="$work/c" LC_ALL=C.UTF-8 \
-  bash --norc --noprofile "$work/pane.sh" "$work"
+# start_station: the pane "station" with vxntool started in it.
+start_station() {
+  rm -f "$work/pid"
+  tmux_ new-session -d -s station -x 80 -y 25 \
+    env -u VXN_COM2 -u VXN_LPT1 VXN_COM1=sim HOME="$work/home" VXN_DRIVE_C="$work/c" LC_ALL=C.UTF-8 \
+    bash --norc --noprofile "$work/pane.sh" "$work"
+}
+
+# end_by SIGNAL STATUS: the signal sent to vxntool ends it with the shell's
+# STATUS, the terminal restored; the pane is closed after.
+end_by() {
+  kill -"$1" "$(cat "$work/pid")"
+  if wait_for "vxntool ended"; then
+    screen_text | grep -qF "status $2, terminal modes restored" ||
+      fail "not ended by SIG$1 with the terminal restored: $(screen_text)"
+    [ "$(alternate_screen)" = 0 ] || fail "the alternate screen is still on after SIG$1"
+  else
+    fail "vxntool did not end on SIG$1: $(screen_text)"
+  fi
+  tmux_ kill-session -t station
+}
+
+start_station
 
 # The start-up screen: the version line, the user group and the SPACE prompt.
 if wait_for "SPACE"; then
@@ -96,14 +117,14 @@ kill -CONT "$pid"
 wait_for_alternate 1 || fail "the alternate screen did not come back when vxntool was continued"
 wait_for "SPACE" || fail "the start-up screen did not come back after the stop: $(screen_text)"
 
-kill -TERM "$pid"
-if wait_for "vxntool ended"; then
-  screen_text | grep -qF "status 143, terminal modes restored" ||
-    fail "not ended by SIGTERM with the terminal restored: $(screen_text)"
-  [ "$(alternate_screen)" = 0 ] || fail "the alternate screen is still on"
-else
-  fail "vxntool did not end on SIGTERM: $(screen_text)"
-fi
+end_by TERM 143
+
+# A hang-up and a fatal error give the terminal back the same way.
+for ending in "HUP 129" "SEGV 139"; do
+  start_station
+  wait_for "SPACE" || fail "no start-up screen: $(screen_text)"
+  end_by $ending
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"

@@ -14,29 +14,25 @@
 #include "platform/bios/Keyboard.h"
 #include "platform/bios/Printer.h"
 #include "platform/host/Settings.h"
-#include "platform/kit/KitTesting.h"
-#include "tests/support/PagerFixture.h"
+#include "tests/support/InterfaceFixture.h"
 
 namespace {
 
 constexpr int kEnter = 0x000D, kEscape = 0x001B;
 
-class PrintingTest : public PagerTest {
+class PrintingTest : public InterfaceTest {
 protected:
     void SetUp() override
     {
-        PagerTest::SetUp();
-        LoadSampleDatabase(0);
-        kit::test::ResetKit();
-        OperatingMode = INTERACTIVE_MODE;
+        InterfaceTest::SetUp();
         ParallelPortFitted = 1;
         host::test::SetSetting("VXN_LPT1", (root_ / "printer.prn").string());
     }
     void TearDown() override
     {
         bios::test::ClearPrinterStatus();
-        kit::test::ResetKit();
-        PagerTest::TearDown();
+        ParallelPortFitted = 0;
+        InterfaceTest::TearDown();
     }
     std::string Printed() const
     {
@@ -70,11 +66,15 @@ TEST_F(PrintingTest, ScreenRowsAre82BytesWithNulAsBlank)
     bios::gotoxy(1, 4);
     bios::cputs("ROW FOUR");
     bios::SetScreenCell(3, 4, bios::Cell{0, 0x70});
+    std::string row = std::string(bios::test::ScreenRowText(3), 80);
+    row[4] = ' ';
     EXPECT_EQ(PrintScreen(), 0);
     const std::string printed = Printed();
     ASSERT_EQ(printed.size(), 25u * 82u);
-    EXPECT_EQ(printed.substr(3 * 82, 82), "ROW  OUR" + std::string(72, ' ') + "\r\n");
-    EXPECT_EQ(printed.substr(24 * 82, 82), std::string(80, ' ') + "\r\n");
+    EXPECT_EQ(printed.substr(3 * 82, 82), row + "\r\n");
+    EXPECT_EQ(printed.substr(3 * 82, 8), "ROW  OUR");
+    EXPECT_NE(printed.substr(1 * 82, 80).find(Text(130)), std::string::npos) << "the status line while printing";
+    EXPECT_EQ(printed.substr(24 * 82 + 80, 2), "\r\n");
 }
 
 TEST_F(PrintingTest, OutOfPaperAtTheStartIsRetriedOrGivenUp)

@@ -18,19 +18,12 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
     }
 }
 
-void DialogTest::SetUp()
-{
-    PagerTest::SetUp();
-    LoadSampleDatabase(0);
-    kit::test::ResetKit();
-    OperatingMode = INTERACTIVE_MODE;
-}
+void DialogTest::SetUp() { InterfaceTest::SetUp(); }
 
 void DialogTest::TearDown()
 {
     FailNothrowArrays = false;
-    kit::test::ResetKit();
-    PagerTest::TearDown();
+    InterfaceTest::TearDown();
 }
 
 void DialogTest::Keys(std::initializer_list<int> keys)
@@ -49,7 +42,7 @@ std::string DialogTest::Text(int message)
 bool DialogTest::ShowsNow(const std::string& text)
 {
     for (int row = 0; row < bios::kScreenRows; ++row)
-        if (Row(row).find(text) != std::string::npos)
+        if (FullRow(row).find(text) != std::string::npos)
             return true;
     return false;
 }

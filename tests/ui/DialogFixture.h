@@ -1,5 +1,4 @@
-// The sample database loaded in interactive mode, a fresh window kit, the
-// headless screen and a key queue, for the dialogs and windows.
+// The interface started on the sample database, for the dialogs and windows.
 #pragma once
 
 #include <initializer_list>
@@ -7,20 +6,19 @@
 
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
-#include "platform/kit/KitTesting.h"
-#include "tests/support/PagerFixture.h"
+#include "tests/support/InterfaceFixture.h"
 
 // While set, the nothrow array allocations of the test program fail (the
 // kit allocates window cells that way).
 extern bool FailNothrowArrays;
 
-class DialogTest : public PagerTest {
+class DialogTest : public InterfaceTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static std::string Row(int row) { return bios::test::ScreenRowText(row); }
-    static std::string Screen(int row, int column, int length) { return Row(row).substr(size_t(column), size_t(length)); }
+    static std::string FullRow(int row) { return bios::test::ScreenRowText(row); }
+    static std::string Screen(int row, int column, int length) { return FullRow(row).substr(size_t(column), size_t(length)); }
     // On the screen now (ScreenShows: now or when a key was taken).
     static bool ShowsNow(const std::string& text);
     static void Keys(std::initializer_list<int> keys);

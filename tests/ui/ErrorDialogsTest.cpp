@@ -17,10 +17,9 @@ TEST_F(ErrorDialogs, ErrorWindowWaitsForEscOnly)
     EXPECT_EQ(Screen(10, 19, 12), "Disk is full");
     EXPECT_EQ(Row(9).find(Text(56)), 19u);
     EXPECT_EQ(Row(14).rfind(Text(57)), 59u - Text(57).size());
-    EXPECT_EQ(bios::ScreenCell(10, 19).attribute, 0x07) << "entry 21 before the colour table is set";
+    EXPECT_EQ(bios::ScreenCell(10, 19).attribute, 0x47) << "colour entry 21";
 
-    kit::test::ResetKit();
-    bios::ResetTextScreen();
+    RestartInterface();
     Keys({kEnter, kEscape});
     EXPECT_EQ(DisplayError("Disk is full"), 0);
     EXPECT_TRUE(bios::test::KeyQueueEmpty());
@@ -40,7 +39,7 @@ TEST_F(ErrorDialogs, WarningAnswers)
     Keys({kEnter});
     EXPECT_TRUE(StillWaiting([] { DisplayWarning("Check the cable", 0); }));
     EXPECT_TRUE(ScreenShows(Text(57)));
-    kit::test::ResetKit();
+    RestartInterface();
 
     Keys({kEnter, kEscape});
     EXPECT_EQ(DisplayWarning("Check the cable", 0), 0);
