@@ -49,6 +49,15 @@ TEST_F(ViewScreenTest, EditKeysDoNothing)
     EXPECT_EQ(CurrViewPage, 1);
 }
 
+TEST_F(ViewScreenTest, HelpReturnsToTheSameView)
+{
+    ViewAt(2);
+    // Esc closes the help window; the view goes on reading its keys.
+    EXPECT_EQ(Command({KEY_F1, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(CurrentDataSet, READ_ONLY_DATA_SET);
+    EXPECT_TRUE(ScreenShows("View page 2"));
+}
+
 TEST_F(ViewScreenTest, PageWithNothingToShowGivesWayToTheFirstThatHas)
 {
     UserGroup = POS;
