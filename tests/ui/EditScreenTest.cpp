@@ -96,6 +96,27 @@ TEST_F(EditScreenTest, ProtectedServiceCodeDigitKeepsTheOldCode)
     EXPECT_EQ(CurrEditField, kSVCField);
 }
 
+TEST_F(EditScreenTest, CodeDigitWhoseItemsCannotFollowKeepsItsOldCharacter)
+{
+    // SERVICING may change SVC digit 1 but not its item 201; Up leaves the
+    // field for the product type.
+    UserGroup = SERVICING;
+    struct Case {
+        int page, field;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {{5, 1, " ", "SVC does not fit Alert tone"}, {1, kSVCField, "1", "SVC digit 1 cannot be changed"}};
+    for (const Case& c : cases) {
+        EditAt(c.page, c.field);
+        Type(c.typed);
+        EXPECT_EQ(Command({KEY_UP, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+        EXPECT_STREQ(AlertText, c.message);
+        EXPECT_EQ(Code(kSVCItem), std::string(17, '0'));
+        EXPECT_EQ(Word(201), 0u);
+    }
+}
+
 TEST_F(EditScreenTest, OptionCodeDigitOutOfRangeAloneKeepsItsOldCharacter)
 {
     // POC digit 3 has no items behind it and must stay "0"; digit 1 takes "1".
