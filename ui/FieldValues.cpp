@@ -1,3 +1,4 @@
+// Field values between the data sets and the fields' buffers.
 #include <cstring>
 
 #include "core/MessageFormat.h"

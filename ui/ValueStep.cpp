@@ -1,3 +1,4 @@
+// F2 and F3: one step of the number that was current on the edit screen.
 #include "core/Program.h"
 #include "database/DataItems.h"
 #include "dataset/DataItemValues.h"

@@ -1,3 +1,4 @@
+// The view screen: the page drawn, then its own keys read with the cursor off.
 #include "comms/Link.h"
 #include "core/Program.h"
 #include "core/ResultCodes.h"
