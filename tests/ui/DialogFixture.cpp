@@ -4,6 +4,7 @@
 
 #include "core/Program.h"
 #include "database/Database.h"
+#include "ui/LogWindow.h"
 
 bool FailNothrowArrays = false;
 
@@ -23,6 +24,7 @@ void DialogTest::SetUp() { InterfaceTest::SetUp(); }
 void DialogTest::TearDown()
 {
     FailNothrowArrays = false;
+    LogWindow = nullptr; // deleted with every other window
     InterfaceTest::TearDown();
 }
 
