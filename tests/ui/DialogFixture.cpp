@@ -4,6 +4,7 @@
 
 #include "core/Program.h"
 #include "database/Database.h"
+#include "platform/dos/DosMemory.h"
 #include "ui/LogWindow.h"
 
 bool FailNothrowArrays = false;
@@ -25,6 +26,7 @@ void DialogTest::TearDown()
 {
     FailNothrowArrays = false;
     LogWindow = nullptr; // deleted with every other window
+    dos::test::FailAllocationsAfter(-1);
     InterfaceTest::TearDown();
 }
 
