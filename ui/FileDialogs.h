@@ -1,8 +1,6 @@
 // The file selection list and the file name entry.
 #pragma once
 
-#include <string>
-
 #include "platform/kit/Form.h"
 
 // Lets the operator pick one file matching pattern (a path with wildcards);
@@ -21,5 +19,3 @@ int FilenameKeyFilter(kit::TRANSACTION t, int key);
 // be a DOS 8.3 name (warning 63 and 0 otherwise); the field then holds that
 // word alone (empty for a blank field) and 1 is returned.
 int ValidateFilename(kit::TRANSACTION t);
-// Whether the name is one DOS takes as an 8.3 file name as it stands.
-bool FileNameAcceptable(const std::string& name);

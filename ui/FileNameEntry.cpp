@@ -33,6 +33,20 @@ constexpr size_t kBaseLength = 8, kExtensionLength = 3;
 // The buffer the entry edits, for its field validation.
 char* NameBuffer = nullptr;
 
+// Whether DOS takes the name as an 8.3 file name as it stands.
+bool FileNameAcceptable(const std::string& name)
+{
+    if (name.empty() || name[0] == '.')
+        return false;
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos ? name.size() > kBaseLength
+                                 : dot > kBaseLength || name.size() - dot - 1 > kExtensionLength)
+        return false;
+    dos::FcbName fcb;
+    const char* end;
+    return dos::ParseFileName(name.c_str(), dos::PARSE_SKIP_SEPARATORS, &fcb, &end) != 0xFF && *end == '\0';
+}
+
 int BuildEntry(kit::TRANSACTION t, char* buffer)
 {
     int result = KitResult(kit::vdeffld(t, 0, kit::FIELD_TEXT, 0, 0, nullptr, kFieldColumn, kPicture, buffer));
@@ -73,19 +87,6 @@ int FilenameKeyFilter(kit::TRANSACTION, int key)
         return key;
     kit::vbeep();
     return -1;
-}
-
-bool FileNameAcceptable(const std::string& name)
-{
-    if (name.empty() || name[0] == '.')
-        return false;
-    const size_t dot = name.find('.');
-    if (dot == std::string::npos ? name.size() > kBaseLength
-                                 : dot > kBaseLength || name.size() - dot - 1 > kExtensionLength)
-        return false;
-    dos::FcbName fcb;
-    const char* end;
-    return dos::ParseFileName(name.c_str(), dos::PARSE_SKIP_SEPARATORS, &fcb, &end) != 0xFF && *end == '\0';
 }
 
 int ValidateFilename(kit::TRANSACTION t)

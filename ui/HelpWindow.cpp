@@ -2,7 +2,6 @@
 // as it stands, 21 lines a page. The whole file is held in one buffer of at
 // most 64 KB with its terminator; a larger file, like one that cannot be read,
 // is reported with its path in the window.
-#include <cstring>
 #include <string>
 
 #include "comms/Link.h"

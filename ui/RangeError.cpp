@@ -4,6 +4,7 @@
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
+#include "core/ResultCodes.h"
 #include "database/DataItems.h"
 #include "database/Database.h"
 #include "dataset/BodgeTable.h"

@@ -4,6 +4,8 @@
 
 #include "core/Program.h"
 #include "database/Database.h"
+#include "platform/dos/DosMemory.h"
+#include "ui/LogWindow.h"
 
 bool FailNothrowArrays = false;
 
@@ -23,6 +25,8 @@ void DialogTest::SetUp() { InterfaceTest::SetUp(); }
 void DialogTest::TearDown()
 {
     FailNothrowArrays = false;
+    LogWindow = nullptr; // deleted with every other window
+    dos::test::FailAllocationsAfter(-1);
     InterfaceTest::TearDown();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/Program.h"
 #include "core/ResultCodes.h"
+#include "platform/dos/DosMemory.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/FileDialogs.h"
 
@@ -67,6 +68,17 @@ TEST_F(FileDialogs, LongListScrollsAndGivesTheChosenName)
     Keys({kDown, kEscape});
     EXPECT_EQ(SelectFile("C:\\DATA\\*.*", &name), 0);
     EXPECT_EQ(name, nullptr);
+}
+
+TEST_F(FileDialogs, NoMemoryForTheList)
+{
+    MakeDataFiles(3);
+    char* name = nullptr;
+    dos::test::FailAllocationsAfter(1);
+    EXPECT_EQ(SelectFile("C:\\DATA\\*.DAT", &name), RESULT_NO_MEMORY);
+    dos::test::FailAllocationsAfter(-1);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_TRUE(bios::test::KeyQueueEmpty());
 }
 
 TEST_F(FileDialogs, FileNameEntry)
