@@ -91,9 +91,10 @@ int CollectPageFields(int page, int visible, int dataSet, FieldPlace* places)
         field = EditFieldInfo{};
         field.ItemNumber = static_cast<int16_t>(item);
         field.ItemType = static_cast<int16_t>(type);
+        // The interface prompt takes the place of the record's prompt, at its width.
+        const int width = static_cast<int>(std::strlen(prompt));
         if (item == kInterfaceTypeItem && AlternateInterface(dataSet))
-            std::snprintf(field.PromptText, sizeof field.PromptText, "%-*s", static_cast<int>(std::strlen(prompt)),
-                          kAlternateInterfacePrompt);
+            std::snprintf(field.PromptText, sizeof field.PromptText, "%-*.*s", width, width, kAlternateInterfacePrompt);
         else
             CopyText(field.PromptText, prompt);
         field.PictureText = FittedPicture(defined, type, picture);

@@ -23,6 +23,18 @@ protected:
     }
 };
 
+TEST_F(EditScreenTest, PromptsAndContentsInTheirColoursOnBothScreens)
+{
+    for (int dataSet : {READ_WRITE_DATA_SET, READ_ONLY_DATA_SET}) {
+        CurrentDataSet = dataSet;
+        EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+        for (int row : {5, 6}) { // the current field and another
+            EXPECT_EQ(Attribute(row, 3), 0x47) << dataSet << " " << row;
+            EXPECT_EQ(Attribute(row, 27), 0x70) << dataSet << " " << row;
+        }
+    }
+}
+
 TEST_F(EditScreenTest, CursorMovesOnlyToFieldsTheGroupMayEdit)
 {
     struct Case {
@@ -190,7 +202,7 @@ TEST_F(EditScreenTest, ProductTypeChangesOnlyWithTheProductStep)
 // shown on all of them.
 class EditPageLayoutTest : public ScreenTest {
 protected:
-    static constexpr int kPicture = 160, kPrompt = 161;
+    static constexpr int kPicture = 160, kPrompt = 161, kPromptLength = 22;
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -209,9 +221,32 @@ protected:
     }
     static vxndb::PageField Field(int item, int row, int column)
     {
-        return {uint8_t(item), uint8_t(row), uint8_t(column), 10, 5, kPicture, kPrompt};
+        return {uint8_t(item), uint8_t(row), uint8_t(column), kPromptLength, 5, kPicture, kPrompt};
     }
 };
+
+TEST_F(EditPageLayoutTest, InterfaceItemPromptFollowsTheProductTypeOfTheSetShown)
+{
+    AddItem(24, UNSIGNED_INT, 9, 0, 8, 255);
+    AddPage({kProductTypeItem, 24});
+    Load(5);
+    SetWord(kProductTypeItem, 2, READ_ONLY_DATA_SET);
+    struct Case {
+        int dataSet;
+        uint32_t editedProduct;
+        const char* prompt;
+    };
+    const Case cases[] = {{READ_WRITE_DATA_SET, 5, "Value                 "},
+                          {READ_ONLY_DATA_SET, 5, "Alternate Interface:  "},
+                          {READ_WRITE_DATA_SET, 3, "Alternate Interface:  "}};
+    for (const Case& c : cases) {
+        SetWord(kProductTypeItem, c.editedProduct);
+        CurrentDataSet = c.dataSet;
+        CurrEditPage = CurrViewPage = 2;
+        EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(Row(6).substr(3, kPromptLength), c.prompt) << c.dataSet << " " << c.editedProduct;
+    }
+}
 
 TEST_F(EditPageLayoutTest, SidewaysKeysMoveAlongTheRowOnly)
 {
