@@ -2,6 +2,8 @@
 
 #include "platform/bios/Cp437.h"
 
+#include <cstring>
+
 namespace bios {
 namespace {
 
@@ -55,8 +57,10 @@ Modifier FromParameter(int parameter)
 }
 
 // ESC [ n ~ (with an optional ;modifier).
-int TildeKey(int number, Modifier modifier)
+int TildeKey(int number, Modifier modifier, KeyDialect dialect)
 {
+    if (dialect == KeyDialect::ShiftAsF11 && (number == 23 || number == 24))
+        return Function(number - 22, kShift);
     switch (number) {
     case 1: case 7: return Editing('H', modifier);
     case 2: case 3: case 5: case 6: return Editing(char('0' + number), modifier);
@@ -87,7 +91,7 @@ int LetterKey(char letter, Modifier modifier)
 }
 
 // ESC [ parameters final. Parameters are digits and ';'.
-int DecodeCsi(const unsigned char* bytes, size_t length, bool final, size_t* used)
+int DecodeCsi(const unsigned char* bytes, size_t length, bool final, size_t* used, KeyDialect dialect)
 {
     size_t i = 2;
     if (i < length && bytes[i] == '[') { // Linux console F1-F5: ESC [ [ A-E
@@ -118,7 +122,7 @@ int DecodeCsi(const unsigned char* bytes, size_t length, bool final, size_t* use
         // ESC [ 1 ; m X, or the older ESC [ m X.
         Modifier modifier = FromParameter(count >= 1 ? parameters[1] : c != '~' ? parameters[0] : 0);
         if (c == '~')
-            return TildeKey(parameters[0], modifier);
+            return TildeKey(parameters[0], modifier, dialect);
         return LetterKey(char(c), modifier);
     }
     if (final) {
@@ -126,6 +130,22 @@ int DecodeCsi(const unsigned char* bytes, size_t length, bool final, size_t* use
         return kIgnored;
     }
     return kIncomplete;
+}
+
+// ESC then a key of the digit row, or of the row below or two rows below it:
+// the function key in that column, plain, with Shift or with Alt; kIgnored
+// for any other key.
+int EscapeAlternative(unsigned char key)
+{
+    static constexpr const char* kRows[3] = {"1234567890-=", "qwertyuiop", "asdfghjkl;"};
+    constexpr Modifier kRowModifier[3] = {kPlain, kShift, kAlt};
+    char lower = char(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key);
+    for (int row = 0; row < 3; ++row) {
+        const char* found = lower ? std::strchr(kRows[row], lower) : nullptr;
+        if (found)
+            return Function(int(found - kRows[row]) + 1, kRowModifier[row]);
+    }
+    return kIgnored;
 }
 
 // ESC O letter, optionally with a modifier digit between (ESC O 2 P).
@@ -139,7 +159,9 @@ int DecodeSs3(const unsigned char* bytes, size_t length, bool final, size_t* use
     }
     if (i >= length) {
         *used = length;
-        return final ? kIgnored : kIncomplete;
+        if (!final)
+            return kIncomplete;
+        return length == 2 ? EscapeAlternative('O') : kIgnored; // ESC O alone: the Esc alternative
     }
     *used = i + 1;
     return LetterKey(char(bytes[i]), modifier);
@@ -168,7 +190,20 @@ int DecodeUtf8(const unsigned char* bytes, size_t length, bool final, size_t* us
 
 } // namespace
 
-int DecodeKey(const unsigned char* bytes, size_t length, bool final, size_t* used)
+KeyDialect DialectOfTerminal(const char* term)
+{
+    if (!term)
+        return KeyDialect::Xterm;
+    bool shiftAsF11 = std::strncmp(term, "linux", 5) == 0 || std::strncmp(term, "rxvt", 4) == 0;
+    return shiftAsF11 ? KeyDialect::ShiftAsF11 : KeyDialect::Xterm;
+}
+
+int PendingKeyWaitMs(const unsigned char* bytes, size_t length)
+{
+    return length == 1 && bytes[0] == kEsc ? kEscapeAlternativeWaitMs : kSequenceRestWaitMs;
+}
+
+int DecodeKey(const unsigned char* bytes, size_t length, bool final, size_t* used, KeyDialect dialect)
 {
     *used = 1;
     if (length == 0)
@@ -178,10 +213,14 @@ int DecodeKey(const unsigned char* bytes, size_t length, bool final, size_t* use
         if (length == 1)
             return final ? 0x001B : kIncomplete;
         if (bytes[1] == '[')
-            return DecodeCsi(bytes, length, final, used);
+            return DecodeCsi(bytes, length, final, used, dialect);
         if (bytes[1] == 'O')
             return DecodeSs3(bytes, length, final, used);
-        return 0x001B; // Escape, then the next byte on its own
+        int alternative = EscapeAlternative(bytes[1]);
+        if (alternative == kIgnored)
+            return 0x001B; // Escape, then the next byte on its own
+        *used = 2;
+        return alternative;
     }
     if (first == '\r' || first == '\n')
         return 0x000D;

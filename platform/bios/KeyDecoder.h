@@ -1,5 +1,6 @@
 // Terminal input bytes to BIOS key codes: the escape sequences of xterm,
-// rxvt, the Linux console and tmux, and UTF-8 characters as CP437.
+// rxvt, the Linux console and tmux, the Esc alternatives of the function keys,
+// and UTF-8 characters as CP437.
 #pragma once
 
 #include <cstddef>
@@ -8,14 +9,34 @@ namespace bios {
 
 constexpr int kKeyF12 = 0x8600;
 
+// Where terminals differ for the same bytes: the Linux console and rxvt send
+// Shift-F1 and Shift-F2 as xterm's F11 and F12 (ESC [ 23 ~, ESC [ 24 ~).
+enum class KeyDialect { Xterm, ShiftAsF11 };
+// The dialect of a TERM value (null or empty: Xterm).
+KeyDialect DialectOfTerminal(const char* term);
+
 // Decodes the key at the start of bytes[0..length). Returns the key code and
 // the bytes it took in *used; kIncomplete when the bytes may be the start of a
 // longer sequence (unless final, when nothing more is coming: a lone ESC is
 // then Escape); kIgnored for a known but unused sequence or byte (*used says
 // how much to drop).
+//
+// Esc alternatives, for terminals that keep function keys for themselves: ESC
+// followed by a key of the digit row is a function key (1 to 9 and 0 are F1 to
+// F10, '-' F11, '=' F12), by the key below it Shift with that function key (q
+// to p), by the key two rows below Alt with it (a to l and ';'); letters in
+// either case.
 constexpr int kIncomplete = -1;
 constexpr int kIgnored = -2;
-int DecodeKey(const unsigned char* bytes, size_t length, bool final, size_t* used);
+int DecodeKey(const unsigned char* bytes, size_t length, bool final, size_t* used,
+              KeyDialect dialect = KeyDialect::Xterm);
+
+// How long the reader waits for more bytes after kIncomplete before decoding
+// with final: a lone ESC waits for the second key of an Esc alternative, typed
+// by a person; the rest of a sequence a terminal sends comes at once.
+constexpr int kEscapeAlternativeWaitMs = 400;
+constexpr int kSequenceRestWaitMs = 50;
+int PendingKeyWaitMs(const unsigned char* bytes, size_t length);
 
 // Scripted input (standard input that is not a terminal): every byte is the
 // key of that character; CR, LF and the pair CR LF are one Enter each.

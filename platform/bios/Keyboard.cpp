@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <poll.h>
@@ -23,8 +25,6 @@ namespace {
 constexpr int kBreak = -1;
 constexpr int kCtrlC = 0x0003;
 constexpr int kPrintScreenInterrupt = 0x05;
-// How long the bytes after an ESC may take to arrive before the ESC is a key.
-constexpr int kEscapeWaitMs = 50;
 
 enum class Source { Undecided, Queue, Terminal, StandardInput };
 
@@ -90,40 +90,51 @@ void ReadScriptedInput(int fd)
     EndInput(s);
 }
 
-// The terminal: escape sequences decoded; an ESC with nothing after it within
-// kEscapeWaitMs is the Escape key. Ctrl-C is the break.
-void ReadTerminal()
+// Decodes the pending terminal bytes into keys; the bytes of an incomplete
+// key stay pending unless final.
+void DeliverPending(KeyboardState& s, unsigned char* pending, size_t* length, bool final, KeyDialect dialect)
+{
+    while (*length) {
+        size_t used = 0;
+        int key = DecodeKey(pending, *length, final, &used, dialect);
+        if (key == kIncomplete)
+            return;
+        if (key != kIgnored)
+            Deliver(s, key == kCtrlC ? kBreak : key);
+        *length -= used;
+        std::memmove(pending, pending + used, *length);
+    }
+}
+
+// Keys from a terminal on fd: escape sequences decoded; an incomplete key is
+// decided when nothing more comes within its wait (a lone ESC is then the
+// Escape key). Ctrl-C is the break. Blocks in poll without a timeout while
+// nothing is pending; the end of input or a hang-up ends the reader.
+void ReadTerminal(int fd, KeyDialect dialect)
 {
     KeyboardState& s = State();
     unsigned char pending[64];
     size_t length = 0;
     for (;;) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        int ready = poll(&input, 1, length ? kEscapeWaitMs : -1);
+        pollfd input{fd, POLLIN, 0};
+        int ready = poll(&input, 1, length ? PendingKeyWaitMs(pending, length) : -1);
         if (ready < 0 && errno == EINTR)
             continue;
-        bool final = ready == 0;
-        if (ready > 0) {
-            ssize_t got = read(STDIN_FILENO, pending + length, sizeof pending - length);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            length += size_t(got);
-            final = length == sizeof pending;
+        if (ready < 0)
+            break;
+        if (ready == 0) {
+            DeliverPending(s, pending, &length, true, dialect);
+            continue;
         }
-        while (length) {
-            size_t used = 0;
-            int key = DecodeKey(pending, length, final, &used);
-            if (key == kIncomplete)
-                break;
-            if (key != kIgnored)
-                Deliver(s, key == kCtrlC ? kBreak : key);
-            length -= used;
-            for (size_t i = 0; i < length; ++i)
-                pending[i] = pending[i + used];
-        }
+        ssize_t got = read(fd, pending + length, sizeof pending - length);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got <= 0)
+            break;
+        length += size_t(got);
+        DeliverPending(s, pending, &length, length == sizeof pending, dialect);
     }
+    DeliverPending(s, pending, &length, true, dialect);
     EndInput(s);
 }
 
@@ -139,7 +150,7 @@ void StartSource(KeyboardState& s)
         return;
     if (mode == display::Mode::Terminal) {
         s.source = Source::Terminal;
-        std::thread(ReadTerminal).detach();
+        std::thread(ReadTerminal, STDIN_FILENO, DialectOfTerminal(std::getenv("TERM"))).detach();
     } else if (mode == display::Mode::Plain) {
         s.source = Source::StandardInput;
         std::thread(ReadScriptedInput, STDIN_FILENO).detach();
@@ -255,16 +266,28 @@ void PushKeys(const char* text)
         PushKey(*p == '\n' ? 0x000D : static_cast<unsigned char>(*p));
 }
 
-void UseScriptedInput(int fd)
+namespace {
+// A new key source whose reader is about to start: no keys yet, input open.
+void Restart(Source source)
 {
     KeyboardState& s = State();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.source = Source::StandardInput;
-        s.keys.clear();
-        s.endOfInput = false;
-    }
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.source = source;
+    s.keys.clear();
+    s.endOfInput = false;
+}
+} // namespace
+
+void UseScriptedInput(int fd)
+{
+    Restart(Source::StandardInput);
     std::thread(ReadScriptedInput, fd).detach();
+}
+
+void UseTerminalInput(int fd, KeyDialect dialect)
+{
+    Restart(Source::Terminal);
+    std::thread(ReadTerminal, fd, dialect).detach();
 }
 
 void PushBreak() { Deliver(State(), kBreak); }

@@ -4,6 +4,8 @@
 // F12 plays the print-screen key: it raises interrupt 05h and yields no key.
 #pragma once
 
+#include "platform/bios/KeyDecoder.h"
+
 #include <cstdint>
 
 namespace bios {
@@ -39,6 +41,9 @@ bool KeyQueueEmpty();
 // Reads keys from the bytes of fd as from standard input that is not a
 // terminal (fd is read until its end, not closed).
 void UseScriptedInput(int fd);
+// Reads keys from fd as from the terminal (escape sequences decoded, Ctrl-C
+// the break), until its end or hang-up.
+void UseTerminalInput(int fd, KeyDialect dialect = KeyDialect::Xterm);
 // Queues a Ctrl-C as the terminal delivers it (the break).
 void PushBreak();
 } // namespace test

@@ -1,23 +1,60 @@
 // Draws the text screen on the terminal with ncurses. Only the painter thread
-// draws; all curses calls are under one lock.
+// draws; all curses calls are under one lock. The painter sleeps in poll on a
+// wake-up pipe, written when the screen changes and by the SIGWINCH handler.
+// Every way out gives the terminal back: the exit path through endwin, a
+// deadly signal through a restore made of async-signal-safe calls only.
 #define NCURSES_WIDECHAR 1
+#include "platform/bios/ColourPairs.h"
 #include "platform/bios/Cp437.h"
 #include "platform/bios/Display.h"
+#include "platform/bios/SizeNotice.h"
 
+#include <atomic>
+#include <cerrno>
 #include <clocale>
-#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
 #include <thread>
+#include <unistd.h>
 
 namespace bios::display {
 namespace {
 
 std::mutex cursesMutex;
-std::condition_variable changedSignal;
-bool changed = false;
+bool changed = false; // a wake-up for a change is in the pipe
 bool running = false;
-bool brightColours = false; // 16 foreground colours without A_BOLD
+int foregroundCount = 0;    // of the colour pairs (ColourOf); 0: no colours
+bool unicode = false;       // the locale's character set is UTF-8
+
+// The painter's wake-up pipe (both ends non-blocking), and what the signal
+// handlers tell it.
+int wakeRead = -1, wakeWrite = -1;
+std::atomic<bool> resized{false};
+std::atomic<bool> resumed{false}; // continued after a stop
+
+// For the restore on a signal: the terminal, the modes it had before curses,
+// and the bytes that leave curses' screen, prepared at the start.
+int terminalFd = -1;
+int nullFd = -1;
+termios shellModes;
+char leaveBytes[256];
+size_t leaveLength = 0;
+std::atomic<bool> terminalGivenBack{false};
+
+void WakePainter()
+{
+    char byte = 0;
+    (void)!write(wakeWrite, &byte, 1); // a full pipe holds a wake-up already
+}
 
 // PC colour number (blue = 1, red = 4) to curses colour.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -27,29 +64,30 @@ void InitColours()
 {
     if (!has_colors() || start_color() != OK)
         return;
-    brightColours = COLORS >= 16 && COLOR_PAIRS > 128;
-    int foregrounds = brightColours ? 16 : 8;
-    for (int background = 0; background < 8; ++background)
-        for (int foreground = 0; foreground < foregrounds; ++foreground) {
-            short colour = short(kCursesColour[foreground & 7] + (foreground & 8));
-            init_pair(short(1 + foreground + foregrounds * background), colour, kCursesColour[background]);
-        }
+    bool brightColours = COLORS >= 16 && COLOR_PAIRS >= 16 * 8; // without A_BOLD
+    if (!brightColours && COLOR_PAIRS < 8 * 8)
+        return;
+    foregroundCount = brightColours ? 16 : 8;
+    for (int pair = 1; pair < 8 * foregroundCount; ++pair) {
+        int foreground = ForegroundOfPair(pair, foregroundCount);
+        short colour = short(kCursesColour[foreground & 7] + (foreground & 8));
+        init_pair(short(pair), colour, kCursesColour[BackgroundOfPair(pair, foregroundCount)]);
+    }
 }
 
-attr_t ColourAttributes(uint8_t attribute, short* pair)
+attr_t ColourAttributes(uint8_t attribute, short* pair, bool* hidden)
 {
-    int foreground = attribute & 0x0F, background = (attribute >> 4) & 0x07;
     attr_t attrs = (attribute & 0x80) ? A_BLINK : A_NORMAL;
-    if (!has_colors()) {
+    if (!foregroundCount) {
+        int foreground = attribute & 0x0F, background = (attribute >> 4) & 0x07;
         *pair = 0;
+        *hidden = foreground == background;
         return attrs | (background ? A_REVERSE : A_NORMAL) | ((foreground & 8) ? A_BOLD : A_NORMAL);
     }
-    if (brightColours) {
-        *pair = short(1 + foreground + 16 * background);
-        return attrs;
-    }
-    *pair = short(1 + (foreground & 7) + 8 * background);
-    return attrs | ((foreground & 8) ? A_BOLD : A_NORMAL);
+    TerminalColour colour = ColourOf(attribute, foregroundCount);
+    *pair = short(colour.pair);
+    *hidden = colour.hidden;
+    return attrs | (colour.bold ? A_BOLD : A_NORMAL) | (colour.dim ? A_DIM : A_NORMAL);
 }
 
 // Monochrome display attributes: 70h reverse, x1h underline, 00h/08h/80h/88h
@@ -69,41 +107,242 @@ attr_t MonochromeAttributes(uint8_t attribute, bool* hidden)
     return attrs;
 }
 
+// Where the locale is not UTF-8: frame and line characters (B3h-DAh) from the
+// terminal's line-drawing set, shades and blocks as its board and block.
+wchar_t LineDrawing(uint8_t character, attr_t* attrs)
+{
+    static constexpr char kLines[] = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
+    static_assert(sizeof kLines == 0xDA - 0xB3 + 2);
+    char symbol = 0;
+    if (character >= 0xB3 && character <= 0xDA)
+        symbol = kLines[character - 0xB3];
+    else if (character >= 0xB0 && character <= 0xB2)
+        symbol = 'a';
+    else if (character >= 0xDB && character <= 0xDF)
+        symbol = '0';
+    if (!symbol) {
+        if (character == 0x00 || character == 0xFF)
+            return L' ';
+        return character >= 0x20 && character < 0x7F ? wchar_t(character) : L'?';
+    }
+    *attrs |= A_ALTCHARSET;
+    return wchar_t(symbol);
+}
+
+void PaintCell(int row, int column, Cell cell, bool monochrome)
+{
+    short pair = 0;
+    bool hidden = false;
+    attr_t attrs = monochrome ? MonochromeAttributes(cell.attribute, &hidden)
+                              : ColourAttributes(cell.attribute, &pair, &hidden);
+    wchar_t glyph[2] = {L' ', 0};
+    if (!hidden)
+        glyph[0] = unicode ? wchar_t(Cp437ToUnicode(cell.character)) : LineDrawing(cell.character, &attrs);
+    cchar_t drawn;
+    setcchar(&drawn, glyph, attrs, pair, nullptr);
+    mvadd_wch(row, column, &drawn);
+}
+
+// The painter's own state.
+Snapshot painted;      // what the terminal shows
+bool paintAll = true;  // the terminal shows something else (start, resize, notice)
+
+void ShowSizeNotice()
+{
+    erase();
+    std::vector<std::string> notice = SizeNotice(LINES, COLS);
+    int top = (LINES - int(notice.size())) / 2;
+    for (size_t i = 0; i < notice.size(); ++i)
+        mvaddstr(top + int(i), (COLS - int(notice[i].size())) / 2, notice[i].c_str());
+    curs_set(0);
+    refresh();
+    paintAll = true;
+}
+
+// Draws the cells that differ from what the terminal shows, and the cursor.
 void Paint(const Snapshot& screen)
 {
+    if (!ScreenFits(LINES, COLS)) {
+        ShowSizeNotice();
+        return;
+    }
+    if (paintAll || screen.monochrome != painted.monochrome)
+        erase();
     for (int row = 0; row < kScreenRows; ++row)
         for (int column = 0; column < kScreenColumns; ++column) {
-            Cell cell = screen.cells[row][column];
-            short pair = 0;
-            bool hidden = false;
-            attr_t attrs = screen.monochrome ? MonochromeAttributes(cell.attribute, &hidden)
-                                             : ColourAttributes(cell.attribute, &pair);
-            wchar_t glyph[2] = {wchar_t(hidden ? U' ' : Cp437ToUnicode(cell.character)), 0};
-            cchar_t drawn;
-            setcchar(&drawn, glyph, attrs, pair, nullptr);
-            mvadd_wch(row, column, &drawn);
+            Cell cell = screen.cells[row][column], shown = painted.cells[row][column];
+            if (paintAll || screen.monochrome != painted.monochrome || cell.character != shown.character ||
+                cell.attribute != shown.attribute)
+                PaintCell(row, column, cell, screen.monochrome);
         }
+    painted = screen;
+    paintAll = false;
     curs_set(screen.cursorShape == Cursor::Off ? 0 : screen.cursorShape == Cursor::Solid ? 2 : 1);
     move(screen.cursorRow, screen.cursorColumn);
     refresh();
+}
+
+void FollowTerminalSize()
+{
+    winsize size{};
+    if (ioctl(terminalFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resizeterm(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE);
+    paintAll = true;
+}
+
+void OnResize(int)
+{
+    int savedErrno = errno;
+    resized = true;
+    WakePainter();
+    errno = savedErrno;
+}
+
+// The terminal's string capability name, or null.
+const char* Capability(const char* name)
+{
+    const char* bytes = tigetstr(const_cast<char*>(name));
+    return bytes == reinterpret_cast<const char*>(-1) ? nullptr : bytes;
+}
+
+void LeaveScreen()
+{
+    (void)!write(terminalFd, leaveBytes, leaveLength);
+    tcsetattr(terminalFd, TCSANOW, &shellModes);
+}
+
+// A signal that ends the program: the terminal back as it was before curses,
+// then the signal's own action (the handler was reset to it on entry).
+void OnDeadlySignal(int signal)
+{
+    if (!terminalGivenBack.exchange(true)) {
+        dup2(nullFd, STDOUT_FILENO); // the painter's further output goes nowhere
+        LeaveScreen();
+    }
+    raise(signal);
+}
+
+// A stop request (kill -TSTP; Ctrl-Z is a key in raw mode): the terminal back
+// while stopped; when continued the painter takes it again.
+void OnStop(int)
+{
+    int savedErrno = errno;
+    bool given = terminalGivenBack.exchange(true);
+    if (!given)
+        LeaveScreen();
+    raise(SIGSTOP);
+    if (!given) {
+        terminalGivenBack = false;
+        resumed = true;
+        WakePainter();
+    }
+    errno = savedErrno;
+}
+
+// After a stop: curses' terminal modes, screen and cursor again, all repainted.
+void TakeTerminalBack()
+{
+    reset_prog_mode();
+    if (const char* enter = Capability("smcup"))
+        (void)!write(terminalFd, enter, std::strlen(enter));
+    curs_set(2); // the cursor as curses believes it is (hidden), whatever it was
+    curs_set(0);
+    resized = true;
 }
 
 void RunPainter()
 {
     Snapshot screen;
     for (;;) {
+        pollfd wake{wakeRead, POLLIN, 0};
+        if (poll(&wake, 1, -1) < 0 && errno != EINTR)
+            return;
+        char drained[64];
+        while (read(wakeRead, drained, sizeof drained) > 0) {
+        }
         {
-            std::unique_lock<std::mutex> lock(cursesMutex);
-            changedSignal.wait(lock, [] { return changed || !running; });
+            std::lock_guard<std::mutex> lock(cursesMutex);
             if (!running)
                 return;
             changed = false;
         }
         TakeSnapshot(&screen);
         std::lock_guard<std::mutex> lock(cursesMutex);
-        if (running)
-            Paint(screen);
+        if (!running)
+            return;
+        if (resumed.exchange(false))
+            TakeTerminalBack();
+        if (resized.exchange(false))
+            FollowTerminalSize();
+        Paint(screen);
     }
+}
+
+void AppendCapability(const char* name)
+{
+    const char* bytes = Capability(name);
+    if (!bytes)
+        return;
+    size_t length = std::strlen(bytes);
+    if (leaveLength + length <= sizeof leaveBytes) {
+        std::memcpy(leaveBytes + leaveLength, bytes, length);
+        leaveLength += length;
+    }
+}
+
+// Normal attributes, a visible cursor, and back from the alternate screen
+// (without one, a new line below the screen).
+void PrepareLeaveBytes()
+{
+    leaveLength = 0;
+    AppendCapability("sgr0");
+    AppendCapability("cnorm");
+    size_t before = leaveLength;
+    AppendCapability("rmcup");
+    if (leaveLength == before && leaveLength + 2 <= sizeof leaveBytes) {
+        std::memcpy(leaveBytes + leaveLength, "\r\n", 2);
+        leaveLength += 2;
+    }
+}
+
+void InstallSignalHandlers()
+{
+    struct sigaction resize{};
+    resize.sa_handler = OnResize;
+    resize.sa_flags = SA_RESTART;
+    sigemptyset(&resize.sa_mask);
+    sigaction(SIGWINCH, &resize, nullptr);
+
+    // Signals already ignored (break checking off, nohup) stay ignored.
+    auto ignored = [](int signal) {
+        struct sigaction current{};
+        return sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN;
+    };
+    if (!ignored(SIGTSTP)) {
+        struct sigaction stop = resize;
+        stop.sa_handler = OnStop;
+        sigaction(SIGTSTP, &stop, nullptr);
+    }
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        if (ignored(signal))
+            continue;
+        struct sigaction deadly{};
+        deadly.sa_handler = OnDeadlySignal;
+        deadly.sa_flags = SA_RESETHAND;
+        sigemptyset(&deadly.sa_mask);
+        sigaction(signal, &deadly, nullptr);
+    }
+}
+
+bool OpenWakePipe()
+{
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0)
+        return false;
+    wakeRead = ends[0];
+    wakeWrite = ends[1];
+    return true;
 }
 
 } // namespace
@@ -111,16 +350,26 @@ void RunPainter()
 bool StartTerminal()
 {
     std::setlocale(LC_CTYPE, "");
+    unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     std::lock_guard<std::mutex> lock(cursesMutex);
-    if (!newterm(nullptr, stdout, stdin))
+    if (tcgetattr(STDOUT_FILENO, &shellModes) != 0 || !OpenWakePipe())
+        return false;
+    terminalFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    nullFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (terminalFd < 0 || nullFd < 0 || !newterm(nullptr, stdout, stdin))
         return false;
     raw();
     noecho();
     nonl();
     typeahead(-1); // keys are read by the keyboard, never by curses
     InitColours();
+    PrepareLeaveBytes();
+    InstallSignalHandlers();
+    std::atexit(StopTerminal); // also when the program ends without its exit path
     running = true;
     changed = true;
+    resized = true; // a resize before the handler was in place
+    WakePainter();
     std::thread(RunPainter).detach();
     return true;
 }
@@ -128,8 +377,10 @@ bool StartTerminal()
 void ScreenChanged()
 {
     std::lock_guard<std::mutex> lock(cursesMutex);
+    if (!running || changed)
+        return;
     changed = true;
-    changedSignal.notify_one();
+    WakePainter();
 }
 
 void Beep()
@@ -145,8 +396,9 @@ void StopTerminal()
     if (!running)
         return;
     running = false;
-    changedSignal.notify_one();
+    WakePainter();
     endwin();
+    terminalGivenBack = true;
 }
 
 } // namespace bios::display

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -142,6 +145,45 @@ TEST_F(Keyboard, AKeyFromAnotherThreadWakesAWaitingRead)
     close(ends[1]);
     EXPECT_EQ(ExitStatusOfRead(), 1);
     close(ends[0]);
+}
+
+TEST_F(Keyboard, TerminalInputDecodesSequencesAndItsEndEndsTheProgram)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    // F5, an Esc alternative (Shift-F2), a key, and an ESC cut off by the end.
+    const std::string bytes = "\x1b[15~\x1bwa\x1b";
+    ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    close(ends[1]);
+    bios::test::UseTerminalInput(ends[0]);
+
+    std::vector<int> keys;
+    for (int i = 0; i < 4; ++i)
+        keys.push_back(bioskey(0));
+    EXPECT_EQ(keys, (std::vector<int>{0x3F00, 0x5500, 'a', 0x001B}));
+    EXPECT_EQ(ExitStatusOfRead(), 1);
+    close(ends[0]);
+}
+
+TEST_F(Keyboard, AHangUpOfTheTerminalEndsItsInput)
+{
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(terminal, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &raw), 0);
+    bios::test::UseTerminalInput(terminal);
+
+    ASSERT_EQ(write(master, "x", 1), 1);
+    EXPECT_EQ(bioskey(0), 'x');
+    close(master);
+    EXPECT_EQ(ExitStatusOfRead(), 1);
+    close(terminal);
 }
 
 } // namespace
