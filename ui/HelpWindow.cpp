@@ -31,6 +31,15 @@ struct HelpText {
     char* text = nullptr;
     char** lines = nullptr;
     int count = 0;
+
+    HelpText() = default;
+    HelpText(const HelpText&) = delete;
+    HelpText& operator=(const HelpText&) = delete;
+    ~HelpText()
+    {
+        dos::farfree(lines);
+        dos::farfree(text);
+    }
 };
 
 int LoadHelpText(const std::string& path, HelpText* help)
@@ -62,13 +71,6 @@ int LoadHelpText(const std::string& path, HelpText* help)
     if (line < text + length)
         help->lines[help->count++] = line;
     return 0;
-}
-
-void FreeHelpText(HelpText* help)
-{
-    dos::farfree(help->lines);
-    dos::farfree(help->text);
-    *help = HelpText();
 }
 
 int ShowPage(kit::WINDOWPTR w, const HelpText& help, int first)
@@ -130,7 +132,6 @@ int HelpRoutine(kit::TRANSACTION t)
             ShowCannotRead(path);
         else
             result = PageThrough(w, help);
-        FreeHelpText(&help);
     }
     if (w)
         kit::vdelete(w);

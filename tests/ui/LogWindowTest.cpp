@@ -30,7 +30,7 @@ TEST_F(LogWindowTest, HeadingsPagesAndHalves)
         page[i] = (lines[i] = LogLine(i + 1)).data();
     ASSERT_EQ(CreateLogWindow("C:\\VXN48.LOG"), 0);
     EXPECT_EQ(Visible(0).find("Activity log C:\\VXN48.LOG"), 0u);
-    EXPECT_EQ(Visible(1).find(Text(52)), 0u);
+    EXPECT_EQ(Visible(1), (Text(52) + std::string(78, ' ')).substr(0, 78));
     EXPECT_EQ(Visible(3), std::string(78, '\xCD'));
     EXPECT_EQ(Row(23), Text(54));
 
