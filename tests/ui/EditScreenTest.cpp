@@ -96,6 +96,17 @@ TEST_F(EditScreenTest, ListValueInNoEntryShowsAndStoresTheFirst)
     EXPECT_EQ(Word(150), 0u);
 }
 
+TEST_F(EditScreenTest, CodeTypedAcrossItsSeparatorsIsStoredWithoutThem)
+{
+    EditAt(1, kSVCField);
+    Type("213");
+    EXPECT_EQ(Command({KEY_DOWN, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Code(kSVCItem), "213" + std::string(14, '0'));
+    EXPECT_EQ(Word(201), 2u); // digit 1
+    EXPECT_EQ(Word(203), 1u); // digit 2
+    EXPECT_NE(Row(8).find("21:30000:000000:00:00"), std::string::npos) << Row(8);
+}
+
 TEST_F(EditScreenTest, ProtectedServiceCodeDigitKeepsTheOldCode)
 {
     Record(200).Protections = ProtectionFromByte(0x7F); // SVC digit 1 read-only for DEVELOPMENT
