@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kClockCorrectionItem = 106;
 constexpr int kSVCItemMismatchMessage = 79;
 constexpr int kPOCItemMismatchMessage = 80;
 

@@ -7,6 +7,8 @@
 #include "platform/kit/Form.h"
 
 constexpr int kMaxPageFields = 30;
+// The clock correction: a value the operator gives clears CCFDataCloned.
+constexpr int kClockCorrectionItem = 106;
 constexpr int kValueBufferSize = 32;
 
 struct EditFieldInfo {

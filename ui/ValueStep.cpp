@@ -6,10 +6,7 @@
 #include "ui/CommandLoop.h"
 #include "ui/Dialogs.h"
 #include "ui/Interface.h"
-
-namespace {
-constexpr int kClockCorrectionItem = 106;
-}
+#include "ui/Screens.h"
 
 int StepCurrentValue(int step)
 {
