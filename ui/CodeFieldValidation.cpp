@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kCodeBufferSize = 26;
-constexpr int kFullAccess = 3;
 
 struct CodeKind {
     int digits;

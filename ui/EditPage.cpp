@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kEditHeadingMessage = 43;
 constexpr int kCodeRepairWarning = 76;
-constexpr int kFullAccess = 3;
-constexpr const char* kUnknownText = "???";
 
 // Which codes hold a digit that a pseudo-enumerated item of the page did not fit.
 struct CodeRepair {
@@ -67,7 +65,7 @@ int BuildEditList(EditFieldInfo& field, CodeRepair& repair)
         GetDataItemWord(kProductTypeItem, READ_WRITE_DATA_SET, &value);
         field.ListValues[0] = static_cast<uint16_t>(value);
         if (GetProductTypeString(static_cast<int>(value & 0xFFFF), &field.EnumTextList[0]) < 0)
-            field.EnumTextList[0] = kUnknownText;
+            field.EnumTextList[0] = kUnknownValueText;
     }
     for (int k = 0; !productType && k < count; ++k) {
         field.ListValues[k] = static_cast<uint16_t>(table[k].Value);

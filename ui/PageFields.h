@@ -5,6 +5,11 @@
 
 #include "ui/Screens.h"
 
+// The access level of an item the operator may change.
+constexpr int kFullAccess = 3;
+// What a list field shows for a value it has no text for.
+constexpr const char* kUnknownValueText = "???";
+
 // Where a field is drawn, and the access level of its item.
 struct FieldPlace {
     int row;

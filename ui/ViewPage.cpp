@@ -14,19 +14,18 @@
 namespace {
 
 constexpr int kViewHeadingMessage = 46;
-constexpr const char* kUnknownText = "???";
 
 // The text of the item's value in the read-only set, or "???" when the value
 // is out of range or has no text.
 const char* ValueText(int item)
 {
     if (RangeCheckDataItem(READ_ONLY_DATA_SET, item, 0, 0) < 0)
-        return kUnknownText;
+        return kUnknownValueText;
     uint32_t value = 0;
     GetDataItemWord(item, READ_ONLY_DATA_SET, &value);
     if (item == kProductTypeItem) {
         const char* name;
-        return GetProductTypeString(static_cast<int>(value & 0xFFFF), &name) < 0 ? kUnknownText : name;
+        return GetProductTypeString(static_cast<int>(value & 0xFFFF), &name) < 0 ? kUnknownValueText : name;
     }
     const EnumValueTable* table = nullptr;
     const int count = GetEnumValues(item, &table, READ_ONLY_DATA_SET);
@@ -36,7 +35,7 @@ const char* ValueText(int item)
             GetTextString(static_cast<int>(table[k].TextIndex), &text);
             return text;
         }
-    return kUnknownText;
+    return kUnknownValueText;
 }
 
 int BuildViewList(EditFieldInfo& field)
