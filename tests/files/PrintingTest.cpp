@@ -106,6 +106,16 @@ TEST_F(PrintingTest, EscStopsAfterTheCurrentPiece)
     EXPECT_EQ(Printed().size(), 73u + 82u);
 }
 
+TEST_F(PrintingTest, PrinterFullWhilePrintingIsGivenUp)
+{
+    // Ready at the start; the first character written finds the device full.
+    host::test::SetSetting("VXN_LPT1", "/dev/full");
+    bios::test::PushKey(kEscape);
+    EXPECT_EQ(DataOutputPrinter(READ_WRITE_DATA_SET), -1);
+    EXPECT_TRUE(ScreenShows(Text(134)));
+    EXPECT_TRUE(bios::test::KeyQueueEmpty());
+}
+
 TEST_F(PrintingTest, NoParallelPort)
 {
     ParallelPortFitted = 0;
