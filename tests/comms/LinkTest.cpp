@@ -19,6 +19,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint64_t kRowReadDeadlineMs = 320; // (11 - 1) x 20 + 120
+// After a failed attempt the line must stay quiet for the longest time a
+// reply may take, the largest frame's: (25 - 1) x 20 + 120.
+constexpr uint64_t kDrainMs = 600;
 
 Bytes Request(const Bytes& payload)
 {
@@ -147,8 +150,8 @@ TEST_F(LinkTest, ShortReplyIsWaitedForUntilTheDeadlineThenSentAgain)
     ASSERT_EQ(Send(RowRead(0), 7, 0), 0);
     ASSERT_EQ(peer_->requests.size(), 2u);
     uint64_t gap = peer_->requests[1].firstMs - peer_->requests[0].lastMs;
-    EXPECT_GE(gap, kRowReadDeadlineMs);
-    EXPECT_LE(gap, kRowReadDeadlineMs + 1 + 12); // the 1 ms pause and the first byte's time
+    EXPECT_GE(gap, kRowReadDeadlineMs + kDrainMs);
+    EXPECT_LE(gap, kRowReadDeadlineMs + kDrainMs + 1 + 12); // the 1 ms pause and the first byte's time
 }
 
 TEST_F(LinkTest, SilentPagerGetsTenAttemptsOfTheFullDeadlineThen51)
@@ -159,13 +162,26 @@ TEST_F(LinkTest, SilentPagerGetsTenAttemptsOfTheFullDeadlineThen51)
     ASSERT_EQ(peer_->requests.size(), size_t(kExchangeAttempts));
     for (size_t i = 1; i < peer_->requests.size(); ++i) {
         uint64_t gap = peer_->requests[i].firstMs - peer_->requests[i - 1].lastMs;
-        EXPECT_GE(gap, kRowReadDeadlineMs) << i;
-        EXPECT_LE(gap, kRowReadDeadlineMs + 1 + 12) << i;
+        EXPECT_GE(gap, kRowReadDeadlineMs + kDrainMs) << i;
+        EXPECT_LE(gap, kRowReadDeadlineMs + kDrainMs + 1 + 12) << i;
     }
     // Counted from the moment the transmit queue is empty, when the last
-    // byte has just started on the line.
-    EXPECT_GE(bios::NowMs() - peer_->requests.back().lastMs, kRowReadDeadlineMs - 10);
-    EXPECT_LT(bios::NowMs() - start, kExchangeAttempts * (kRowReadDeadlineMs + 1 + 16 * 10));
+    // byte has just started on the line; the last attempt is drained too.
+    EXPECT_GE(bios::NowMs() - peer_->requests.back().lastMs, kRowReadDeadlineMs + kDrainMs - 10);
+    EXPECT_LT(bios::NowMs() - start, kExchangeAttempts * (kRowReadDeadlineMs + kDrainMs + 1 + 16 * 10));
+}
+
+// Bytes that come while the line is drained, however long they keep coming,
+// hold the next attempt back until the line has been quiet.
+TEST_F(LinkTest, ARetryWaitsUntilTheLineHasBeenQuietForTheLongestReply)
+{
+    Bytes shortThenNoise(kRowReply.begin(), kRowReply.end() - 1);
+    shortThenNoise.resize(100, 0x55); // about 920 ms of bytes, well past the deadline
+    peer_->queued = {shortThenNoise};
+    peer_->reply = kRowReply;
+    ASSERT_EQ(Send(RowRead(0), 7, 0), 0);
+    ASSERT_EQ(peer_->requests.size(), 2u);
+    EXPECT_GE(peer_->requests[1].firstMs, peer_->requests[0].lastMs + 10 + 100 * 9 + kDrainMs);
 }
 
 TEST_F(LinkTest, FirstErrorExitCodeStaysWhenThePagerLaterFails)
