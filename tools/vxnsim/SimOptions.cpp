@@ -81,6 +81,8 @@ bool ApplyWord(const std::string& name, const std::string& value, bool bare, Sim
         return ToRate(value, &f.corruptRate);
     if (name == "delay")
         return ToLong(value, 10, &number) && number >= 0 && number <= 60000 && (f.delayMs = unsigned(number), true);
+    if (name == "jitter")
+        return ToLong(value, 10, &number) && number >= 0 && number <= 60000 && (f.jitterMs = unsigned(number), true);
     if (name == "twinrequest")
         return ToOneFrame(value, 20, &f.twinRequest);
     if (name == "twinreply")

@@ -28,6 +28,7 @@ struct Faults {
     double dropRate = 0;      // chance that a byte on the line is lost (both directions)
     double corruptRate = 0;   // chance that a byte on the line is changed (both directions)
     unsigned delayMs = 0;     // extra time before each reply
+    unsigned jitterMs = 0;    // and a random time up to this, drawn for each reply
     OneFrameFault twinRequest; // payload byte `argument` of a request changed unseen
     OneFrameFault twinReply;   // payload byte `argument` of a reply changed unseen
     OneFrameFault lateReply;   // a reply started `argument` ms late

@@ -131,6 +131,8 @@ void SimulatedPager::Reply(const std::vector<uint8_t>& payload, double requestEn
     uint8_t firstErrors = TakeOne(faults_.lineErrors) ? pc::kLineFraming : 0;
     ++counts_.replies;
     double startMs = requestEndMs + faults_.delayMs;
+    if (faults_.jitterMs > 0)
+        startMs += std::uniform_real_distribution<double>(0, faults_.jitterMs)(random_);
     if (FallsOnThis(faults_.lateReply))
         startMs += faults_.lateReply.argument;
     for (size_t i = 0; i < frame.size(); ++i) {
