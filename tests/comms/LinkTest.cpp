@@ -184,6 +184,44 @@ TEST_F(LinkTest, ARetryWaitsUntilTheLineHasBeenQuietForTheLongestReply)
     EXPECT_GE(peer_->requests[1].firstMs, peer_->requests[0].lastMs + 10 + 100 * 9 + kDrainMs);
 }
 
+Bytes RowReply(uint8_t first) { return Reply({0x00, first, 2, 3, 4, 5, 6}); }
+
+TEST_F(LinkTest, AReadIsTakenWhenTwoRepliesAgreeOrOneGivesWhatWasExpected)
+{
+    const uint8_t expected[kRowBytes] = {7, 2, 3, 4, 5, 6};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> firstBytes; // of the replies, in order
+        bool withExpected;
+        size_t requests;
+        int result;
+        uint8_t taken;
+    } cases[] = {
+        {"TwoAlike", {1, 1}, false, 2, 0, 1},
+        {"AgreeingWithAnEarlierOne", {1, 2, 1}, false, 3, 0, 1},
+        {"TheExpectedAtOnce", {7}, true, 1, 0, 7},
+        {"NeverAlike", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false, 10, RESULT_PAGER_NOT_RESPONDING, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer_->requests.clear();
+        peer_->queued.clear();
+        for (uint8_t first : c.firstBytes)
+            peer_->queued.push_back(RowReply(first));
+        DOSReturnCode = 0;
+        uint8_t payload[kMaxPayload], row[kRowBytes] = {};
+        EXPECT_EQ(ReadConfirmed(payload, RowReadRequest(payload, 8), row, kRowBytes, c.withExpected ? expected : nullptr),
+                  c.result);
+        EXPECT_EQ(peer_->requests.size(), c.requests);
+        if (c.result == 0) {
+            EXPECT_EQ(row[0], c.taken);
+        } else {
+            EXPECT_EQ(DOSReturnCode, PAGER_NOT_RESPONDING);
+        }
+        bios::test::Advance(100);
+    }
+}
+
 TEST_F(LinkTest, FirstErrorExitCodeStaysWhenThePagerLaterFails)
 {
     DOSReturnCode = FILE_IO_ERROR;
