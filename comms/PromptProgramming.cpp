@@ -64,16 +64,12 @@ int WriteBlocks(PromptData& data, int showStatus, const char* text)
     for (int i = 0; i < count; ++i) {
         const int address = data.offset + i * kPromptBlockBytes;
         const int used = BlockDataBytes(data, i);
-        uint8_t block[kPromptBlockBytes];
+        uint8_t whole[kPromptBlockBytes];
+        uint8_t* block = used < kPromptBlockBytes ? data.lastBlock : whole;
         int result;
-        if (used < kPromptBlockBytes) {
-            if ((result = ReadBlock(data.busAddress, address, block, nullptr)) < 0)
-                return result;
-            std::memcpy(block, data.bytes + i * kPromptBlockBytes, used);
-            std::memcpy(data.lastBlock, block, kPromptBlockBytes);
-        } else {
-            std::memcpy(block, data.bytes + i * kPromptBlockBytes, kPromptBlockBytes);
-        }
+        if (used < kPromptBlockBytes && (result = ReadBlock(data.busAddress, address, block, nullptr)) < 0)
+            return result;
+        std::memcpy(block, data.bytes + i * kPromptBlockBytes, used);
         uint8_t payload[kMaxPayload], reply[kMaxFrame];
         result = SendPagerCommand(payload, reply,
                                   PromptWriteRequest(payload, data.busAddress, address, block, kPromptBlockBytes), 0, 0);
