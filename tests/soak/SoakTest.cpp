@@ -1,7 +1,7 @@
-// Command-mode PROGRAM, RDVERIFY and READ on faulty lines, in virtual time:
-// byte loss, byte corruption, both, replies late by a fixed time, and
-// replies late by a random time up to a bound. A run may fail; it may
-// never end 0 with a wrong pager or a wrong output file.
+// Command-mode PROGRAM, RDVERIFY, READ and RESET on faulty lines, in virtual
+// time: byte loss, byte corruption, both, replies late by a fixed time, and
+// replies late by a random time up to a bound. A run may fail; it may never
+// end 0 with a wrong pager or a wrong output file.
 //
 // VXN_SOAK_RUNS sets the runs per command and line (a few by default, for
 // the test command; scripts/soak.sh runs thousands). Each line prints one
@@ -11,11 +11,11 @@
 // due counts the runs that should end 0 (RDVERIFY runs every other time on a
 // pager that differs from its input file, which must not end 0). wrong
 // counts runs that ended 0 with a wrong output file, a wrong configuration
-// EEPROM or a wrong byte where PROGRAM writes the prompts EEPROM. stray
-// counts runs, however they ended, after which the pager had changed where
-// the command does not write: a corrupted request the pager took as a write
-// elsewhere, which the station has no copy to check against. time is the
-// mean run time of the successful runs over the clean line's.
+// EEPROM or a wrong prompt detail byte. stray counts runs, however they
+// ended, after which the pager had changed where the command does not
+// write: a corrupted request the pager took as a write elsewhere, which the
+// station has no copy to check against. time is the mean run time of the
+// successful runs over the clean line's.
 #include "tests/soak/CommandModeStation.h"
 
 #include "platform/bios/Clock.h"
@@ -84,6 +84,7 @@ protected:
         cleanMs_[CMD_READ] = TimedRun(CMD_READ);
         readFile_ = OutputFile();
         cleanMs_[CMD_RDVERIFY] = TimedRun(CMD_RDVERIFY);
+        cleanMs_[CMD_RESET] = TimedRun(CMD_RESET);
         differing_ = programmed_;
         differing_.config[51] ^= 0x01; // item 107
         ASSERT_TRUE(Images() == programmed_);
@@ -113,7 +114,10 @@ protected:
         const PagerImages after = Images();
         ++tally->runs;
         tally->due += !rdverifyOnDifferingPager;
-        const bool stray = command == CMD_PROGRAM ? PromptsChangedOutsideProgrammedBytes(after) : !(after == before);
+        // PROGRAM and RESET write the configuration EEPROM and the prompt
+        // details; READ and RDVERIFY write nothing.
+        const bool writes = command == CMD_PROGRAM || command == CMD_RESET;
+        const bool stray = writes ? PromptsChangedOutsideProgrammedBytes(after) : !(after == before);
         if (stray)
             std::printf("stray %s command %d exit %d seed %u\n", GetParam().name.c_str(), command, exitCode, seed);
         tally->stray += stray;
@@ -121,7 +125,9 @@ protected:
             ++tally->failures[exitCode];
             return;
         }
-        const bool right = command == CMD_PROGRAM ? after.config == programmed_.config && ProgrammedPromptBytesRight(after)
+        const bool pagerRight = after.config == programmed_.config && ProgrammedPromptBytesRight(after);
+        const bool right = command == CMD_PROGRAM ? pagerRight
+                           : command == CMD_RESET ? pagerRight && OutputFile() == readFile_
                            : command == CMD_READ  ? OutputFile() == readFile_
                                                   : !rdverifyOnDifferingPager;
         if (!right) {
@@ -175,7 +181,7 @@ TEST_P(SoakTest, NoRunEndsZeroWithAWrongPagerOrFile)
     const struct {
         int command;
         const char* name;
-    } commands[] = {{CMD_PROGRAM, "PROGRAM"}, {CMD_RDVERIFY, "RDVERIFY"}, {CMD_READ, "READ"}};
+    } commands[] = {{CMD_PROGRAM, "PROGRAM"}, {CMD_RDVERIFY, "RDVERIFY"}, {CMD_READ, "READ"}, {CMD_RESET, "RESET"}};
     const int runs = RunsPerCommand();
     const uint32_t lineSeed = uint32_t(std::hash<std::string>{}(GetParam().name));
     for (const auto& c : commands) {
