@@ -1,6 +1,11 @@
 #include "ui/DialogWindow.h"
 
+#include <initializer_list>
+
+#include "comms/Link.h"
 #include "platform/kit/KitErrors.h"
+#include "ui/HelpWindow.h"
+#include "ui/Interface.h"
 
 int OpenFramedWindow(int rows, int columns, int entry, const char* title, int row, int column,
                      kit::WINDOWPTR* window, int visibleColumns)
@@ -16,5 +21,20 @@ int OpenFramedWindow(int rows, int columns, int entry, const char* title, int ro
         result = kit::vmtitle(w, title, kit::TITLE_TOP, kit::TITLE_LEFT, entry);
     if (result == kit::KIT_OK)
         result = kit::vlocate(w, row, column);
+    return result;
+}
+
+int SetUpEntryField(kit::TRANSACTION t, kit::KeyRoutine filter)
+{
+    int result = 0;
+    for (int slot : {kit::SLOT_CONTENT_OTHER, kit::SLOT_CONTENT_CURRENT, kit::SLOT_CONTENT_EDITING})
+        if (result >= 0)
+            result = KitResult(kit::vdefslot(t, slot, COLOUR_CONTENT));
+    if (result >= 0)
+        result = KitResult(kit::defidle(t, Keepalive));
+    if (result >= 0)
+        result = KitResult(kit::dethelp(t, HelpRoutine));
+    if (result >= 0)
+        result = KitResult(kit::detrpkey(t, filter));
     return result;
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "comms/Link.h"
 #include "core/Configuration.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
@@ -17,7 +16,6 @@
 #include "platform/kit/KitErrors.h"
 #include "ui/DialogWindow.h"
 #include "ui/FileDialogs.h"
-#include "ui/HelpWindow.h"
 #include "ui/Interface.h"
 
 namespace {
@@ -50,15 +48,8 @@ bool FileNameAcceptable(const std::string& name)
 int BuildEntry(kit::TRANSACTION t, char* buffer)
 {
     int result = KitResult(kit::vdeffld(t, 0, kit::FIELD_TEXT, 0, 0, nullptr, kFieldColumn, kPicture, buffer));
-    for (int slot : {kit::SLOT_CONTENT_OTHER, kit::SLOT_CONTENT_CURRENT, kit::SLOT_CONTENT_EDITING})
-        if (result >= 0)
-            result = KitResult(kit::vdefslot(t, slot, COLOUR_CONTENT));
     if (result >= 0)
-        result = KitResult(kit::defidle(t, Keepalive));
-    if (result >= 0)
-        result = KitResult(kit::dethelp(t, HelpRoutine));
-    if (result >= 0)
-        result = KitResult(kit::detrpkey(t, FilenameKeyFilter));
+        result = SetUpEntryField(t, FilenameKeyFilter);
     if (result >= 0)
         result = KitResult(kit::defvalfn(t, ValidateFilename));
     return result;

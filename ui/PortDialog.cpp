@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "comms/Hardware.h"
-#include "comms/Link.h"
 #include "core/Configuration.h"
 #include "core/Program.h"
 #include "core/ResultCodes.h"
@@ -11,7 +10,6 @@
 #include "platform/kit/Form.h"
 #include "platform/kit/KitErrors.h"
 #include "ui/DialogWindow.h"
-#include "ui/HelpWindow.h"
 #include "ui/Interface.h"
 #include "ui/PortDialog.h"
 
@@ -24,16 +22,7 @@ constexpr int kPortRows = 1, kPortColumns = 14, kPortRow = 12, kPortColumn = 33,
 int BuildChoice(kit::TRANSACTION t, const char* const* ports, uint16_t* choice)
 {
     int result = KitResult(kit::vdefenum(t, 0, 0, 0, nullptr, kFieldColumn, ports, choice));
-    for (int slot : {kit::SLOT_CONTENT_OTHER, kit::SLOT_CONTENT_CURRENT, kit::SLOT_CONTENT_EDITING})
-        if (result >= 0)
-            result = KitResult(kit::vdefslot(t, slot, COLOUR_CONTENT));
-    if (result >= 0)
-        result = KitResult(kit::defidle(t, Keepalive));
-    if (result >= 0)
-        result = KitResult(kit::dethelp(t, HelpRoutine));
-    if (result >= 0)
-        result = KitResult(kit::detrpkey(t, COMPortKeyFilter));
-    return result;
+    return result < 0 ? result : SetUpEntryField(t, COMPortKeyFilter);
 }
 
 } // namespace
