@@ -2,6 +2,7 @@
 // tests stop the process.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -49,6 +50,9 @@ int ReplaceFile(const char* oldPath, const char* newPath) {
     std::string hostPath;
     long result = RunOnPath(oldPath, Access::Write, hostPath, [&](const std::string& from) -> long {
         std::string to = host::HostPath(newPath);
+        struct stat info;
+        if (IsProgramName(to) && ::stat(from.c_str(), &info) == 0) // runnable under its new name
+            ::chmod(from.c_str(), (info.st_mode & 07777) | ((info.st_mode & 0444) >> 2));
         FileStep();
         if (::rename(from.c_str(), to.c_str()) != 0) return -1;
         return SyncDirectoryOf(to);

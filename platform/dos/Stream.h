@@ -29,6 +29,9 @@ FILE* OpenStream(FILE* stream);
 // Closes every open stream (at program exit).
 void CloseAllStreams();
 
+// New program files (*.EXE, *.COM) can be run on the host.
+bool IsProgramName(const std::string& hostPath);
+
 // A step of a durable write (a write, commit or rename reaching the host).
 // Tests stop the process at a chosen step (test::KillAtFileStep).
 void FileStep();

@@ -50,11 +50,8 @@ bool ParseMode(const char* mode, OpenMode& parsed) {
     return true;
 }
 
-// New program files (*.EXE, *.COM) can be run on the host.
 mode_t CreationMode(const std::string& hostPath) {
-    size_t n = hostPath.size();
-    bool program = n > 4 && (hostPath.compare(n - 4, 4, ".EXE") == 0 || hostPath.compare(n - 4, 4, ".COM") == 0);
-    return program ? 0777 : 0666;
+    return IsProgramName(hostPath) ? 0777 : 0666;
 }
 
 // open(2) with the DOS rules: no directories, no writing to read-only files.
@@ -71,6 +68,11 @@ long OpenHostFile(const std::string& hostPath, int flags) {
 }
 
 } // namespace
+
+bool IsProgramName(const std::string& hostPath) {
+    size_t n = hostPath.size();
+    return n > 4 && (hostPath.compare(n - 4, 4, ".EXE") == 0 || hostPath.compare(n - 4, 4, ".COM") == 0);
+}
 
 FILE* OpenStream(FILE* stream) {
     std::lock_guard guard(streamLock);
