@@ -237,7 +237,6 @@ void Uart::TransmitDone(uint64_t generation)
         thrEmptyPending_ = true;
         UpdateInterrupt();
     }
-    bios::Notify();
 }
 
 void Uart::Received(uint8_t byte, uint8_t lineErrors)
@@ -293,7 +292,6 @@ void Uart::TakeReceived(uint64_t generation)
         lsr_ |= uint8_t(kLsrDataReady | (item.second & kLineErrorBits));
         UpdateInterrupt();
     }
-    bios::Notify();
 }
 
 void Uart::ModemLines(uint8_t lines, uint8_t deltas)
@@ -307,7 +305,6 @@ void Uart::ModemLines(uint8_t lines, uint8_t deltas)
             ApplyModemLines(lines, deltas);
             UpdateInterrupt();
         }
-        bios::Notify();
     });
 }
 
@@ -338,7 +335,6 @@ void Uart::LineErrors(uint8_t errors)
             lsr_ |= errors & kLineErrorBits;
             UpdateInterrupt();
         }
-        bios::Notify();
     });
 }
 
@@ -359,7 +355,6 @@ void Uart::LineFailed(const std::string& reason)
         }
         if (reported)
             reported(reason);
-        bios::Notify();
     });
 }
 

@@ -8,6 +8,9 @@
 // or by writing THR), modem status (00h; cleared by reading MSR). The interrupt
 // output is IER-enabled source pending AND OUT2.
 //
+// Line events (a character in, THRE, modem and line status) run as events of
+// the bios clock, which wakes every waiter after each one.
+//
 // Timing: a character takes CharacterTimeUs of the programmed format on the
 // line, both ways, on the bios clock. THRE is set only when a character has
 // left the line (or moved on from the holding register into the shifter
