@@ -1,7 +1,8 @@
 // A serial port served over the network by an RFC 2217 server (ser2net and
-// others). One thread per line does all the waiting: it connects, negotiates,
-// reads and sends what the socket did not take at once. The UART's calls
-// never block: they queue their bytes and try one non-blocking send.
+// others): the client session (Rfc2217Session.h) on a socket. One thread per
+// line does all the waiting: it connects, reads and sends what the socket did
+// not take at once. The UART's calls never block: they queue their bytes and
+// try one non-blocking send.
 //
 // A connection that cannot be made, is refused or closed, or stops taking
 // bytes (pending output that makes no progress for kStallMs, or more than
@@ -12,7 +13,7 @@
 // last report is older than kModemStateFreshMs, ask the server for the
 // current state; the answer updates the UART when it comes.
 #include "platform/pc/LineBackend.h"
-#include "platform/pc/Rfc2217Protocol.h"
+#include "platform/pc/Rfc2217Session.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -41,48 +42,24 @@ constexpr int kNegotiationWaitMs = 2000;
 constexpr int kStallMs = 2000;
 constexpr size_t kMaxPendingBytes = 64 * 1024;
 constexpr int kModemStateFreshMs = 5;
-constexpr int kModemQueryRepeatMs = 100; // a query left unanswered is asked again after this
 
 int64_t SteadyMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
 }
 
-bool Wanted(uint8_t option) { return option == kOptionBinary || option == kOptionSga || option == kOptionComPort; }
-
-uint8_t ParityCode(Parity parity)
-{
-    switch (parity) {
-    case Parity::Odd: return 2;
-    case Parity::Even: return 3;
-    case Parity::Mark: return 4;
-    case Parity::Space: return 5;
-    default: return 1;
-    }
-}
-
-uint8_t StopSizeCode(int stopHalfBits) { return stopHalfBits == 2 ? 1 : stopHalfBits == 3 ? 3 : 2; }
-
-// Option states of the Q method (RFC 1143), one side of one option: each
-// request is answered once and answers to our own requests are not answered.
-enum class Q : uint8_t { No, Yes, WantNo, WantYes };
-
 class Rfc2217Line final : public LineBackend {
 public:
     Rfc2217Line(std::string host, std::string port, LineSide& side)
         : host_(std::move(host)), port_(std::move(port)), side_(side), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          decoder_({[this](uint8_t b) { side_.Received(b, 0); },
-                    [this](uint8_t verb, uint8_t option) { Negotiation(verb, option); },
-                    [this](const std::vector<uint8_t>& sub) { Subnegotiation(sub); }})
+          session_({[this](uint8_t b) { side_.Received(b, 0); },
+                    [this](uint8_t lines) {
+                        modemLines_ = lines;
+                        modemStateMs_ = SteadyMs();
+                        side_.ModemLines(lines, 0);
+                    },
+                    [this](uint8_t errors) { side_.LineErrors(errors); }})
     {
-        for (uint8_t option : {kOptionBinary, kOptionSga, kOptionComPort}) {
-            AppendNegotiation(out_, kWill, option);
-            us_[option] = Q::WantYes;
-        }
-        for (uint8_t option : {kOptionBinary, kOptionSga}) {
-            AppendNegotiation(out_, kDo, option);
-            him_[option] = Q::WantYes;
-        }
         worker_ = std::thread([this] { Run(); });
     }
     ~Rfc2217Line() override
@@ -98,26 +75,19 @@ public:
     void Configure(const LineSettings& settings) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        settings_ = settings;
-        if (accepted_)
-            QueueSettingsLocked();
+        session_.Configure(settings);
         SendLocked();
     }
     void SetModemControl(bool dtr, bool rts) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        dtr_ = dtr;
-        rts_ = rts;
-        if (accepted_) {
-            QueueModemControlLocked();
-            QueueModemQueryLocked(true);
-        }
+        session_.SetModemControl(dtr, rts);
         SendLocked();
     }
     void Transmit(uint8_t byte, uint64_t) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        AppendData(out_, byte);
+        session_.Transmit(byte);
         SendLocked();
     }
     std::optional<uint8_t> CurrentModemLines() override
@@ -125,8 +95,9 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         if (failed_)
             return uint8_t(0);
-        if (accepted_ && SteadyMs() > modemStateMs_ + kModemStateFreshMs) {
-            QueueModemQueryLocked(false);
+        int64_t now = SteadyMs();
+        if (now > modemStateMs_ + kModemStateFreshMs) {
+            session_.QueryModemState(now);
             SendLocked();
         }
         return modemLines_;
@@ -142,17 +113,18 @@ private:
     // Sends what the socket takes now; the worker waits for room for the rest.
     void SendLocked()
     {
+        std::vector<uint8_t>& out = session_.Output();
         if (failed_)
             return;
-        if (out_.size() > kMaxPendingBytes) {
+        if (out.size() - sent_ > kMaxPendingBytes) {
             FailLocked("the server does not take the data sent");
             return;
         }
-        if (!connected_ || out_.empty())
+        if (!connected_ || out.empty())
             return;
-        bool wasWaiting = sent_ < out_.size() && stalledSinceMs_ != 0;
-        while (sent_ < out_.size()) {
-            ssize_t n = send(fd_, out_.data() + sent_, out_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
+        bool workerWaits = stalledSinceMs_ != 0;
+        while (sent_ < out.size()) {
+            ssize_t n = send(fd_, out.data() + sent_, out.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -160,14 +132,15 @@ private:
             sent_ += size_t(n);
             stalledSinceMs_ = 0;
         }
-        if (sent_ == out_.size()) {
-            out_.clear();
+        if (sent_ == out.size() || sent_ >= 4096) {
+            out.erase(out.begin(), out.begin() + std::ptrdiff_t(sent_));
             sent_ = 0;
-            return;
+            if (out.empty())
+                return;
         }
         if (stalledSinceMs_ == 0)
             stalledSinceMs_ = SteadyMs();
-        if (!wasWaiting)
+        if (!workerWaits)
             Wake(); // the worker now waits for room
     }
 
@@ -176,7 +149,7 @@ private:
         if (failed_)
             return;
         failed_ = true;
-        out_.clear();
+        session_.Output().clear();
         sent_ = 0;
         modemLines_ = 0;
         if (fd_ >= 0)
@@ -207,21 +180,24 @@ private:
         }
         int64_t negotiationDeadline = SteadyMs() + kNegotiationWaitMs;
         while (!stop_) {
-            bool waitingToSend, accepted;
+            bool waitingToSend, accepted, refused;
             int64_t stalledSince;
             {
                 std::lock_guard<std::mutex> guard(mutex_);
                 if (failed_)
                     return;
-                waitingToSend = sent_ < out_.size();
+                waitingToSend = sent_ < session_.Output().size();
                 stalledSince = stalledSinceMs_;
-                accepted = accepted_;
+                accepted = session_.Accepted();
+                refused = session_.Refused();
             }
             int64_t now = SteadyMs();
+            if (refused)
+                return Fail("the server refuses the COM-PORT-OPTION");
             if (waitingToSend && stalledSince && now - stalledSince >= kStallMs)
                 return Fail("the server stopped taking data");
             if (!accepted && now >= negotiationDeadline)
-                return Fail(refused_ ? "the server refuses the COM-PORT-OPTION" : "no answer to the COM-PORT-OPTION");
+                return Fail("no answer to the COM-PORT-OPTION");
             int64_t until = accepted ? -1 : negotiationDeadline;
             if (waitingToSend && stalledSince)
                 until = until < 0 ? stalledSince + kStallMs : std::min(until, stalledSince + kStallMs);
@@ -234,7 +210,7 @@ private:
                 [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
             }
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR) && !Receive())
-                return Fail(refused_ ? "the server refuses the COM-PORT-OPTION" : "the server closed the connection");
+                return Fail("the server closed the connection");
             if (fds[0].revents & POLLOUT) {
                 std::lock_guard<std::mutex> guard(mutex_);
                 SendLocked();
@@ -251,104 +227,10 @@ private:
             return errno == EAGAIN || errno == EINTR;
         if (n == 0)
             return false;
-        decoder_.Feed(buffer, size_t(n));
         std::lock_guard<std::mutex> guard(mutex_);
-        return !refused_;
-    }
-
-    void Negotiation(uint8_t verb, uint8_t option)
-    {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (verb == kDo || verb == kDont)
-            Answer(us_[option], verb == kDo, option, kWill, kWont);
-        else
-            Answer(him_[option], verb == kWill, option, kDo, kDont);
-        if (option != kOptionComPort)
-            return;
-        if (us_[option] == Q::Yes && !accepted_) {
-            accepted_ = true;
-            QueueAllLocked();
-        } else if (us_[option] == Q::No) {
-            refused_ = true; // refused, or switched off once accepted: no serial port behind it
-        }
+        session_.Feed(buffer, size_t(n));
         SendLocked();
-    }
-
-    // One side of the Q method: a request (enable or disable) from the peer
-    // in state q; yes and no are the verbs of our answer.
-    void Answer(Q& q, bool enable, uint8_t option, uint8_t yes, uint8_t no)
-    {
-        if (enable) {
-            if (q == Q::No) {
-                bool agree = Wanted(option);
-                q = agree ? Q::Yes : Q::No;
-                AppendNegotiation(out_, agree ? yes : no, option);
-            } else if (q != Q::Yes) {
-                q = q == Q::WantYes ? Q::Yes : Q::No; // WantNo answered with enable: an error, stay off
-            }
-        } else if (q == Q::Yes) {
-            q = Q::No;
-            AppendNegotiation(out_, no, option);
-        } else {
-            q = Q::No;
-        }
-    }
-
-    void Subnegotiation(const std::vector<uint8_t>& sub)
-    {
-        if (sub.size() < 3 || sub[0] != kOptionComPort)
-            return;
-        if (sub[1] == kNotifyModemstate + kServerOffset) {
-            uint8_t lines = uint8_t(sub[2] & 0xF0);
-            {
-                std::lock_guard<std::mutex> guard(mutex_);
-                modemLines_ = lines;
-                modemStateMs_ = SteadyMs();
-                queryAtMs_ = 0;
-            }
-            side_.ModemLines(lines, 0);
-        } else if (sub[1] == kNotifyLinestate + kServerOffset && (sub[2] & kLineErrorBits)) {
-            side_.LineErrors(uint8_t(sub[2] & kLineErrorBits));
-        }
-    }
-
-    void QueueAllLocked()
-    {
-        AppendComPortCommand(out_, kSetControl, {kControlNoFlowControl});
-        AppendComPortCommand(out_, kSetLinestateMask, {kLineErrorBits});
-        AppendComPortCommand(out_, kSetModemstateMask, {0xFF});
-        QueueSettingsLocked();
-        QueueModemControlLocked();
-        QueueModemQueryLocked(true);
-    }
-    void QueueSettingsLocked()
-    {
-        if (!settings_)
-            return;
-        const LineSettings& s = *settings_;
-        if (s.baud)
-            AppendComPortCommand(out_, kSetBaudrate,
-                                 {uint8_t(s.baud >> 24), uint8_t(s.baud >> 16), uint8_t(s.baud >> 8), uint8_t(s.baud)});
-        AppendComPortCommand(out_, kSetDatasize, {uint8_t(s.dataBits)});
-        AppendComPortCommand(out_, kSetParity, {ParityCode(s.parity)});
-        AppendComPortCommand(out_, kSetStopsize, {StopSizeCode(s.stopHalfBits)});
-    }
-    void QueueModemControlLocked()
-    {
-        if (!dtr_ || !rts_)
-            return;
-        AppendComPortCommand(out_, kSetControl, {*dtr_ ? kControlDtrOn : kControlDtrOff});
-        AppendComPortCommand(out_, kSetControl, {*rts_ ? kControlRtsOn : kControlRtsOff});
-    }
-    // A query after a change of DTR or RTS always goes out; otherwise at most
-    // one at a time, and one left unanswered is asked again later.
-    void QueueModemQueryLocked(bool afterChange)
-    {
-        int64_t now = SteadyMs();
-        if (!afterChange && queryAtMs_ != 0 && now - queryAtMs_ < kModemQueryRepeatMs)
-            return;
-        queryAtMs_ = now;
-        AppendComPortCommand(out_, kNotifyModemstate, {});
+        return true;
     }
 
     int Connect(std::string* error)
@@ -398,23 +280,16 @@ private:
     LineSide& side_;
     const int wake_;
     int fd_ = -1;
-    Decoder decoder_; // worker thread only
     std::thread worker_;
     std::atomic<bool> stop_{false};
 
     std::mutex mutex_; // everything below
-    std::vector<uint8_t> out_;
-    size_t sent_ = 0;
+    Session session_;
+    size_t sent_ = 0; // bytes of the session's output already sent
     int64_t stalledSinceMs_ = 0;
     bool connected_ = false, failed_ = false;
-    Q us_[256] = {};
-    Q him_[256] = {};
-    bool accepted_ = false, refused_ = false;
-    std::optional<LineSettings> settings_;
-    std::optional<bool> dtr_, rts_;
     uint8_t modemLines_ = 0;
     int64_t modemStateMs_ = 0;
-    int64_t queryAtMs_ = 0;
 };
 
 } // namespace
