@@ -96,6 +96,10 @@ namespace test {
 // from 1; 0 switches it off. The steps are the host writes, commits and
 // renames of streams and ReplaceFile.
 void KillAtFileStep(int step);
+// Serves a DOS path from memory: streams opened on it read and write these
+// bytes, not a file of the drive (fuzz targets, one input after another).
+void SetMemoryFile(const char* dosPath, const void* data, size_t size);
+void ClearMemoryFiles();
 } // namespace test
 
 } // namespace dos

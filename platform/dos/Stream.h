@@ -32,6 +32,10 @@ void CloseAllStreams();
 // New program files (*.EXE, *.COM) can be run on the host.
 bool IsProgramName(const std::string& hostPath);
 
+// A handle on the memory file of a DOS path (test::SetMemoryFile), emptied
+// first when truncate is set; -1 when the path has none.
+int OpenMemoryFile(const char* dosPath, bool truncate);
+
 // A step of a durable write (a write, commit or rename reaching the host).
 // Tests stop the process at a chosen step (test::KillAtFileStep).
 void FileStep();

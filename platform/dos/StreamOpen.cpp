@@ -88,11 +88,14 @@ FILE* fopen(const char* path, const char* mode) {
     }
     std::string hostPath;
     bool created = false;
-    long handle = RunOnPath(path, parsed.writable ? Access::Write : Access::Read, hostPath, [&](const std::string& host) {
-        struct stat info;
-        created = (parsed.flags & O_CREAT) && ::lstat(host.c_str(), &info) != 0;
-        return OpenHostFile(host, parsed.flags);
-    });
+    long handle = OpenMemoryFile(path, parsed.flags & O_TRUNC);
+    if (handle < 0) {
+        handle = RunOnPath(path, parsed.writable ? Access::Write : Access::Read, hostPath, [&](const std::string& host) {
+            struct stat info;
+            created = (parsed.flags & O_CREAT) && ::lstat(host.c_str(), &info) != 0;
+            return OpenHostFile(host, parsed.flags);
+        });
+    }
     if (handle < 0) return nullptr;
     auto stream = std::make_unique<FILE>();
     stream->hostPath = hostPath;
