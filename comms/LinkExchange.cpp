@@ -52,9 +52,13 @@ void WaitTxEmpty()
     bios::WaitUntil([] { return IsTxEmpty() != 0; }, bios::kForever);
 }
 
+// A line still busy after this long carries no reply that could be trusted.
+constexpr uint64_t kLongestDrainMs = 3000;
+
 // Discards what arrives until nothing has come for the longest time a reply
-// may take: no reply to an earlier attempt is left on its way.
-void DrainLine()
+// may take: no reply to an earlier attempt is left on its way. False when the
+// line does not fall quiet within kLongestDrainMs (a flooding peer).
+bool DrainLine()
 {
     const auto discardSome = [] {
         uint8_t bytes[kMaxFrame];
@@ -62,8 +66,11 @@ void DrainLine()
         ReadString(bytes, &count);
         return count > 0;
     };
-    while (bios::WaitUntil(discardSome, bios::NowMs() + kLongestReplyMs)) {
-    }
+    const uint64_t giveUp = bios::NowMs() + kLongestDrainMs;
+    while (bios::WaitUntil(discardSome, bios::NowMs() + kLongestReplyMs))
+        if (bios::NowMs() >= giveUp)
+            return false;
+    return true;
 }
 
 int LengthByte() { return int(int8_t(RxFrame[2])); }
@@ -129,7 +136,8 @@ int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expe
             std::memcpy(reply, RxFrame, std::min(replyBytes, expectLength));
             return RESULT_OK;
         }
-        DrainLine();
+        if (!DrainLine())
+            break;
     }
     RecordExitCode(PAGER_NOT_RESPONDING);
     return RESULT_PAGER_NOT_RESPONDING;

@@ -184,6 +184,39 @@ TEST_F(LinkTest, ARetryWaitsUntilTheLineHasBeenQuietForTheLongestReply)
     EXPECT_GE(peer_->requests[1].firstMs, peer_->requests[0].lastMs + 10 + 100 * 9 + kDrainMs);
 }
 
+// A peer that answers a request with bytes at the line's rate for a minute.
+class FloodingPeer final : public pc::LineDevice {
+public:
+    size_t requestBytes = 0;
+    void Connected(pc::DeviceLine& line) override { line_ = &line; }
+    void Received(uint8_t) override
+    {
+        if (requestBytes++ == 0)
+            Flood(bios::NowMs() + 60000);
+    }
+    void ModemControl(bool, bool) override {}
+
+private:
+    void Flood(uint64_t untilMs)
+    {
+        line_->Send(0x55);
+        if (bios::NowMs() < untilMs)
+            line_->Schedule(bios::NowMs() + 9, [this, untilMs] { Flood(untilMs); });
+    }
+    pc::DeviceLine* line_ = nullptr;
+};
+
+TEST_F(LinkTest, ALineThatNeverFallsQuietEndsTheExchange)
+{
+    CloseLinkPort();
+    auto flood = std::make_shared<FloodingPeer>();
+    OpenLinkPort(flood);
+    const uint64_t start = bios::NowMs();
+    EXPECT_EQ(Send(RowRead(0), 7, 0), RESULT_PAGER_NOT_RESPONDING);
+    EXPECT_EQ(flood->requestBytes, Request(RowRead(0)).size()) << "no attempt into the noise";
+    EXPECT_LT(bios::NowMs() - start, 4000u) << "virtual time: the drain gives up";
+}
+
 Bytes RowReply(uint8_t first) { return Reply({0x00, first, 2, 3, 4, 5, 6}); }
 
 TEST_F(LinkTest, AReadIsTakenWhenTwoRepliesAgreeOrOneGivesWhatWasExpected)
