@@ -26,13 +26,10 @@ bool ImageBit(int position) { return EEPROMMap[position / 8] >> (position % 8) &
 
 } // namespace
 
-int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes])
+int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes], const uint8_t* expected)
 {
-    uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    const int result = SendPagerCommand(payload, reply, RowReadRequest(payload, rowAddress), kRowReadReply, 0);
-    if (result == 0)
-        std::memcpy(row, reply + 1, kRowBytes);
-    return result;
+    uint8_t payload[kMaxPayload];
+    return ReadConfirmed(payload, RowReadRequest(payload, rowAddress), row, kRowBytes, expected);
 }
 
 int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes])
@@ -52,7 +49,10 @@ int ReadEEPROMImage(int showStatus, int mode)
     for (int row = 0; row < kEEPROMRows; ++row) {
         if (mode == EEPROM_VERIFYING && RowProtected(row))
             continue;
-        int result = ReadPagerRow(row * kEEPROMRowSize, EEPROMMap + row * kEEPROMRowSize);
+        uint8_t* bytes = EEPROMMap + row * kEEPROMRowSize;
+        uint8_t held[kRowBytes];
+        std::memcpy(held, bytes, kRowBytes);
+        int result = ReadPagerRow(row * kEEPROMRowSize, bytes, mode == EEPROM_READING ? nullptr : held);
         if (result < 0)
             return result;
         if (showStatus && (result = ShowStatusText(text, RowPercent(row))) < 0)
@@ -79,6 +79,30 @@ int WriteEEPROMImage(int showStatus, int writeAll)
             return result;
     }
     return 0;
+}
+
+int ComparePagerWithImage()
+{
+    for (int row = 0; row < kEEPROMRows; ++row) {
+        const uint8_t* expected = EEPROMMap + row * kEEPROMRowSize;
+        uint8_t bytes[kRowBytes];
+        const int result = ReadPagerRow(row * kEEPROMRowSize, bytes, expected);
+        if (result < 0)
+            return result;
+        if (std::memcmp(bytes, expected, kRowBytes) != 0) {
+            RecordExitCode(DATA_ITEM_MISMATCH);
+            return RESULT_VERIFY_DIFFERENCE;
+        }
+    }
+    return 0;
+}
+
+bool SamePagerRows(const uint8_t* image, const uint8_t* other)
+{
+    for (int row = 0; row < kEEPROMRows; ++row)
+        if (std::memcmp(image + row * kEEPROMRowSize, other + row * kEEPROMRowSize, kRowBytes) != 0)
+            return false;
+    return true;
 }
 
 int CheckEEPROMRange(int byte, int bit, int length)

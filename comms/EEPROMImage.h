@@ -22,16 +22,24 @@ enum EEPROMReadModes : int {
 
 extern uint8_t EEPROMMap[kEEPROMBytes];
 
-// The six bytes of a row of the pager, by its row address (0, 8 ... 56).
-int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes]);
+// The six bytes of a row of the pager, by its row address (0, 8 ... 56), as
+// two reads agree on them or as one read gives `expected` (when not null).
+int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes], const uint8_t* expected = nullptr);
 int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes]);
 
 // Rows from the pager into the image; positions 6 and 7 and skipped rows keep
-// what the image held.
+// what the image held. Verifying, a row that reads as the image holds it (as
+// it was written) needs no second read.
 int ReadEEPROMImage(int showStatus, int mode);
 // Rows from the image to the pager; row 1 is skipped for POS and SERVICING
 // unless writeAll.
 int WriteEEPROMImage(int showStatus, int writeAll);
+
+// Every row read back from the pager and compared with the image: 0, or
+// -1026 with exit code 70 at the first row that differs.
+int ComparePagerWithImage();
+// Whether positions 0 to 5 of every row agree in two images.
+bool SamePagerRows(const uint8_t* image, const uint8_t* other);
 
 // 0 when the field starts and ends in positions 0 to 5 of a row; else -1033
 // with exit code 100.

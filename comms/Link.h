@@ -55,6 +55,12 @@ int SendPagerCommand(const uint8_t* payload, uint8_t* reply, int length, int rep
 // to ten attempts; on success the first expectLength bytes of the reply frame
 // are copied to reply. 0, or -1028 with exit code 51 recorded.
 int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expectLength, int acceptFF);
+// Sends a read request (a bus script whose reply is an unused status byte
+// and the count bytes read) until two replies agree on the bytes read, or one
+// gives `expected` (when not null); then the bytes read are in data. At most
+// kExchangeAttempts requests: replies that never agree are -1028 with exit
+// code 51; a failed request ends it with its result.
+int ReadConfirmed(const uint8_t* payload, int length, uint8_t* data, int count, const uint8_t* expected);
 // Programming-mode request, mode request, controller set-up: 0 or the first
 // failure.
 int EnterProgrammingMode();

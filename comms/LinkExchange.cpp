@@ -1,4 +1,9 @@
 // Request and reply frames and the exchange with its deadlines and retries.
+//
+// A reply is taken only from bytes that arrive after the request is out and
+// before its deadline; after a failed attempt the line is drained until it
+// has been quiet for the longest time any reply may take, so a late reply
+// costs a retry and is never taken as the answer to a later request.
 #include "comms/Link.h"
 
 #include "comms/SerialPort.h"
@@ -17,6 +22,12 @@ namespace {
 constexpr uint64_t kMsPerExpectedByte = 20;
 constexpr uint64_t kMsAddedOnce = 120;
 constexpr unsigned kPauseBeforeSendMs = 1;
+
+// Time allowed for a reply of `expected` bytes, from the moment the request
+// has been handed to the UART.
+uint64_t ReplyTimeMs(int expected) { return uint64_t(expected - 1) * kMsPerExpectedByte + kMsAddedOnce; }
+
+const uint64_t kLongestReplyMs = ReplyTimeMs(kMaxFrame);
 
 // Takes reply bytes one at a time until `expected` are in RxFrame or the
 // deadline passes; woken by every byte the serial interrupt queues.
@@ -41,17 +52,33 @@ void WaitTxEmpty()
     bios::WaitUntil([] { return IsTxEmpty() != 0; }, bios::kForever);
 }
 
+// Discards what arrives until nothing has come for the longest time a reply
+// may take: no reply to an earlier attempt is left on its way.
+void DrainLine()
+{
+    const auto discardSome = [] {
+        uint8_t bytes[kMaxFrame];
+        int count = kMaxFrame;
+        ReadString(bytes, &count);
+        return count > 0;
+    };
+    while (bios::WaitUntil(discardSome, bios::NowMs() + kLongestReplyMs)) {
+    }
+}
+
 int LengthByte() { return int(int8_t(RxFrame[2])); }
 
 bool Attempt(const uint8_t* frame, int sendLength, int expectLength, bool acceptFF, int* replyBytes)
 {
-    ClearRxBuffer();
     bios::delay(kPauseBeforeSendMs);
     SendString(frame, sendLength);
     int expected = expectLength;
     bool extended = false;
     WaitTxEmpty();
-    uint64_t deadline = bios::NowMs() + uint64_t(expected - 1) * kMsPerExpectedByte + kMsAddedOnce;
+    // The pager answers only once the whole request is in: what came before
+    // belongs to no reply of this request.
+    ClearRxBuffer();
+    uint64_t deadline = bios::NowMs() + ReplyTimeMs(expected);
     TimeReceivedRxByte = 0;
     int received = 0;
     CollectBytes(received, expected, deadline);
@@ -102,6 +129,7 @@ int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expe
             std::memcpy(reply, RxFrame, std::min(replyBytes, expectLength));
             return RESULT_OK;
         }
+        DrainLine();
     }
     RecordExitCode(PAGER_NOT_RESPONDING);
     return RESULT_PAGER_NOT_RESPONDING;

@@ -36,8 +36,14 @@ int WritePagerData(int showStatus, int writeAll);
 // Reads the pager back and compares it with the read-write data set; the first
 // differing item number goes to *mismatchItem (-1 when there is none).
 int VerifyPagerData(int showStatus, int allRows, int* mismatchItem);
+// VerifyPagerData right after WritePagerData: the items compared, and every
+// row written read back byte for byte (a difference outside the items has
+// no mismatch item).
+int VerifyWrittenPagerData(int showStatus, int allRows, int* mismatchItem);
 // The reset sequence: flag bits of items 105 and 166 set, release, the pager
-// restarts, the two bytes put back.
+// restarts, the two bytes put back; then every row is read back. EEPROMMap
+// holds the pager's rows (as just read or verified), and the pager must end
+// as it holds them.
 int RestartPager();
 
 // Single fields read straight from the pager: 0 to 255 or negative.

@@ -66,7 +66,7 @@ int ProgramPagerCommandMode(int withPrompts)
     int mismatch = -1;
     if ((result = ReadInputFile()) < 0 || (result = TakeMaskNumber()) < 0 ||
         (result = RangeCheckAll(READ_WRITE_DATA_SET, 0)) < 0 || (result = ValidateDataSet(READ_WRITE_DATA_SET)) < 0 ||
-        (result = WritePagerData(0, 0)) < 0 || (result = VerifyPagerData(0, 0, &mismatch)) < 0 ||
+        (result = WritePagerData(0, 0)) < 0 || (result = VerifyWrittenPagerData(0, 0, &mismatch)) < 0 ||
         (withPrompts && (result = ProgramPrompts(0)) < 0) || (result = RestartPager()) < 0 ||
         (result = ProgramPromptDetailsIfSupported()) < 0 || (result = SendReleaseRequest()) < 0)
         return result;

@@ -113,7 +113,7 @@ int SetFlagBit(int item, RowByte* flag)
         return result;
     flag->rowAddress = byte / kEEPROMRowSize * kEEPROMRowSize;
     flag->position = byte % kEEPROMRowSize;
-    if ((result = ReadPagerRow(flag->rowAddress, flag->row)) < 0)
+    if ((result = ReadPagerRow(flag->rowAddress, flag->row, EEPROMMap + flag->rowAddress)) < 0)
         return result;
     flag->saved = flag->row[flag->position];
     flag->row[flag->position] |= uint8_t(1 << flag->bit);
@@ -165,6 +165,17 @@ int WritePagerData(int showStatus, int writeAll)
     return WriteEEPROMImage(showStatus, writeAll);
 }
 
+int VerifyWrittenPagerData(int showStatus, int allRows, int* mismatchItem)
+{
+    uint8_t written[kEEPROMBytes];
+    std::memcpy(written, EEPROMMap, sizeof written);
+    const int result = VerifyPagerData(showStatus, allRows, mismatchItem);
+    if (result < 0 || SamePagerRows(EEPROMMap, written))
+        return result;
+    RecordExitCode(DATA_ITEM_MISMATCH);
+    return RESULT_VERIFY_DIFFERENCE;
+}
+
 int VerifyPagerData(int showStatus, int allRows, int* mismatchItem)
 {
     *mismatchItem = -1;
@@ -195,7 +206,8 @@ int RestartPager()
     bios::delay(kRestartMs);
     if (CurrentProductType >= kFirstNewFamilyType)
         bios::delay(kRestartMs);
-    if ((result = EnterProgrammingMode()) < 0 || (result = PutFlagByteBack(&resetFlag)) < 0)
+    if ((result = EnterProgrammingMode()) < 0 || (result = PutFlagByteBack(&resetFlag)) < 0 ||
+        (result = PutFlagByteBack(&testMode)) < 0)
         return result;
-    return PutFlagByteBack(&testMode);
+    return ComparePagerWithImage();
 }

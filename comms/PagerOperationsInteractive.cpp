@@ -149,7 +149,7 @@ int ProgramPagerInteractive()
     if (WritePagerData(1, writeAll) < 0)
         return Failed(kWriteFailedMessage);
     int mismatch = -1;
-    if (VerifyPagerData(1, writeAll, &mismatch) < 0)
+    if (VerifyWrittenPagerData(1, writeAll, &mismatch) < 0)
         return ReportVerifyFailure(mismatch);
     if (SupportsPromptDetails(READ_WRITE_DATA_SET) && ProgramPromptDetails(1) < 0)
         return Failed(kDetailsFailedMessage);

@@ -31,6 +31,9 @@ constexpr unsigned kWriteCycleMs = 120;
 struct PromptData {
     int busAddress, offset, length;
     const uint8_t* bytes;
+    // A last block that the data does not fill, as written: the data, then
+    // the bytes the EEPROM held after it.
+    uint8_t lastBlock[kPromptBlockBytes];
 };
 
 int BlockCount(int length) { return length / kPromptBlockBytes + (length % kPromptBlockBytes != 0); }
@@ -42,25 +45,29 @@ int BlockDataBytes(const PromptData& data, int i)
     return rest < kPromptBlockBytes ? rest : kPromptBlockBytes;
 }
 
-int ReadBlock(int busAddress, int address, uint8_t* block)
+// The 16 bytes at the address, confirmed (see ReadConfirmed).
+int ReadBlock(int busAddress, int address, uint8_t* block, const uint8_t* expected)
 {
-    uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    const int result = SendPagerCommand(payload, reply, PromptReadRequest(payload, busAddress, address, kPromptBlockBytes),
-                                        kPromptBlockBytes + 1, 0);
-    if (result == 0)
-        std::memcpy(block, reply + 1, kPromptBlockBytes);
-    return result;
+    uint8_t payload[kMaxPayload];
+    return ReadConfirmed(payload, PromptReadRequest(payload, busAddress, address, kPromptBlockBytes), block,
+                         kPromptBlockBytes, expected);
 }
 
-int WriteBlocks(const PromptData& data, int showStatus, const char* text)
+const uint8_t* BlockAsWritten(const PromptData& data, int i)
+{
+    return BlockDataBytes(data, i) < kPromptBlockBytes ? data.lastBlock : data.bytes + i * kPromptBlockBytes;
+}
+
+int WriteBlocks(PromptData& data, int showStatus, const char* text)
 {
     const int count = BlockCount(data.length);
     for (int i = 0; i < count; ++i) {
         const int address = data.offset + i * kPromptBlockBytes;
         const int used = BlockDataBytes(data, i);
-        uint8_t block[kPromptBlockBytes];
+        uint8_t whole[kPromptBlockBytes];
+        uint8_t* block = used < kPromptBlockBytes ? data.lastBlock : whole;
         int result;
-        if (used < kPromptBlockBytes && (result = ReadBlock(data.busAddress, address, block)) < 0)
+        if (used < kPromptBlockBytes && (result = ReadBlock(data.busAddress, address, block, nullptr)) < 0)
             return result;
         std::memcpy(block, data.bytes + i * kPromptBlockBytes, used);
         uint8_t payload[kMaxPayload], reply[kMaxFrame];
@@ -77,11 +84,13 @@ int CompareBlocks(const PromptData& data, int showStatus, const char* text)
     const int count = BlockCount(data.length);
     for (int i = 0; i < count; ++i) {
         bios::delay(kWriteCycleMs);
+        // The whole block as written, the bytes kept after the data too.
+        const uint8_t* written = BlockAsWritten(data, i);
         uint8_t block[kPromptBlockBytes];
-        int result = ReadBlock(data.busAddress, data.offset + i * kPromptBlockBytes, block);
+        int result = ReadBlock(data.busAddress, data.offset + i * kPromptBlockBytes, block, written);
         if (result < 0)
             return result;
-        if (std::memcmp(block, data.bytes + i * kPromptBlockBytes, BlockDataBytes(data, i)) != 0) {
+        if (std::memcmp(block, written, kPromptBlockBytes) != 0) {
             RecordExitCode(PROMPTS_MISMATCH);
             return RESULT_VERIFY_DIFFERENCE;
         }
@@ -91,7 +100,7 @@ int CompareBlocks(const PromptData& data, int showStatus, const char* text)
     return 0;
 }
 
-int WriteAndCompare(const PromptData& data, int showStatus)
+int WriteAndCompare(PromptData& data, int showStatus)
 {
     const char* writing = nullptr;
     const char* verifying = nullptr;
@@ -109,6 +118,23 @@ int WriteAndCompare(const PromptData& data, int showStatus)
         (showStatus && (result = ShowStatusText(verifying, 0)) < 0))
         return result;
     return CompareBlocks(data, showStatus, verifying);
+}
+
+// The detail block, each read confirmed (see ReadConfirmed).
+int ReadDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDetailBytes], const uint8_t* expectedFlags,
+                const uint8_t* expectedBytes)
+{
+    int busAddress = 0, offset = 0, length = 0;
+    int result = GetPromptDetails(product, mask, &busAddress, &offset, &length);
+    if (result < 0)
+        return result;
+    uint8_t payload[kMaxPayload];
+    if ((result = ReadConfirmed(payload, PromptReadRequest(payload, busAddress, length + 6, 1), flags, 1,
+                                expectedFlags)) < 0)
+        return result;
+    bios::delay(kWriteCycleMs);
+    return ReadConfirmed(payload, PromptReadRequest(payload, busAddress, length, kPromptQuadBytes), bytes,
+                         kPromptQuadBytes, expectedBytes);
 }
 
 int ReportPromptsFailure(int result)
@@ -182,7 +208,8 @@ int ProgramPromptDetails(int showStatus)
     if (showStatus && (result = ShowStatusMessage(kReadingDetails, 0)) < 0)
         return result;
     uint8_t read[kPromptDetailBytes], readFlags = 0;
-    if ((result = ReadPromptDetails(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), maskNum, &readFlags, read)) < 0)
+    if ((result = ReadDetails(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), maskNum, &readFlags, read, &flags,
+                              written)) < 0)
         return result;
     if (readFlags == flags && std::memcmp(read, written, sizeof read) == 0)
         return 0;
@@ -205,18 +232,5 @@ int WritePromptDetails(int product, int mask, uint8_t flags, const uint8_t bytes
 
 int ReadPromptDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDetailBytes])
 {
-    int busAddress = 0, offset = 0, length = 0;
-    int result = GetPromptDetails(product, mask, &busAddress, &offset, &length);
-    if (result < 0)
-        return result;
-    uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    if ((result = SendPagerCommand(payload, reply, PromptReadRequest(payload, busAddress, length + 6, 1), 2, 0)) < 0)
-        return result;
-    *flags = reply[1];
-    bios::delay(kWriteCycleMs);
-    if ((result = SendPagerCommand(payload, reply, PromptReadRequest(payload, busAddress, length, kPromptQuadBytes),
-                                   kPromptQuadBytes + 1, 0)) < 0)
-        return result;
-    std::memcpy(bytes, reply + 1, kPromptDetailBytes);
-    return 0;
+    return ReadDetails(product, mask, flags, bytes, nullptr, nullptr);
 }

@@ -11,9 +11,11 @@ constexpr int kPromptDetailBytes = 4;
 // Command 11 in interactive mode.
 int ProgramPromptsInteractive();
 // Writes the prompt texts of the read-write set's product and variants and
-// reads them back for comparison.
+// reads them back for comparison; the bytes a last partial block keeps after
+// the data are read (confirmed) before and compared after too.
 int ProgramPrompts(int showStatus);
 // Writes and checks the detail block from the read-write data set.
 int ProgramPromptDetails(int showStatus);
 int WritePromptDetails(int product, int mask, uint8_t flags, const uint8_t bytes[kPromptDetailBytes]);
+// The flag byte and the four detail bytes, each as two reads agree on it.
 int ReadPromptDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDetailBytes]);

@@ -1,8 +1,9 @@
 // Command-mode PROGRAM and READ of the sample database's VXN5711 against the
 // simulated pager in real time at 1200 baud. Reported per command: wall time
 // over the wire time of the bytes exchanged plus the pauses the protocol
-// mandates (target at most 1.10), and CPU time over wall time (target at most
-// 0.02).
+// mandates (target at most 1.10; READ, whose reads are confirmed by a second
+// read, at most 1.05), CPU time over wall time (target at most 0.02), and the
+// requests sent.
 #include "comms/PagerOperations.h"
 #include "core/Program.h"
 #include "platform/bios/Clock.h"
@@ -98,6 +99,7 @@ void RunCommand(benchmark::State& state, int command, double waits)
         return;
     }
     double wall = 0, cpu = 0, wire = 0;
+    int sent = 0;
     for (auto _ : state) {
         const vxnsim::LineCounts before = pager->Counts();
         const int requestsBefore = pager->Interface().Counts().requests;
@@ -113,9 +115,11 @@ void RunCommand(benchmark::State& state, int command, double waits)
         const int bytes = after.bytesIn - before.bytesIn + after.bytesOut - before.bytesOut;
         const int requests = pager->Interface().Counts().requests - requestsBefore;
         wire += bytes * kByteSeconds + requests * kPauseSeconds + waits;
+        sent += requests;
     }
     state.counters["wall_over_wire"] = wall / wire;
     state.counters["cpu_over_wall"] = cpu / wall;
+    state.counters["requests"] = double(sent) / double(state.iterations());
 }
 
 void ProgramCommand(benchmark::State& state) { RunCommand(state, CMD_PROGRAM, kProgramWaits); }

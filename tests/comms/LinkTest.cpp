@@ -19,6 +19,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint64_t kRowReadDeadlineMs = 320; // (11 - 1) x 20 + 120
+// After a failed attempt the line must stay quiet for the longest time a
+// reply may take, the largest frame's: (25 - 1) x 20 + 120.
+constexpr uint64_t kDrainMs = 600;
 
 Bytes Request(const Bytes& payload)
 {
@@ -147,8 +150,8 @@ TEST_F(LinkTest, ShortReplyIsWaitedForUntilTheDeadlineThenSentAgain)
     ASSERT_EQ(Send(RowRead(0), 7, 0), 0);
     ASSERT_EQ(peer_->requests.size(), 2u);
     uint64_t gap = peer_->requests[1].firstMs - peer_->requests[0].lastMs;
-    EXPECT_GE(gap, kRowReadDeadlineMs);
-    EXPECT_LE(gap, kRowReadDeadlineMs + 1 + 12); // the 1 ms pause and the first byte's time
+    EXPECT_GE(gap, kRowReadDeadlineMs + kDrainMs);
+    EXPECT_LE(gap, kRowReadDeadlineMs + kDrainMs + 1 + 12); // the 1 ms pause and the first byte's time
 }
 
 TEST_F(LinkTest, SilentPagerGetsTenAttemptsOfTheFullDeadlineThen51)
@@ -159,13 +162,64 @@ TEST_F(LinkTest, SilentPagerGetsTenAttemptsOfTheFullDeadlineThen51)
     ASSERT_EQ(peer_->requests.size(), size_t(kExchangeAttempts));
     for (size_t i = 1; i < peer_->requests.size(); ++i) {
         uint64_t gap = peer_->requests[i].firstMs - peer_->requests[i - 1].lastMs;
-        EXPECT_GE(gap, kRowReadDeadlineMs) << i;
-        EXPECT_LE(gap, kRowReadDeadlineMs + 1 + 12) << i;
+        EXPECT_GE(gap, kRowReadDeadlineMs + kDrainMs) << i;
+        EXPECT_LE(gap, kRowReadDeadlineMs + kDrainMs + 1 + 12) << i;
     }
     // Counted from the moment the transmit queue is empty, when the last
-    // byte has just started on the line.
-    EXPECT_GE(bios::NowMs() - peer_->requests.back().lastMs, kRowReadDeadlineMs - 10);
-    EXPECT_LT(bios::NowMs() - start, kExchangeAttempts * (kRowReadDeadlineMs + 1 + 16 * 10));
+    // byte has just started on the line; the last attempt is drained too.
+    EXPECT_GE(bios::NowMs() - peer_->requests.back().lastMs, kRowReadDeadlineMs + kDrainMs - 10);
+    EXPECT_LT(bios::NowMs() - start, kExchangeAttempts * (kRowReadDeadlineMs + kDrainMs + 1 + 16 * 10));
+}
+
+// Bytes that come while the line is drained, however long they keep coming,
+// hold the next attempt back until the line has been quiet.
+TEST_F(LinkTest, ARetryWaitsUntilTheLineHasBeenQuietForTheLongestReply)
+{
+    Bytes shortThenNoise(kRowReply.begin(), kRowReply.end() - 1);
+    shortThenNoise.resize(100, 0x55); // about 920 ms of bytes, well past the deadline
+    peer_->queued = {shortThenNoise};
+    peer_->reply = kRowReply;
+    ASSERT_EQ(Send(RowRead(0), 7, 0), 0);
+    ASSERT_EQ(peer_->requests.size(), 2u);
+    EXPECT_GE(peer_->requests[1].firstMs, peer_->requests[0].lastMs + 10 + 100 * 9 + kDrainMs);
+}
+
+Bytes RowReply(uint8_t first) { return Reply({0x00, first, 2, 3, 4, 5, 6}); }
+
+TEST_F(LinkTest, AReadIsTakenWhenTwoRepliesAgreeOrOneGivesWhatWasExpected)
+{
+    const uint8_t expected[kRowBytes] = {7, 2, 3, 4, 5, 6};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> firstBytes; // of the replies, in order
+        bool withExpected;
+        size_t requests;
+        int result;
+        uint8_t taken;
+    } cases[] = {
+        {"TwoAlike", {1, 1}, false, 2, 0, 1},
+        {"AgreeingWithAnEarlierOne", {1, 2, 1}, false, 3, 0, 1},
+        {"TheExpectedAtOnce", {7}, true, 1, 0, 7},
+        {"NeverAlike", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false, 10, RESULT_PAGER_NOT_RESPONDING, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer_->requests.clear();
+        peer_->queued.clear();
+        for (uint8_t first : c.firstBytes)
+            peer_->queued.push_back(RowReply(first));
+        DOSReturnCode = 0;
+        uint8_t payload[kMaxPayload], row[kRowBytes] = {};
+        EXPECT_EQ(ReadConfirmed(payload, RowReadRequest(payload, 8), row, kRowBytes, c.withExpected ? expected : nullptr),
+                  c.result);
+        EXPECT_EQ(peer_->requests.size(), c.requests);
+        if (c.result == 0) {
+            EXPECT_EQ(row[0], c.taken);
+        } else {
+            EXPECT_EQ(DOSReturnCode, PAGER_NOT_RESPONDING);
+        }
+        bios::test::Advance(100);
+    }
 }
 
 TEST_F(LinkTest, FirstErrorExitCodeStaysWhenThePagerLaterFails)

@@ -223,6 +223,7 @@ TEST_F(PagerOperationsTest, RestartSetsBothFlagBitsThenPutsTheRowsBack)
         for (int i = 0; i < 64; ++i)
             PagerImage()[size_t(i)] = uint8_t(0x11 * (i % 8));
         const auto before = PagerImage();
+        std::memcpy(EEPROMMap, before.data(), kEEPROMBytes); // as its callers have read it
         ASSERT_EQ(RestartPager(), 0);
         EXPECT_EQ(PagerImage(), before);
 
@@ -254,6 +255,7 @@ TEST_F(PagerOperationsTest, RestartWaitsLongerForNewFamilyPagers)
     for (int product : {5, 18}) {
         Load(product);
         OpenPager();
+        std::memcpy(EEPROMMap, PagerImage().data(), kEEPROMBytes);
         const uint64_t start = bios::NowMs();
         ASSERT_EQ(RestartPager(), 0);
         took[product >= 16] = bios::NowMs() - start;

@@ -85,7 +85,10 @@ TEST_F(PromptProgrammingTest, APartialLastBlockIsReadFirstSoTheBytesAfterTheData
     EXPECT_EQ(PromptBytes(140, 8), Bytes(8, kFill));
     EXPECT_EQ(PromptBytes(99, 1), Bytes{kFill});
     using T = std::vector<std::pair<char, int>>;
-    EXPECT_EQ(PromptTransfers(), (T{{'W', 100}, {'W', 116}, {'R', 132}, {'W', 132}, {'R', 100}, {'R', 116}, {'R', 132}}));
+    // The read before the write is confirmed by a second; the checks read
+    // what they expect.
+    EXPECT_EQ(PromptTransfers(),
+              (T{{'W', 100}, {'W', 116}, {'R', 132}, {'R', 132}, {'W', 132}, {'R', 100}, {'R', 116}, {'R', 132}}));
     EXPECT_EQ(CountRequests(0x0F), 0) << "no release";
 }
 
@@ -127,6 +130,24 @@ TEST_F(PromptProgrammingTest, ADifferenceReadBackIsPromptsMismatch)
     AfterEachByte([this] {
         if (PagerPrompts()[117] == 18) // the second block landed: spoil it
             PagerPrompts()[117] = 0;
+    });
+    EXPECT_EQ(ProgramPrompts(0), RESULT_VERIFY_DIFFERENCE);
+    EXPECT_EQ(DOSReturnCode, PROMPTS_MISMATCH);
+}
+
+// The bytes after the data in its last block are written back as they were
+// read, and checked like the data.
+TEST_F(PromptProgrammingTest, ABytesKeptAfterTheDataThatChangedIsPromptsMismatch)
+{
+    const Bytes data = Pattern(40);
+    AddPrompts(100, data);
+    Start();
+    bool spoilt = false;
+    AfterEachByte([&] {
+        if (!spoilt && PagerPrompts()[139] == data.back()) { // the last block landed
+            PagerPrompts()[144] = 0;
+            spoilt = true;
+        }
     });
     EXPECT_EQ(ProgramPrompts(0), RESULT_VERIFY_DIFFERENCE);
     EXPECT_EQ(DOSReturnCode, PROMPTS_MISMATCH);

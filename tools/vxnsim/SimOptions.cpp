@@ -38,6 +38,18 @@ bool ToCount(const std::string& text, bool bare, long* value)
     return ToLong(text, 10, value) && *value >= 0;
 }
 
+// "N:A": the Nth frame from now (1 or more) and the fault's argument.
+bool ToOneFrame(const std::string& text, long maximum, OneFrameFault* fault)
+{
+    const size_t colon = text.find(':');
+    long in = 0, argument = 0;
+    if (colon == std::string::npos || !ToLong(text.substr(0, colon), 10, &in) ||
+        !ToLong(text.substr(colon + 1), 10, &argument) || in < 1 || argument < 0 || argument > maximum)
+        return false;
+    *fault = {in, int(argument)};
+    return true;
+}
+
 bool ApplyWord(const std::string& name, const std::string& value, bool bare, SimOptions* o)
 {
     long number = 0;
@@ -69,6 +81,14 @@ bool ApplyWord(const std::string& name, const std::string& value, bool bare, Sim
         return ToRate(value, &f.corruptRate);
     if (name == "delay")
         return ToLong(value, 10, &number) && number >= 0 && number <= 60000 && (f.delayMs = unsigned(number), true);
+    if (name == "jitter")
+        return ToLong(value, 10, &number) && number >= 0 && number <= 60000 && (f.jitterMs = unsigned(number), true);
+    if (name == "twinrequest")
+        return ToOneFrame(value, 20, &f.twinRequest);
+    if (name == "twinreply")
+        return ToOneFrame(value, 20, &f.twinReply);
+    if (name == "late")
+        return ToOneFrame(value, 60000, &f.lateReply);
     if (name == "cts") {
         if (value == "on")
             return f.cts = Faults::Cts::StuckOn, true;

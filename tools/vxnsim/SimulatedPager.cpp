@@ -23,6 +23,9 @@ bool TakeOne(long& count)
     return true;
 }
 
+// Whether a one-frame fault falls on this frame, counting it.
+bool FallsOnThis(OneFrameFault& fault) { return fault.in > 0 && --fault.in == 0; }
+
 } // namespace
 
 pc::LineSettings InterfaceLineSettings()
@@ -98,10 +101,16 @@ void SimulatedPager::Received(uint8_t byte)
     case RequestReceiver::Result::Dropped:
         ++counts_.framesDropped;
         break;
-    case RequestReceiver::Result::Request:
-        if (auto reply = interface_.Handle(receiver_.Payload()); reply && !TakeOne(faults_.noAnswer))
+    case RequestReceiver::Result::Request: {
+        // A twin corruption changes a payload byte and the checksum alike, so
+        // the frame was taken as good.
+        std::vector<uint8_t> payload = receiver_.Payload();
+        if (FallsOnThis(faults_.twinRequest) && size_t(faults_.twinRequest.argument) < payload.size())
+            payload[size_t(faults_.twinRequest.argument)] ^= kTwinCorruption;
+        if (auto reply = interface_.Handle(payload); reply && !TakeOne(faults_.noAnswer))
             Reply(*reply, lastInMs_);
         break;
+    }
     case RequestReceiver::Result::Pending:
         break;
     }
@@ -114,9 +123,18 @@ void SimulatedPager::Reply(const std::vector<uint8_t>& payload, double requestEn
     std::vector<uint8_t> frame = ReplyFrame(payload);
     if (TakeOne(faults_.badChecksum))
         frame.back() = uint8_t(~frame.back());
+    const size_t twinAt = 3 + size_t(faults_.twinReply.argument);
+    if (FallsOnThis(faults_.twinReply) && twinAt + 1 < frame.size()) {
+        frame[twinAt] ^= kTwinCorruption;
+        frame.back() ^= kTwinCorruption;
+    }
     uint8_t firstErrors = TakeOne(faults_.lineErrors) ? pc::kLineFraming : 0;
     ++counts_.replies;
     double startMs = requestEndMs + faults_.delayMs;
+    if (faults_.jitterMs > 0)
+        startMs += std::uniform_real_distribution<double>(0, faults_.jitterMs)(random_);
+    if (FallsOnThis(faults_.lateReply))
+        startMs += faults_.lateReply.argument;
     for (size_t i = 0; i < frame.size(); ++i) {
         if (Chance(faults_.dropRate))
             continue;
