@@ -19,17 +19,18 @@ constexpr int kBusyPolls = 2000;
 
 void ReadPrinterStatus() { StatusOfPrinter = bios::_bios_printer(bios::_PRINTER_STATUS, kPrinter, DummyByte) & kStatusMask; }
 
-int WarningFor(int status)
+} // namespace
+
+int PrinterProblemMessage(int problem)
 {
-    switch (status) {
+    switch (problem) {
     case 1: return 132;
     case 2: return 134;
     case 3: return 135;
-    default: return 133;
+    case 4: return 133;
+    default: return 0;
     }
 }
-
-} // namespace
 
 int PrinterStatus()
 {
@@ -66,7 +67,9 @@ int CheckPrinter()
         int status = PrinterStatus();
         if (status == 0)
             return retried;
-        if (ReportWarning(WarningFor(status), 1) == 0)
+        // Only a confirmed retry tries again: a warning that cannot be
+        // shown gives up instead of retrying unseen.
+        if (ReportWarning(PrinterProblemMessage(status), 1) != 1)
             return RESULT_REPORTED;
         retried = 1;
     }

@@ -11,6 +11,8 @@ using PrinterPump = int (*)(int);
 // 0 ready; 1 I/O error; 2 out of paper; 3 offline (I/O error, not selected);
 // 4 busy or anything else.
 int PrinterStatus();
+// The warning message of a problem class 1 to 4; 0 for any other class.
+int PrinterProblemMessage(int problem);
 int ResetPrinter();
 // 0 ready, 1 ready after the operator asked for a retry, -1 the operator gave up.
 int CheckPrinter();

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds the station and shows its main job on the sample database: the first
-# run installs the station from the installation medium into drive C: (kept
-# in $HOME/.vxn), then each run programs the simulated pager on COM1 from the
-# sample data file and reads it back. The pager keeps what was programmed in
-# its image files beside drive C:.
+# Builds the station and starts it on the sample database with a simulated
+# pager on COM1. The first run installs the station from the installation
+# medium into drive C: (kept in $HOME/.vxn, or $VXN_STATION_HOME); the pager
+# keeps what is programmed into it in its image files beside drive C:.
+#
+#   ./scripts/station.sh            the interactive station
+#   ./scripts/station.sh READ       one command in command mode (also PROGRAM,
+#                                   PROGRAM PROMPTS, RDVERIFY, RESET)
+#
+# With standard input not a terminal the station takes its keys from it, one
+# byte a key, and ends when they run out, so it can be scripted.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
@@ -16,7 +22,10 @@ medium=$top/build/medium
 export VXN_DRIVE_C=$drive_c
 export VXN_COM1="sim:config=$home/pager.bin,prompts=$home/prompts.bin"
 
-if [ ! -f "$station/CONFIG.VXN" ]; then
+# Installed on the first run, and again when the build has changed the
+# program or the database.
+if [ ! -f "$station/CONFIG.VXN" ] || ! cmp -s "$medium/VXNTOOL.EXE" "$station/VXNTOOL.EXE" ||
+  ! cmp -s "$medium/DATA.DB" "$station/DATABASE/DATA.DB"; then
   echo "== Installing the station from $medium into C:\\VXN48 ($drive_c)"
   mkdir -p "$drive_c"
   # Every question answered with its default: language 1, DEVELOPMENT group,
@@ -24,20 +33,8 @@ if [ ! -f "$station/CONFIG.VXN" ]; then
   printf '1\n\n\n\n\n\n\n\n\n\n\n\n\n\n' | (cd "$medium" && env -u VXN_DRIVE_A ./VXNINST.EXE) >"$home/install.log" 2>&1 ||
     { cat "$home/install.log"; echo "The installation failed."; exit 1; }
 fi
+# The sample data file as the station's input file (command mode, Shift-F7).
 cp "$top/data/samples/INFILE.DAT" "$station/DATAFILE/VXN48IN.DAT"
 
-# run COMMAND...: vxntool in command mode, with its exit code told.
-run() {
-  echo "== vxntool $*"
-  local status=0
-  (cd "$station" && ./VXNTOOL.EXE "$@" </dev/null) || status=$?
-  echo "exit code $status"
-  return $status
-}
-
-run PROGRAM
-echo "The pager's configuration EEPROM now holds ($home/pager.bin):"
-xxd "$home/pager.bin"
-run READ
-echo "C:\\VXN48\\DATAFILE\\VXN48OUT.DAT, the pager as read:"
-cat "$station/DATAFILE/VXN48OUT.DAT"
+cd "$station"
+exec ./VXNTOOL.EXE "$@"

@@ -1,8 +1,13 @@
 // The log window in which the activity log and its archives are paged.
 #pragma once
 
+#include "platform/kit/Window.h"
+
 constexpr int kLogPageLines = 17;
 constexpr int kLogLineLength = 138;
+
+// The log window from CreateLogWindow until the Esc that closes it.
+extern kit::WINDOWPTR LogWindow;
 
 // Opens the log window for the file (its path in upper case).
 int CreateLogWindow(const char* name);

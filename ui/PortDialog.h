@@ -1,5 +1,10 @@
 // The serial port choice.
 #pragma once
 
+#include "platform/kit/Form.h"
+
 // The chosen port (0 COM1, 1 COM2; Esc gives ComPort) or a negative result.
 int SelectCOMPort();
+// The port choice's key filter: Enter completes; Esc, Space and F1 pass;
+// anything else is ignored (-1).
+int COMPortKeyFilter(kit::TRANSACTION t, int key);

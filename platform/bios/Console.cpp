@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 
 namespace bios {
@@ -25,6 +27,8 @@ struct ConsoleState {
     // reached, and whether anything has been written on that line yet.
     int plainRow = 0, plainColumn = 0;
     bool plainLineHasText = false;
+    // The headless screen's rows as they were when the last keys were taken.
+    std::deque<std::string> seenRows;
 
     ConsoleState() { Fill(kNormalAttribute); }
     void Fill(uint8_t fillAttribute)
@@ -158,6 +162,23 @@ void UseHeadless()
     plainOutput = stdout;
 }
 
+void KeyTaken()
+{
+    constexpr size_t kSeenRows = 32 * kScreenRows;
+    ConsoleState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!modeDecided || mode != Mode::Headless)
+        return;
+    for (const auto& line : s.cells) {
+        std::string row(kScreenColumns, ' ');
+        for (int column = 0; column < kScreenColumns; ++column)
+            row[size_t(column)] = char(line[column].character);
+        s.seenRows.push_back(row);
+    }
+    while (s.seenRows.size() > kSeenRows)
+        s.seenRows.pop_front();
+}
+
 void TakeSnapshot(Snapshot* snapshot)
 {
     ConsoleState& s = State();
@@ -241,6 +262,7 @@ void clrscr()
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.Fill(s.attribute);
+        s.seenRows.clear();
         s.row = s.column = 0;
         if (current == display::Mode::Plain && s.plainLineHasText)
             PlainNewLine(s);
@@ -303,6 +325,7 @@ void ResetTextScreen()
         std::lock_guard<std::mutex> lock(s.mutex);
         s.attribute = kNormalAttribute;
         s.Fill(kNormalAttribute);
+        s.seenRows.clear();
         s.row = s.column = 0;
         s.shape = Cursor::Normal;
         if (mode == display::Mode::Plain && s.plainLineHasText)
@@ -358,6 +381,33 @@ const char* ScreenRowText(int row)
         text[column] = char(ScreenCell(row, column).character);
     text[kScreenColumns] = 0;
     return text;
+}
+
+const char* ScreenRowAtLastKey(int row)
+{
+    ConsoleState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.seenRows.empty() && row >= 0 && row < kScreenRows) {
+            thread_local std::string text;
+            text = s.seenRows[s.seenRows.size() - size_t(kScreenRows) + size_t(row)];
+            return text.c_str();
+        }
+    }
+    return ScreenRowText(row);
+}
+
+bool ScreenShowed(const char* text)
+{
+    for (int row = 0; row < kScreenRows; ++row)
+        if (std::strstr(ScreenRowText(row), text))
+            return true;
+    ConsoleState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (const std::string& seen : s.seenRows)
+        if (seen.find(text) != std::string::npos)
+            return true;
+    return false;
 }
 
 } // namespace test

@@ -54,6 +54,14 @@ void UseHeadlessScreen();
 void UsePlainTextScreen(std::FILE* output);
 // The characters of a screen row (0-based), trailing blanks kept.
 const char* ScreenRowText(int row);
+// Whether the text is on a screen row now, or was when a key was taken since
+// the screen was last cleared or reset (headless screen only): what a dialog
+// showed is still seen after the key that closed it.
+bool ScreenShowed(const char* text);
+// The characters of a screen row (0-based) as they were when the last key was
+// taken (headless screen only; the row as it is now when no key has been
+// taken since the screen was last cleared or reset).
+const char* ScreenRowAtLastKey(int row);
 } // namespace test
 
 } // namespace bios

@@ -12,6 +12,9 @@ enum class Mode { Headless, Plain, Terminal };
 // terminals (and the terminal can be driven), else Plain.
 Mode CurrentMode();
 void UseHeadless();
+// A key has been taken: the headless screen keeps what it shows for
+// test::ScreenShowed.
+void KeyTaken();
 
 // A consistent copy of the screen for the painter.
 struct Snapshot {

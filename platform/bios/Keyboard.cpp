@@ -209,8 +209,10 @@ int bioskey(int cmd)
     for (;;) {
         WaitForKeyOrEnd(s);
         int key = NextKey(s, true);
-        if (key)
+        if (key) {
+            display::KeyTaken();
             return key;
+        }
         std::unique_lock<std::mutex> lock(s.mutex);
         if (s.keys.empty() && s.endOfInput) {
             int status = s.endOfInputStatus;

@@ -1,6 +1,7 @@
 // Pager operations against the simulated pager: mask numbers, reading with its
 // corrections, programming by user group, verification and the reset sequence.
 #include "comms/EEPROMImage.h"
+#include "comms/Hardware.h"
 #include "comms/PagerOperations.h"
 #include "core/Program.h"
 #include "database/DataItems.h"
@@ -392,23 +393,29 @@ TEST_F(ProgrammingTest, CommandTableByMode)
 {
     struct Case {
         int mode, command, result, exitCode;
+        int key; // for a dialog, 0 none
     };
     const Case cases[] = {
-        {INTERACTIVE_MODE, CMD_RDVERIFY, RESULT_UNKNOWN_COMMAND, 0},
-        {INTERACTIVE_MODE, CMD_PRINT_SCREEN, RESULT_UNKNOWN_COMMAND, INTERNAL_FAILURE},
-        {COMMAND_MODE, CMD_CHOOSE_PORT, RESULT_UNKNOWN_COMMAND, INTERNAL_FAILURE},
-        {INTERACTIVE_MODE, CMD_CHOOSE_PORT, RESULT_NOT_IN_COMMAND_MODE, 0}, // no port dialog yet
+        {INTERACTIVE_MODE, CMD_RDVERIFY, RESULT_UNKNOWN_COMMAND, 0, 0},
+        {INTERACTIVE_MODE, CMD_PRINT_SCREEN, RESULT_UNKNOWN_COMMAND, INTERNAL_FAILURE, 0},
+        {COMMAND_MODE, CMD_CHOOSE_PORT, RESULT_UNKNOWN_COMMAND, INTERNAL_FAILURE, 0},
+        {INTERACTIVE_MODE, CMD_CHOOSE_PORT, 0, 0, kEscape}, // the port dialog left with Esc: no change
     };
+    const int fitted = SerialPortsFitted[0];
+    SerialPortsFitted[0] = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " command " << c.command);
         OperatingMode = c.mode;
         DOSReturnCode = 0;
         KeepaliveActive = 0;
+        if (c.key)
+            bios::test::PushKey(c.key);
         EXPECT_EQ(PagerAccess(c.command), c.result);
         EXPECT_EQ(DOSReturnCode, c.exitCode);
         EXPECT_EQ(KeepaliveActive, 1);
         EXPECT_TRUE(Requests().empty());
     }
+    SerialPortsFitted[0] = fitted;
 }
 
 } // namespace

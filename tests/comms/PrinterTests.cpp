@@ -109,6 +109,16 @@ TEST_F(PrinterTest, ProblemAbandonsPrintingInCommandMode)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printed), {}), "AB");
 }
 
+// A problem warning that cannot be shown (its message missing: no database
+// here) gives up rather than retrying for ever.
+TEST_F(PrinterTest, UnshownWarningGivesUp)
+{
+    OperatingMode = INTERACTIVE_MODE;
+    bios::test::SetPrinterStatus(0x38);
+    EXPECT_EQ(CheckPrinter(), -1);
+    EXPECT_EQ(DOSReturnCode, ITEM_NOT_IN_DATABASE);
+}
+
 // The start-up check of the printer port: out of paper and a selected
 // printer with an I/O error count as ready; a status with I/O error otherwise
 // is a warning, and the second read comes half a second after initialising.

@@ -67,10 +67,4 @@ std::string DataSetTest::Slot(int item, int set) const
     return std::string(reinterpret_cast<const char*>(storage), DataItemStorageSize(record->ItemType));
 }
 
-bool DataSetTest::ScreenShows(const std::string& text)
-{
-    for (int row = 0; row < bios::kScreenRows; ++row)
-        if (std::string(bios::test::ScreenRowText(row)).find(text) != std::string::npos)
-            return true;
-    return false;
-}
+bool DataSetTest::ScreenShows(const std::string& text) { return bios::test::ScreenShowed(text.c_str()); }

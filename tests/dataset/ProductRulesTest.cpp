@@ -197,7 +197,7 @@ TEST_F(ProductRulesTest, NoRulesWithoutAProductType)
 TEST_F(ProductRulesTest, ForbiddenOptionCodes)
 {
     db_.pocMasks = {"-----1-------------------", "------------------------Z"};
-    vxndb::SetMessage(db_, 98, "POC matches %s");
+    vxndb::SetMessage(db_, 98, "POC %s");
     Load();
     OperatingMode = INTERACTIVE_MODE;
     SetText(kPOCItem, "0000010000000000000000000");
@@ -206,7 +206,7 @@ TEST_F(ProductRulesTest, ForbiddenOptionCodes)
     bios::test::PushKey(kEscape);
     bios::test::PushKey(kEscape);
     EXPECT_EQ(ValidateDataSet(1), RESULT_VALIDATION_FAILED);
-    EXPECT_TRUE(ScreenShows("POC matches -----.1----.-----.-----.-----"));
+    EXPECT_TRUE(ScreenShows("POC -----.1----.-----.-----.-----"));
 
     SetText(kPOCItem, "0000000000000000000000000");
     EXPECT_EQ(ValidateDataSet(1), 0);

@@ -13,6 +13,8 @@
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/DosDate.h"
 #include "tests/support/DataFileFixture.h"
+#include "tests/support/InterfaceFixture.h"
+#include "ui/Interface.h"
 
 namespace {
 
@@ -28,6 +30,15 @@ protected:
         DataFileTest::SetUp();
         LoggingEnabled = 1;
         dos::test::SetCalendarTime(kChristmas1993Noon);
+        // The key legend the log window changes.
+        OperatingMode = INTERACTIVE_MODE;
+        ASSERT_EQ(InitialisePrompts(), 0);
+        OperatingMode = COMMAND_MODE;
+    }
+    void TearDown() override
+    {
+        ResetInterfaceGlobals();
+        DataFileTest::TearDown();
     }
 
     // A log of records whose serial numbers are 10000001, 10000002, ...
@@ -62,7 +73,7 @@ protected:
         static const std::regex serial("100/0/0(\\d\\d\\d)");
         for (int row = 0; row < bios::kScreenRows; ++row) {
             std::cmatch match;
-            if (std::regex_search(bios::test::ScreenRowText(row), match, serial))
+            if (std::regex_search(bios::test::ScreenRowAtLastKey(row), match, serial))
                 shown.push_back(std::stoi(match[1]));
         }
         return shown;
@@ -76,13 +87,7 @@ protected:
         return numbers;
     }
 
-    static bool ScreenShows(const std::string& text)
-    {
-        for (int row = 0; row < bios::kScreenRows; ++row)
-            if (std::strstr(bios::test::ScreenRowText(row), text.c_str()))
-                return true;
-        return false;
-    }
+    static bool ScreenShows(const std::string& text) { return bios::test::ScreenShowed(text.c_str()); }
 };
 
 TEST_F(ActivityLogTest, AppendsOneRecordOfTheReadWriteSet)

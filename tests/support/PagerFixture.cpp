@@ -166,13 +166,7 @@ void PagerTest::SetWord(int item, uint32_t value, int set) const
     EXPECT_EQ(SetDataItemValue(item, set, &value, 1), 0) << "item " << item;
 }
 
-bool PagerTest::ScreenShows(const std::string& text)
-{
-    for (int row = 0; row < bios::kScreenRows; ++row)
-        if (std::string(bios::test::ScreenRowText(row)).find(text) != std::string::npos)
-            return true;
-    return false;
-}
+bool PagerTest::ScreenShows(const std::string& text) { return bios::test::ScreenShowed(text.c_str()); }
 
 std::array<uint8_t, 64>& PagerTest::PagerImage() { return pager_->Bus().Config(); }
 std::vector<uint8_t>& PagerTest::PagerPrompts() { return pager_->Bus().Prompts(); }

@@ -1,0 +1,122 @@
+// Printing a data set in the data file layout, or the text screen, with the
+// printer reset and checked first, the link kept alive between pieces and Esc
+// stopping the print after the current piece.
+#include <cstdint>
+
+#include "comms/Hardware.h"
+#include "comms/Link.h"
+#include "comms/Printer.h"
+#include "core/Program.h"
+#include "core/Reporting.h"
+#include "core/ResultCodes.h"
+#include "database/Database.h"
+#include "files/DataFiles.h"
+#include "files/Printing.h"
+#include "platform/bios/Console.h"
+#include "platform/bios/Keyboard.h"
+#include "ui/StatusLine.h"
+
+namespace {
+
+constexpr int kEscape = 0x001B;
+constexpr int kNoPrinterMessage = 131;
+constexpr int kReadOnlyMessage = 128, kReadWriteMessage = 129, kScreenMessage = 130;
+constexpr int kPieceSize = 73;
+constexpr int kPieces = kASCIIDataBufferSize / kPieceSize;
+constexpr int kPrintedRowSize = bios::kScreenColumns + 2; // the characters, CR, LF
+
+// One screen row as read (character and attribute per cell), compacted in
+// place into the printed row.
+uint8_t ScreenLineBuffer[2 * bios::kScreenColumns];
+
+int ShowStatus(int message)
+{
+    const char* text;
+    int result = GetTextString(message, &text);
+    if (result >= 0)
+        result = ClearStatus();
+    return result < 0 ? result : DisplayStatus(text);
+}
+
+// The checks and the status message every print starts with: 0, -1 (not
+// printed) or the status display's result.
+int StartPrint(int message)
+{
+    if (ParallelPortFitted == 0) {
+        ReportError(kNoPrinterMessage, DOSReturnCode);
+        return RESULT_REPORTED;
+    }
+    for (int problem = ResetPrinter(); problem != 0; problem = ResetPrinter())
+        if (ReportPrinterProblem(problem) != 1)
+            return RESULT_REPORTED;
+    return ShowStatus(message);
+}
+
+// True when an Esc is among the keys waiting; every waiting key is taken.
+bool EscapeWaiting()
+{
+    bool escape = false;
+    while (bios::bioskey(1))
+        escape |= bios::bioskey(0) == kEscape;
+    return escape;
+}
+
+// Sends one piece and looks at the keyboard: 0, or -1 when the printer was
+// given up or the operator pressed Esc.
+int SendPiece(const char* data, int count)
+{
+    if (SendStringToPrinter(data, count, Keepalive) < 0)
+        return RESULT_REPORTED;
+    Keepalive(0);
+    return EscapeWaiting() ? RESULT_REPORTED : 0;
+}
+
+// Screen row (0-based) into the printed row: its characters, NUL as a blank, CR LF.
+const char* ReadScreenRow(int row)
+{
+    for (int column = 0; column < bios::kScreenColumns; ++column) {
+        const bios::Cell cell = bios::ScreenCell(row, column);
+        ScreenLineBuffer[2 * column] = cell.character;
+        ScreenLineBuffer[2 * column + 1] = cell.attribute;
+    }
+    for (int column = 0; column < bios::kScreenColumns; ++column) {
+        const uint8_t character = ScreenLineBuffer[2 * column];
+        ScreenLineBuffer[column] = character == 0 ? ' ' : character;
+    }
+    ScreenLineBuffer[bios::kScreenColumns] = '\r';
+    ScreenLineBuffer[bios::kScreenColumns + 1] = '\n';
+    return reinterpret_cast<const char*>(ScreenLineBuffer);
+}
+
+// The status message cleared after a print: 0, or the print's failure, or
+// the clearing's.
+int EndPrint(int result)
+{
+    int cleared = ClearStatus();
+    if (result < 0)
+        return result;
+    return cleared < 0 ? cleared : 0;
+}
+
+} // namespace
+
+int DataOutputPrinter(int dataSet)
+{
+    int result = StartPrint(dataSet == READ_ONLY_DATA_SET ? kReadOnlyMessage : kReadWriteMessage);
+    if (result < 0)
+        return result;
+    result = FormatOutput(dataSet, ASCIIDataBuffer);
+    for (int piece = 0; piece < kPieces && result >= 0; ++piece)
+        result = SendPiece(ASCIIDataBuffer + piece * kPieceSize, kPieceSize);
+    return EndPrint(result);
+}
+
+int PrintScreen()
+{
+    int result = StartPrint(kScreenMessage);
+    if (result < 0)
+        return result;
+    for (int row = 0; row < bios::kScreenRows && result >= 0; ++row)
+        result = SendPiece(ReadScreenRow(row), kPrintedRowSize);
+    return EndPrint(result);
+}

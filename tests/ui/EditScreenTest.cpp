@@ -1,0 +1,318 @@
+// The edit screen: fields by user group, the keys a field takes, and values
+// checked and stored when the operator leaves a field.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dataset/DataItemValues.h"
+#include "tools/vxndb/DatabaseBuilder.h"
+#include "tests/ui/ScreenFixture.h"
+
+namespace {
+
+// Page 1 of the sample database: 101, 102, 103, 108 (SVC), 109 (POC), 105, 106, 183.
+constexpr int kSerialField = 1, kBuildIdField = 2, kSVCField = 3, kPOCField = 4, kClockField = 6;
+
+class EditScreenTest : public ScreenTest {
+protected:
+    static std::string Code(int item)
+    {
+        char text[32] = {};
+        GetDataItemValue(item, READ_WRITE_DATA_SET, text);
+        return text;
+    }
+};
+
+TEST_F(EditScreenTest, PromptsAndContentsInTheirColoursOnBothScreens)
+{
+    for (int dataSet : {READ_WRITE_DATA_SET, READ_ONLY_DATA_SET}) {
+        CurrentDataSet = dataSet;
+        EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+        for (int row : {5, 6}) { // the current field and another
+            EXPECT_EQ(Attribute(row, 3), 0x47) << dataSet << " " << row;
+            EXPECT_EQ(Attribute(row, 27), 0x70) << dataSet << " " << row;
+        }
+    }
+}
+
+TEST_F(EditScreenTest, CursorMovesOnlyToFieldsTheGroupMayEdit)
+{
+    struct Case {
+        int group, key, field;
+    };
+    // POS sees page 1 read-only: the cursor rests on the product type.
+    const Case cases[] = {{DEVELOPMENT, KEY_DOWN, 1}, {DEVELOPMENT, KEY_TAB, 0}, {DEVELOPMENT, KEY_RIGHT, 0},
+                          {POS, KEY_DOWN, 0}};
+    for (const Case& c : cases) {
+        UserGroup = c.group;
+        EditAt(1, 0);
+        EXPECT_EQ(Command({c.key, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(CurrEditField, c.field) << c.group << " " << std::hex << c.key;
+    }
+}
+
+TEST_F(EditScreenTest, StepAndPrintKeysWaitUntilTheTypingIsStored)
+{
+    for (int key : {KEY_F2, KEY_F3, KEY_CTRL_PRTSC}) {
+        SetWord(kBuildIdItem, 0);
+        EditAt(1, kBuildIdField);
+        Type("5");
+        EXPECT_EQ(Command({key, KEY_DOWN, KEY_F10}), CMD_EXIT) << std::hex << key;
+        EXPECT_EQ(Word(kBuildIdItem), 5u) << std::hex << key;
+    }
+}
+
+TEST_F(EditScreenTest, LeavingTheProgramStoresNothingTyped)
+{
+    EditAt(1, kSerialField);
+    Type("77");
+    EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Word(kSerialNumberItem), 0u);
+    EditAt(1, kSerialField);
+    Type("77");
+    EXPECT_EQ(Command({KEY_UP, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Word(kSerialNumberItem), 77u);
+}
+
+TEST_F(EditScreenTest, NumberAboveItsMaximumKeepsTheOldValue)
+{
+    SetWord(kBuildIdItem, 12);
+    EditAt(1, kBuildIdField);
+    Type("300");
+    // Esc closes the range error; the cursor stays in the field.
+    EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+    EXPECT_STREQ(AlertText, "Build id must be between 0 and 255");
+    EXPECT_EQ(Word(kBuildIdItem), 12u);
+    EXPECT_EQ(CurrEditField, kBuildIdField);
+    EXPECT_NE(Row(7).find("Build id                          12"), std::string::npos) << Row(7);
+}
+
+TEST_F(EditScreenTest, ListValueInNoEntryShowsAndStoresTheFirst)
+{
+    SetWord(150, 1); // entries 0, 3, 4, 5, 6
+    EditAt(2, 8);
+    EXPECT_EQ(Command({KEY_UP, KEY_F10}), CMD_EXIT);
+    EXPECT_TRUE(ScreenShows("Standard"));
+    EXPECT_EQ(Word(150), 0u);
+}
+
+TEST_F(EditScreenTest, CodeTypedAcrossItsSeparatorsIsStoredWithoutThem)
+{
+    EditAt(1, kSVCField);
+    Type("213");
+    EXPECT_EQ(Command({KEY_DOWN, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Code(kSVCItem), "213" + std::string(14, '0'));
+    EXPECT_EQ(Word(201), 2u); // digit 1
+    EXPECT_EQ(Word(203), 1u); // digit 2
+    EXPECT_NE(Row(8).find("21:30000:000000:00:00"), std::string::npos) << Row(8);
+}
+
+TEST_F(EditScreenTest, ProtectedServiceCodeDigitKeepsTheOldCode)
+{
+    Record(200).Protections = ProtectionFromByte(0x7F); // SVC digit 1 read-only for DEVELOPMENT
+    const std::string old = Code(kSVCItem);
+    EditAt(1, kSVCField);
+    Type("1");
+    EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Code(kSVCItem), old);
+    EXPECT_STREQ(AlertText, "SVC digit 1 cannot be changed");
+    EXPECT_EQ(CurrEditField, kSVCField);
+}
+
+TEST_F(EditScreenTest, CodeDigitWhoseItemsCannotFollowKeepsItsOldCharacter)
+{
+    // SERVICING may change SVC digit 1 but not its item 201; Up leaves the
+    // field for the product type.
+    UserGroup = SERVICING;
+    struct Case {
+        int page, field;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {{5, 1, " ", "SVC does not fit Alert tone"}, {1, kSVCField, "1", "SVC digit 1 cannot be changed"}};
+    for (const Case& c : cases) {
+        EditAt(c.page, c.field);
+        Type(c.typed);
+        EXPECT_EQ(Command({KEY_UP, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+        EXPECT_STREQ(AlertText, c.message);
+        EXPECT_EQ(Code(kSVCItem), std::string(17, '0'));
+        EXPECT_EQ(Word(201), 0u);
+    }
+}
+
+TEST_F(EditScreenTest, OptionCodeDigitOutOfRangeAloneKeepsItsOldCharacter)
+{
+    // POC digit 3 has no items behind it and must stay "0"; digit 1 takes "1".
+    EditAt(1, kPOCField);
+    Type("105");
+    EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+    EXPECT_STREQ(AlertText, "POC digit 3 is out of range");
+    EXPECT_EQ(Code(kPOCItem), "1" + std::string(24, '0'));
+    EXPECT_EQ(Word(211), 1u);
+}
+
+TEST_F(EditScreenTest, TypedClockCorrectionIsTheOperatorsOwn)
+{
+    struct Case {
+        const char* typed;
+        int cloned;
+    };
+    const Case cases[] = {{"0", 1}, {"5", 0}};
+    for (const Case& c : cases) {
+        CCFDataCloned = 1;
+        EditAt(1, kClockField);
+        Type(c.typed);
+        EXPECT_EQ(Command({KEY_DOWN, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(CCFDataCloned, c.cloned) << c.typed;
+    }
+    EXPECT_EQ(Word(106), 5u);
+}
+
+TEST_F(EditScreenTest, CodeDigitOutOfItsListIsRepairedWhenThePageIsBuilt)
+{
+    SetWord(201, 3);
+    ASSERT_EQ(SetDataItemValue(kSVCItem, READ_WRITE_DATA_SET, "90000000000000000", 1), 0);
+    EditAt(5, 0);
+    // Esc closes warning 76.
+    EXPECT_EQ(Command({KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Code(kSVCItem), std::string(17, '0'));
+    EXPECT_EQ(Word(201), 0u);
+    EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED);
+}
+
+TEST_F(EditScreenTest, CodeDigitAndItsItemFollowEachOtherOnThePage)
+{
+    // Page 5: 101, 200 (SVC digit 1, "Tone 0" to "Tone 3"), 201 (its item, "Beep" to "Silent"), ...
+    struct Case {
+        int field;
+        const char* itemShown;
+        const char* digitShown;
+    };
+    const Case cases[] = {{2, "Chirp", "Tone 1"}, {1, "Melody", "Tone 2"}};
+    for (const Case& c : cases) {
+        EditAt(5, c.field);
+        Type(" ");
+        EXPECT_EQ(Command({KEY_DOWN, KEY_F10}), CMD_EXIT);
+        EXPECT_TRUE(ScreenShows(c.itemShown)) << c.field;
+        EXPECT_TRUE(ScreenShows(c.digitShown)) << c.field;
+    }
+    EXPECT_EQ(Code(kSVCItem)[0], '2');
+    EXPECT_EQ(Word(201), 2u);
+}
+
+TEST_F(EditScreenTest, ProductTypeChangesOnlyWithTheProductStep)
+{
+    EditAt(1, 0);
+    Type("5");
+    EXPECT_EQ(Command({KEY_F2, KEY_F3, KEY_DOWN, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Word(kProductTypeItem), 0u);
+    EXPECT_EQ(CurrentProductType, 0);
+}
+
+// Pages of a database built for the test: the product type item is not
+// shown on all of them.
+class EditPageLayoutTest : public ScreenTest {
+protected:
+    static constexpr int kPicture = 160, kPrompt = 161, kPromptLength = 22;
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        vxndb::SetMessage(db_, kPicture, "#####");
+        vxndb::SetMessage(db_, kPrompt, "Value");
+        AddItem(120, UNSIGNED_INT, 8, 0, 8, 255).productTypes = 1u << 0; // product 0 only
+    }
+    // A page of the items, one a row.
+    void AddPage(std::initializer_list<int> items)
+    {
+        vxndb::Page page;
+        uint8_t row = 4;
+        for (int item : items)
+            page.fields.push_back(Field(item, row++, 2));
+        db_.pages.push_back(page);
+    }
+    static vxndb::PageField Field(int item, int row, int column)
+    {
+        return {uint8_t(item), uint8_t(row), uint8_t(column), kPromptLength, 5, kPicture, kPrompt};
+    }
+};
+
+TEST_F(EditPageLayoutTest, InterfaceItemPromptFollowsTheProductTypeOfTheSetShown)
+{
+    AddItem(24, UNSIGNED_INT, 9, 0, 8, 255);
+    AddPage({kProductTypeItem, 24});
+    Load(5);
+    SetWord(kProductTypeItem, 2, READ_ONLY_DATA_SET);
+    struct Case {
+        int dataSet;
+        uint32_t editedProduct;
+        const char* prompt;
+    };
+    const Case cases[] = {{READ_WRITE_DATA_SET, 5, "Value                 "},
+                          {READ_ONLY_DATA_SET, 5, "Alternate Interface:  "},
+                          {READ_WRITE_DATA_SET, 3, "Alternate Interface:  "}};
+    for (const Case& c : cases) {
+        SetWord(kProductTypeItem, c.editedProduct);
+        CurrentDataSet = c.dataSet;
+        CurrEditPage = CurrViewPage = 2;
+        EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(Row(6).substr(3, kPromptLength), c.prompt) << c.dataSet << " " << c.editedProduct;
+    }
+}
+
+TEST_F(EditPageLayoutTest, SidewaysKeysMoveAlongTheRowOnly)
+{
+    vxndb::Page page; // 105 and 120 on one row, 103 below
+    page.fields = {Field(105, 4, 2), Field(120, 4, 30), Field(kBuildIdItem, 5, 2)};
+    db_.pages.push_back(page);
+    Load(0);
+    struct Case {
+        int from, key, to;
+    };
+    const Case cases[] = {
+        {0, KEY_TAB, 1},  {0, KEY_RIGHT, 1}, {0, KEY_CTRL_RIGHT, 1}, {1, KEY_TAB, 1}, {1, KEY_RIGHT, 1},
+        {1, KEY_LEFT, 0}, {1, KEY_SHIFT_TAB, 0}, {0, KEY_LEFT, 0},   {0, KEY_DOWN, 2}, {2, KEY_TAB, 2},
+        {2, KEY_DOWN, 2}, {0, KEY_UP, 0},
+    };
+    for (const Case& c : cases) {
+        EditAt(2, c.from);
+        EXPECT_EQ(Command({c.key, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(CurrEditField, c.to) << c.from << " " << std::hex << c.key;
+    }
+}
+
+TEST_F(EditPageLayoutTest, PageWithoutTheProductTypeShowsItsItems)
+{
+    for (uint8_t protections : {0xFF, 0x7F}) { // editable, then read-only for DEVELOPMENT
+        Item(105).protections = protections;
+        db_.pages.resize(1);
+        AddPage({105});
+        Load(0);
+        EditAt(2, 0);
+        EXPECT_EQ(Command({'1', KEY_DOWN, KEY_F10}), CMD_EXIT) << protections;
+        EXPECT_TRUE(ScreenShows("Value"));
+    }
+}
+
+TEST_F(EditPageLayoutTest, CursorStaysOnTheProductTypeWhenTheProductChangesThePage)
+{
+    AddPage({120, kProductTypeItem, 105});
+    Load(0);
+    EditAt(2, 1);
+    EXPECT_EQ(Command({KEY_F8, KEY_F10}), CMD_EXIT); // product 2 has no item 120
+    EXPECT_EQ(CurrentProductType, 2);
+    EXPECT_EQ(CurrEditField, 0);
+    EXPECT_EQ(FieldInfo[0].ItemNumber, kProductTypeItem);
+}
+
+TEST_F(EditPageLayoutTest, PageEmptiedByTheProductStepGivesWayToTheFirstPage)
+{
+    AddPage({kProductTypeItem, 105});
+    AddPage({kProductTypeItem, 120});
+    Load(0);
+    EditAt(3, 0);
+    EXPECT_EQ(Command({KEY_F8, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(CurrentProductType, 2);
+    EXPECT_EQ(CurrEditPage, 2); // page 1 shows the product type alone
+}
+
+} // namespace

@@ -1,0 +1,6 @@
+// The value step of the command loop.
+#pragma once
+
+// F2 (+1) and F3 (-1): steps the number of the field that was current when
+// the edit screen ended. 0 or a negative result.
+int StepCurrentValue(int step);

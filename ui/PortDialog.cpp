@@ -1,0 +1,77 @@
+// The serial port choice: the fitted ports in a list field, Space stepping
+// through them, Enter choosing.
+#include <cstdint>
+
+#include "comms/Hardware.h"
+#include "core/Configuration.h"
+#include "core/Program.h"
+#include "core/ResultCodes.h"
+#include "database/Database.h"
+#include "platform/kit/Form.h"
+#include "platform/kit/KitErrors.h"
+#include "ui/DialogWindow.h"
+#include "ui/Interface.h"
+#include "ui/PortDialog.h"
+
+namespace {
+
+constexpr int kEnter = 0x000D, kEscape = 0x001B, kSpace = 0x0020, kF1 = 0x3B00;
+constexpr int kTitleMessage = 62;
+constexpr int kPortRows = 1, kPortColumns = 14, kPortRow = 12, kPortColumn = 33, kFieldColumn = 4;
+
+int BuildChoice(kit::TRANSACTION t, const char* const* ports, uint16_t* choice)
+{
+    int result = KitResult(kit::vdefenum(t, 0, 0, 0, nullptr, kFieldColumn, ports, choice));
+    return result < 0 ? result : SetUpEntryField(t, COMPortKeyFilter);
+}
+
+} // namespace
+
+int COMPortKeyFilter(kit::TRANSACTION, int key)
+{
+    if (key == kEnter)
+        return kit::TransactionCompleteKey;
+    return key == kEscape || key == kSpace || key == kF1 ? key : -1;
+}
+
+int SelectCOMPort()
+{
+    if (OperatingMode == COMMAND_MODE)
+        return RESULT_NOT_IN_COMMAND_MODE;
+    const char* title;
+    if (GetTextString(kTitleMessage, &title) != 0)
+        return RESULT_UNKNOWN_MESSAGE;
+    const char* ports[3] = {};
+    int count = 0;
+    if (SerialPortsFitted[0])
+        ports[count++] = "COM1";
+    if (SerialPortsFitted[1])
+        ports[count++] = "COM2";
+    uint16_t choice = count == 2 && ComPort == 1 ? 1 : 0;
+
+    kit::WINDOWPTR w;
+    int result = KitResult(OpenFramedWindow(kPortRows, kPortColumns, COLOUR_PORT, title, kPortRow, kPortColumn, &w));
+    if (result >= 0)
+        result = KitResult(kit::vshow(w));
+    kit::TRANSACTION t = result >= 0 ? kit::vpreload(1, 0) : nullptr;
+    if (result >= 0 && !t)
+        result = KitHandleResult(t);
+    if (result >= 0)
+        result = BuildChoice(t, ports, &choice);
+    if (result >= 0) {
+        const int read = kit::vread(t, w, 0);
+        if (read == kit::KIT_ESCAPE)
+            result = ComPort;
+        else if (read < 0)
+            result = KitResult(read);
+        else if (count == 2)
+            result = choice;
+        else
+            result = SerialPortsFitted[0] ? 0 : 1;
+    }
+    if (t)
+        kit::vfree(t);
+    if (w)
+        kit::vdelete(w);
+    return result;
+}

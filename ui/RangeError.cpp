@@ -1,0 +1,62 @@
+// The range error of an item or of a code digit, composed from its limits.
+#include <cstdint>
+
+#include "core/MessageFormat.h"
+#include "core/Program.h"
+#include "core/Reporting.h"
+#include "core/ResultCodes.h"
+#include "database/DataItems.h"
+#include "database/Database.h"
+#include "dataset/BodgeTable.h"
+#include "dataset/DataItemValues.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+constexpr int kUnsignedMessage = 67, kSignedMessage = 68, kLongMessage = 69, kHexMessage = 70;
+constexpr int kSvcDigitMessage = 72, kPocDigitMessage = 73;
+
+struct RangeText {
+    int message;
+    FormatArg first, minimum, maximum;
+};
+
+RangeText TextOf(int type, const char* name, int digit, uint32_t minimum, uint32_t maximum)
+{
+    const unsigned low = static_cast<uint16_t>(minimum), high = static_cast<uint16_t>(maximum);
+    switch (type) {
+    case SIGNED_INT:
+        return {kSignedMessage, name, int(int16_t(low)), int(int16_t(high))};
+    case UNSIGNED_LONG:
+        return {kLongMessage, name, static_cast<unsigned long>(minimum), static_cast<unsigned long>(maximum)};
+    case HEXADECIMAL:
+        return {kHexMessage, name, low, high};
+    case SVC:
+        return {kSvcDigitMessage, digit, int(low), int(high)};
+    case POC:
+        return {kPocDigitMessage, digit, int(low), int(high)};
+    default: // UNSIGNED_INT, and the types without a message of their own
+        return {kUnsignedMessage, name, low, high};
+    }
+}
+
+} // namespace
+
+int DisplayItemRangeError(int item, int type, int digit)
+{
+    uint32_t minimum = 0, maximum = 0;
+    const char* name;
+    int result = GetDataItemLimits(item, digit, &minimum, &maximum, READ_WRITE_DATA_SET);
+    if (result >= 0)
+        result = GetDataItemName(item, &name);
+    if (result < 0)
+        return result;
+    const RangeText text = TextOf(type, name, digit, minimum, maximum);
+    const char* format;
+    result = GetTextString(text.message, &format);
+    if (result < 0)
+        return result;
+    FormatText(AlertText, format, {text.first, text.minimum, text.maximum});
+    ReportErrorString(AlertText, RANGE_CHECK_FAILURE);
+    return 0;
+}
