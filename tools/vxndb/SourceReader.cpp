@@ -1,12 +1,12 @@
 #include <yaml-cpp/yaml.h>
 
-#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
 
 #include "database/DataItems.h"
 #include "tools/vxndb/DatabaseBuilder.h"
+#include "tools/vxndb/DatabaseReader.h"
 #include "tools/vxndb/SourceFormat.h"
 #include "tools/vxndb/SourceNames.h"
 
@@ -542,14 +542,12 @@ bool ParseSource(const std::string& text, const std::string& name, Database* dat
 
 bool ReadSourceFile(const std::string& path, Database* database, std::string* error, SourceMap* map)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    Bytes text;
+    if (!ReadHostFile(path, &text)) {
         *error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseSource(text.str(), path, database, error, map);
+    return ParseSource(text, path, database, error, map);
 }
 
 } // namespace vxndb
