@@ -157,6 +157,10 @@ TEST(Vxndb, CheckFindsWhatTheStationRefuses)
          "product type 5 default of item 150 1 is not one of"},
         {"product default wider than its field", [](vxndb::Database& db) { db.defaults[18].values[0] = 0x1FFF; },
          "product type 18 default of item 121 8191 is outside 0 to 4095"},
+        {"texts beyond 64 KB", [](vxndb::Database& db) { vxndb::SetMessage(db, 2000, std::string(0xFFFF, 'x')); },
+         "messages: the texts take"},
+        {"data set beyond 64 KB", [](vxndb::Database& db) { db.items.resize(db.items.size() + 2048, {1, 0, 6}); },
+         "items: a data set takes"},
         {"prompts beyond PROMPTS.DB", [](vxndb::Database& db) { db.promptsFile.resize(db.promptsFile.size() - 1); },
          "of PROMPTS.DB, which holds"},
     };

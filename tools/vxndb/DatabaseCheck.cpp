@@ -56,6 +56,8 @@ std::vector<Field> PackedFields(const ItemDefinition& item, bool newFamily)
 constexpr uint32_t kUnsetSerialNumber = 0xFFFFFFFF; // the serial number item's "not set"
 constexpr int kSerialNumberItem = 102;
 
+constexpr size_t kMaxBlockBytes = 0xFFFF;
+
 bool AddressCodeItem(int item) { return item >= 114 && item <= 119; }
 
 std::string SignedText(uint32_t value) { return std::to_string(static_cast<int16_t>(value)); }
@@ -135,6 +137,7 @@ public:
         if (db_.version < kMinimumDatabaseVersion)
             Report("version", "version " + std::to_string(db_.version) + ": the station accepts " +
                                   std::to_string(kMinimumDatabaseVersion) + " or more");
+        CheckSizes();
         CheckEEPROM();
         CheckItems();
         CheckMaps("SVC", db_.svcMaps.data(), db_.svcMaps.size());
@@ -170,6 +173,24 @@ private:
             for (int p = 0; p < kProductTypeCount; ++p)
                 types.push_back(p);
         return types;
+    }
+
+    // What the station's 16-bit sizes hold: the text block and one data set.
+    void CheckSizes()
+    {
+        size_t texts = 0;
+        if (!db_.textLayout)
+            for (const Bytes& text : db_.messages)
+                texts += text.size() + 1;
+        if (texts > kMaxBlockBytes)
+            Report("messages", "messages: the texts take " + std::to_string(texts) + " bytes, at most " +
+                                   std::to_string(kMaxBlockBytes) + " are allowed");
+        size_t dataSet = 0;
+        for (const ItemDefinition& item : db_.items)
+            dataSet += static_cast<size_t>(DataItemStorageSize(item.type));
+        if (dataSet > kMaxBlockBytes)
+            Report("items", "items: a data set takes " + std::to_string(dataSet) + " bytes, at most " +
+                                std::to_string(kMaxBlockBytes) + " are allowed");
     }
 
     void CheckEEPROM()
