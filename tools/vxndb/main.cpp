@@ -57,8 +57,8 @@ bool LoadPromptsFile(const std::string& dataFile, const std::string& given, vxnd
     if (given.empty() && db->prompts.empty())
         return true;
     *error = path + ": cannot be read" +
-             (given.empty() ? " (the prompts index has " + std::to_string(db->prompts.size()) +
-                                  " records; give the PROMPTS.DB they refer to)"
+             (given.empty() ? " (the prompts index of " + dataFile + " has " + std::to_string(db->prompts.size()) +
+                                  " records whose data it holds)"
                             : "");
     return false;
 }
