@@ -10,6 +10,7 @@
 
 #include "database/DataItems.h"
 #include "dataset/BodgeTable.h"
+#include "dataset/DataItemValues.h"
 #include "tools/vxndb/StationMessages.h"
 
 namespace vxndb {
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kImageBytes = 64;
 constexpr int kRowBytes = 6; // positions 0 to 5 of each 8-byte row exist on the pager
-constexpr int kProductTypeItem = 101;
 constexpr int kMaxFlags = 5;   // of a conversion the station formats
 constexpr int kMaxWidth = 160; // width or precision
 
@@ -54,7 +54,6 @@ std::vector<Field> PackedFields(const ItemDefinition& item, bool newFamily)
 }
 
 constexpr uint32_t kUnsetSerialNumber = 0xFFFFFFFF; // the serial number item's "not set"
-constexpr int kSerialNumberItem = 102;
 
 constexpr size_t kMaxBlockBytes = 0xFFFF;
 
@@ -147,7 +146,8 @@ public:
         CheckProductDefaults();
         CheckPrompts();
         if (db_.programMasks.size() > kMaxProgramMasks)
-            Report("program-masks", "program masks: " + std::to_string(db_.programMasks.size()) + " entries, at most 20 are allowed");
+            Report("program-masks", "program masks: " + std::to_string(db_.programMasks.size()) +
+                                        " entries, at most 20 are allowed");
         CheckStationMessages();
         return findings_;
     }
