@@ -63,6 +63,17 @@ int LoopbackListener::Accept()
     return connection;
 }
 
+std::string PeerName(int connection)
+{
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    char address[INET_ADDRSTRLEN] = "";
+    if (getpeername(connection, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET ||
+        !inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address))
+        return "an unknown peer";
+    return std::string(address) + ":" + std::to_string(ntohs(peer.sin_port));
+}
+
 long ReadSocket(int connection, uint8_t* buffer, size_t size)
 {
     for (;;) {

@@ -30,6 +30,9 @@ private:
 
 constexpr int kSendTimeoutMs = 5000;
 
+// "ADDRESS:PORT" of the client of an accepted connection.
+std::string PeerName(int connection);
+
 // On an accepted connection: bytes read (0 at its end, -1 on error),
 // whole writes (false on error or timeout), and closing.
 long ReadSocket(int connection, uint8_t* buffer, size_t size);

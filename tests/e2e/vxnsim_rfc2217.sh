@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # vxnsim over RFC 2217, driven by pyserial's rfc2217:// client: CTS follows
 # RTS, a row write then a row read returns the bytes written, and the image
-# file keeps them.
+# file keeps them; the connection is logged; bad start options are refused.
 set -euo pipefail
 bin="$1"
 work=$(mktemp -d)
@@ -61,6 +61,20 @@ assert list(got[1:]) == data, got.hex()
 exchange([0x0F], 0)
 port.close()
 PY
+
+for _ in $(seq 100); do
+  grep -q disconnected "$work/err" && break
+  sleep 0.05
+done
+grep -q '^vxnsim: 127\.0\.0\.1:[0-9]* connected$' "$work/err" || { echo "connection not logged"; cat "$work/err"; exit 1; }
+grep -q '^vxnsim: 127\.0\.0\.1:[0-9]* disconnected$' "$work/err" || { echo "end not logged"; cat "$work/err"; exit 1; }
+
+# Refused at start: an image that cannot be written, an option out of range.
+for option in "config=$work/missing/pager.bin" drop=2; do
+  status=0
+  "$bin/vxnsim" --rfc2217 127.0.0.1:0 "$option" > /dev/null 2> "$work/refused" || status=$?
+  [ "$status" = 2 ] && grep -q "vxnsim: " "$work/refused" || { echo "$option: ended $status"; cat "$work/refused"; exit 1; }
+done
 
 image=$(od -An -tx1 -j24 -N6 "$work/pager.bin" | tr -d ' \n')
 [ "$image" = "1020ff304050" ] || { echo "image holds $image"; exit 1; }

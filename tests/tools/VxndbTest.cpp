@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "tests/support/DatabaseFixture.h"
+#include "tools/vxndb/DatabaseBuilder.h"
 #include "tools/vxndb/DatabaseCheck.h"
 #include "tools/vxndb/DatabaseReader.h"
 #include "tools/vxndb/SourceFormat.h"
@@ -11,10 +14,10 @@ namespace {
 
 const std::string kSample = std::string(VXN_SOURCE_DIR) + "/data/vxn48.yaml";
 
-bool Mentions(const std::vector<std::string>& findings, const std::string& text)
+bool Mentions(const std::vector<vxndb::Finding>& findings, const std::string& text)
 {
     return std::any_of(findings.begin(), findings.end(),
-                       [&](const std::string& f) { return f.find(text) != std::string::npos; });
+                       [&](const vxndb::Finding& f) { return f.text.find(text) != std::string::npos; });
 }
 
 TEST(Vxndb, SampleBuildDumpBuildIsByteIdentical)
@@ -60,7 +63,8 @@ TEST(Vxndb, SampleIsClean)
     vxndb::Database db;
     std::string error;
     ASSERT_TRUE(vxndb::ReadSourceFile(kSample, &db, &error)) << error;
-    EXPECT_EQ(vxndb::CheckDatabase(db), std::vector<std::string>{});
+    for (const vxndb::Finding& finding : vxndb::CheckDatabase(db))
+        ADD_FAILURE() << finding.node << ": " << finding.text;
 }
 
 TEST(Vxndb, CheckFindsPlantedFaults)
@@ -121,6 +125,103 @@ TEST(Vxndb, ConversionsFit)
         EXPECT_EQ(vxndb::ConversionsFit(text, arguments), fits) << text;
 }
 
+// What the station refuses or cannot hold, each planted in the sample.
+TEST(Vxndb, CheckFindsWhatTheStationRefuses)
+{
+    vxndb::Database sample;
+    std::string error;
+    ASSERT_TRUE(vxndb::ReadSourceFile(kSample, &sample, &error)) << error;
+    auto item = [](vxndb::Database& db, int number) -> vxndb::ItemDefinition& {
+        return *const_cast<vxndb::ItemDefinition*>(vxndb::FindItem(db, number));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(vxndb::Database&)> plant;
+        const char* finding;
+    };
+    const Case cases[] = {
+        {"version", [](vxndb::Database& db) { db.version = 29; }, "version 29: the station accepts 30 or more"},
+        {"default above maximum", [&](vxndb::Database& db) { item(db, 103).defaultValue = 256; },
+         "item 103: default 256 is outside 0 to 255"},
+        {"default wider than its field",
+         [&](vxndb::Database& db) { item(db, 121).maximum = 0xFFFF, item(db, 121).defaultValue = 0x1000; },
+         "item 121: default 4096 does not fit its 12-bit EEPROM field"},
+        {"signed default below minimum", [&](vxndb::Database& db) { item(db, 106).defaultValue = 0xFFFFFF80; },
+         "item 106: default -128 is outside -127 to 127"},
+        {"signed default wider than its field",
+         [&](vxndb::Database& db) { item(db, 106).minimum = 0xFFFF8000, item(db, 106).defaultValue = 0xFFFFFF00; },
+         "item 106: default -256 does not fit its 8-bit"},
+        {"enumerated default", [&](vxndb::Database& db) { item(db, 150).defaultValue = 2; },
+         "item 150: default 2 is not one of the item's values"},
+        {"product default", [](vxndb::Database& db) { db.defaults[5].values[1] = 1; },
+         "product type 5 default of item 150 1 is not one of"},
+        {"product default wider than its field", [](vxndb::Database& db) { db.defaults[18].values[0] = 0x1FFF; },
+         "product type 18 default of item 121 8191 is outside 0 to 4095"},
+        {"texts beyond 64 KB", [](vxndb::Database& db) { vxndb::SetMessage(db, 2000, std::string(0xFFFF, 'x')); },
+         "messages: the texts take"},
+        {"data set beyond 64 KB", [](vxndb::Database& db) { db.items.resize(db.items.size() + 2048, {1, 0, 6}); },
+         "items: a data set takes"},
+        {"prompts beyond PROMPTS.DB", [](vxndb::Database& db) { db.promptsFile.resize(db.promptsFile.size() - 1); },
+         "of PROMPTS.DB, which holds"},
+    };
+    for (const Case& c : cases) {
+        vxndb::Database db = sample;
+        c.plant(db);
+        EXPECT_TRUE(Mentions(vxndb::CheckDatabase(db), c.finding)) << c.name;
+    }
+}
+
+// A finding names the line and column of its node, or of the nearest node
+// around it that the source gives.
+TEST(Vxndb, FindingsNameTheirNode)
+{
+    const char* source = "version: 30\n"
+                         "messages:\n"
+                         "  0: x\n"
+                         "items:\n"
+                         "  - {number: 103, type: unsigned, maximum: 255,\n"
+                         "     default: 300}\n"
+                         "default-items: [103]\n"
+                         "products:\n"
+                         "  - {type: 2, name: A, defaults: {103: 999}}\n";
+    vxndb::Database db;
+    vxndb::SourceMap map;
+    std::string error;
+    ASSERT_TRUE(vxndb::ParseSource(source, "src", &db, &error, &map)) << error;
+    std::map<std::string, std::string> where;
+    for (const vxndb::Finding& finding : vxndb::CheckDatabase(db))
+        where[finding.text.substr(0, finding.text.find(':'))] = map.Locate("src", finding.node);
+    EXPECT_EQ(where["item 103"], "src:6:15");
+    EXPECT_EQ(where["product type 2 default of item 103 999 is outside 0 to 255"], "src:9:40");
+    EXPECT_EQ(where["message 7"], "src:3:3"); // the messages, which lack it
+    EXPECT_EQ(vxndb::SourceMap().Locate("DATA.DB", "items.0"), "DATA.DB");
+}
+
+// Signed limits and defaults are written as negative numbers and come back
+// as the same bytes.
+TEST(Vxndb, NegativeSignedValuesRoundTrip)
+{
+    vxndb::Database db;
+    std::string error;
+    ASSERT_TRUE(vxndb::ParseSource("version: 30\nitems:\n  - {number: 106, type: signed, minimum: -127, maximum: 127, "
+                                   "default: -5}\ndefault-items: [106]\nproducts:\n  - {type: 1, name: P, "
+                                   "defaults: {106: -32768}}\n",
+                                   "src", &db, &error))
+        << error;
+    EXPECT_EQ(db.items[0].minimum, 0xFFFFFF81u);
+    EXPECT_EQ(db.defaults[1].values[0], 0xFFFF8000u);
+    const std::string data = vxndb::BuildDataFile(db);
+    vxndb::Database read;
+    ASSERT_TRUE(vxndb::ReadDataFile(data, &read, &error)) << error;
+    const std::string dumped = vxndb::WriteSource(read);
+    EXPECT_NE(dumped.find("minimum: -127\n"), std::string::npos) << dumped;
+    EXPECT_NE(dumped.find("default: -5\n"), std::string::npos);
+    EXPECT_NE(dumped.find("106: -32768"), std::string::npos);
+    vxndb::Database again;
+    ASSERT_TRUE(vxndb::ParseSource(dumped, "dump", &again, &error)) << error;
+    EXPECT_EQ(vxndb::BuildDataFile(again), data);
+}
+
 TEST(Vxndb, SourceErrorsNameLineAndColumn)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -130,6 +231,8 @@ TEST(Vxndb, SourceErrorsNameLineAndColumn)
         {"version: 30\nproducts:\n  - {type: 2, name: VXN54700}\n", "src:3:21: a product code"},
         {"version: [\n", "src:"},
         {"version: 30\nmessages:\n  16383: x\n", "src:3:3: value 16383"},
+        {"version: 30\nmessages:\n  1: \"abc\n  2: \"def\"\n", "src:3:6: quoted text not closed on its line"},
+        {"version: 30\nitems:\n  - {number: 5, type: unsigned, minimum: -1}\n", "src:3:42: value -1 is outside 0"},
     };
     for (const auto& [text, expected] : cases) {
         vxndb::Database db;

@@ -254,4 +254,28 @@ TEST(ImageFilesTest, APagerKeepsWhatWasProgrammedIntoIt)
     std::filesystem::remove_all(dir);
 }
 
+// A pager that cannot keep what it is sent is refused at start; one whose
+// image stops being writable while it runs does not answer the write, so the
+// station cannot take it as programmed.
+TEST(ImageFilesTest, AnImageThatCannotBeWrittenIsAnError)
+{
+    std::random_device random;
+    auto dir = std::filesystem::temp_directory_path() / ("vxnsim-test-" + std::to_string(random()));
+    std::string error;
+    EXPECT_EQ(vxnsim::SimulatedPager::Create("config=" + (dir / "config.bin").string(), &error), nullptr);
+    EXPECT_NE(error.find("cannot write " + (dir / "config.bin").string()), std::string::npos) << error;
+    EXPECT_EQ(vxnsim::SimulatedPager::Create("drop=2", &error), nullptr);
+    EXPECT_NE(error.find("drop takes a rate 0 to 1"), std::string::npos) << error;
+
+    std::filesystem::create_directories(dir);
+    PagerBus bus(0xA0, 2048, (dir / "config.bin").string(), (dir / "prompts.bin").string());
+    ASSERT_TRUE(bus.Load(&error)) << error;
+    OpticalInterface interface(bus, kCode, false);
+    const uint8_t row[6] = {1, 2, 3, 4, 5, 6};
+    const uint8_t text[4] = {'T', 'E', 'X', 'T'};
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(interface.Handle(Payload(RowWriteRequest, 8, row)), std::nullopt);
+    EXPECT_EQ(interface.Handle(Payload(PromptWriteRequest, 0xA0, 700, text, 4)), std::nullopt);
+}
+
 } // namespace

@@ -1,11 +1,16 @@
 #include "tools/vxndb/DatabaseCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
 
+#include "database/DataItems.h"
+#include "dataset/BodgeTable.h"
+#include "dataset/DataItemValues.h"
 #include "tools/vxndb/StationMessages.h"
 
 namespace vxndb {
@@ -14,7 +19,6 @@ namespace {
 
 constexpr int kImageBytes = 64;
 constexpr int kRowBytes = 6; // positions 0 to 5 of each 8-byte row exist on the pager
-constexpr int kProductTypeItem = 101;
 constexpr int kMaxFlags = 5;   // of a conversion the station formats
 constexpr int kMaxWidth = 160; // width or precision
 
@@ -49,6 +53,59 @@ std::vector<Field> PackedFields(const ItemDefinition& item, bool newFamily)
     return {{b, f, l}};
 }
 
+constexpr uint32_t kUnsetSerialNumber = 0xFFFFFFFF; // the serial number item's "not set"
+
+constexpr size_t kMaxBlockBytes = 0xFFFF;
+
+bool AddressCodeItem(int item) { return item >= 114 && item <= 119; }
+
+std::string SignedText(uint32_t value) { return std::to_string(static_cast<int16_t>(value)); }
+
+std::string WiderThanField(const std::string& value, int length)
+{
+    return value + " does not fit its " + std::to_string(length) + "-bit EEPROM field";
+}
+
+// Why a default value cannot stand for the item, judged as the station's range
+// check and EEPROM packing take it; empty when it can. Texts, codes and
+// pseudo-enumerated digits take their values elsewhere and are not judged.
+std::string DefaultFault(const ItemDefinition& item, uint32_t value, uint32_t minimum, uint32_t maximum)
+{
+    const int length = item.bitLength;
+    const bool fieldBounds = length > 0 && !AddressCodeItem(item.number);
+    switch (item.type) {
+    case UNSIGNED_INT:
+    case HEXADECIMAL:
+    case ENUMERATED:
+    case UNSIGNED_LONG: {
+        if (item.type != UNSIGNED_LONG)
+            value &= 0xFFFF;
+        if (item.number == kSerialNumberItem && value == kUnsetSerialNumber)
+            return "";
+        if (item.type == ENUMERATED) {
+            if (std::none_of(item.enums.begin(), item.enums.end(), [&](const EnumEntry& e) { return e.value == value; }))
+                return std::to_string(value) + " is not one of the item's values";
+        } else if (value < minimum || value > maximum) {
+            return std::to_string(value) + " is outside " + std::to_string(minimum) + " to " + std::to_string(maximum);
+        }
+        if (fieldBounds && length < 32 && (value >> length) != 0)
+            return WiderThanField(std::to_string(value), length);
+        return "";
+    }
+    case SIGNED_INT: {
+        const int number = static_cast<int16_t>(value);
+        if (number < static_cast<int16_t>(minimum) || number > static_cast<int16_t>(maximum))
+            return SignedText(value) + " is outside " + SignedText(minimum) + " to " + SignedText(maximum);
+        // Sign and magnitude: the top bit of the field is the sign.
+        if (fieldBounds && length < 17 && std::abs(number) >= (1 << (length - 1)))
+            return WiderThanField(SignedText(value), length);
+        return "";
+    }
+    default:
+        return "";
+    }
+}
+
 std::optional<Bytes> MessageText(const Database& db, int number)
 {
     if (db.textLayout) {
@@ -74,28 +131,36 @@ public:
             known_.insert(item.number);
     }
 
-    std::vector<std::string> Run()
+    std::vector<Finding> Run()
     {
+        if (db_.version < kMinimumDatabaseVersion)
+            Report("version", "version " + std::to_string(db_.version) + ": the station accepts " +
+                                  std::to_string(kMinimumDatabaseVersion) + " or more");
+        CheckSizes();
         CheckEEPROM();
         CheckItems();
         CheckMaps("SVC", db_.svcMaps.data(), db_.svcMaps.size());
         CheckMaps("POC", db_.pocMaps.data(), db_.pocMaps.size());
         CheckPages();
-        CheckDefaults();
+        CheckDefaultItems();
+        CheckProductDefaults();
+        CheckPrompts();
         if (db_.programMasks.size() > kMaxProgramMasks)
-            Report("program masks: " + std::to_string(db_.programMasks.size()) + " entries, at most 20 are allowed");
+            Report("program-masks", "program masks: " + std::to_string(db_.programMasks.size()) +
+                                        " entries, at most 20 are allowed");
         CheckStationMessages();
         return findings_;
     }
 
 private:
-    void Report(const std::string& text) { findings_.push_back(text); }
+    void Report(const std::string& node, const std::string& text) { findings_.push_back({node, text}); }
     static std::string Item(int number) { return "item " + std::to_string(number); }
+    static std::string Node(const char* list, size_t index) { return std::string(list) + "." + std::to_string(index); }
 
-    void NeedMessage(int number, const std::string& user)
+    void NeedMessage(int number, const std::string& node, const std::string& user)
     {
         if (!MessageText(db_, number))
-            Report(user + ": message " + std::to_string(number) + " is missing");
+            Report(node, user + ": message " + std::to_string(number) + " is missing");
     }
 
     std::vector<int> ProductTypes() const
@@ -110,15 +175,34 @@ private:
         return types;
     }
 
+    // What the station's 16-bit sizes hold: the text block and one data set.
+    void CheckSizes()
+    {
+        size_t texts = 0;
+        if (!db_.textLayout)
+            for (const Bytes& text : db_.messages)
+                texts += text.size() + 1;
+        if (texts > kMaxBlockBytes)
+            Report("messages", "messages: the texts take " + std::to_string(texts) + " bytes, at most " +
+                                   std::to_string(kMaxBlockBytes) + " are allowed");
+        size_t dataSet = 0;
+        for (const ItemDefinition& item : db_.items)
+            dataSet += static_cast<size_t>(DataItemStorageSize(item.type));
+        if (dataSet > kMaxBlockBytes)
+            Report("items", "items: a data set takes " + std::to_string(dataSet) + " bytes, at most " +
+                                std::to_string(kMaxBlockBytes) + " are allowed");
+    }
+
     void CheckEEPROM()
     {
-        std::set<int> outside;
-        std::map<std::pair<int, int>, std::string> overlaps;
+        std::set<size_t> outside;
+        std::map<std::pair<int, size_t>, std::string> overlaps; // (owner item, index of the later record)
         for (int product : ProductTypes()) {
             std::array<int, kImageBytes * 8> owner;
             owner.fill(-1);
             const bool newFamily = NewFamily(product);
-            for (const ItemDefinition& item : db_.items) {
+            for (size_t index = 0; index < db_.items.size(); ++index) {
+                const ItemDefinition& item = db_.items[index];
                 if (item.bitLength == 0 || !(item.productTypes & (1u << product)) ||
                     SkippedInFamily(item.number, newFamily))
                     continue;
@@ -127,12 +211,12 @@ private:
                         const int byte = field.byte + (field.bit + i) / 8;
                         const int bit = (field.bit + i) % 8;
                         if (field.bit > 7 || byte >= kImageBytes || byte % 8 >= kRowBytes) {
-                            outside.insert(item.number);
+                            outside.insert(index);
                             break;
                         }
                         int& taken = owner[static_cast<size_t>(byte * 8 + bit)];
                         if (taken >= 0 && taken != item.number) {
-                            const auto pair = std::make_pair(taken, static_cast<int>(item.number));
+                            const auto pair = std::make_pair(taken, index);
                             if (!overlaps.count(pair))
                                 overlaps[pair] = "EEPROM byte " + std::to_string(byte) + " bit " +
                                                  std::to_string(bit) + " (product type " + std::to_string(product) +
@@ -144,36 +228,48 @@ private:
                 }
             }
         }
-        for (int item : outside)
-            Report(Item(item) + ": EEPROM field leaves bytes 0 to 5 of a row");
+        for (size_t index : outside)
+            Report(Node("items", index) + ".eeprom",
+                   Item(db_.items[index].number) + ": EEPROM field leaves bytes 0 to 5 of a row");
         for (const auto& [pair, where] : overlaps)
-            Report(Item(pair.second) + ": EEPROM field overlaps " + Item(pair.first) + " at " + where);
+            Report(Node("items", pair.second) + ".eeprom", Item(db_.items[pair.second].number) +
+                                                              ": EEPROM field overlaps " + Item(pair.first) + " at " +
+                                                              where);
     }
 
     void CheckItems()
     {
-        for (const ItemDefinition& item : db_.items) {
+        for (size_t index = 0; index < db_.items.size(); ++index) {
+            const ItemDefinition& item = db_.items[index];
+            const std::string node = Node("items", index);
             const std::string name = Item(item.number);
-            NeedMessage(item.nameIndex, name + " name");
-            if ((item.type == 4 || item.type == 5) && item.enums.empty())
-                Report(name + ": enumerated item without entries");
-            for (const EnumEntry& entry : item.enums)
-                NeedMessage(entry.textIndex, name + " value " + std::to_string(entry.value));
+            NeedMessage(item.nameIndex, node + ".name", name + " name");
+            if ((item.type == ENUMERATED || item.type == PSEUDO_ENUMERATED) && item.enums.empty())
+                Report(node, name + ": enumerated item without entries");
+            for (size_t e = 0; e < item.enums.size(); ++e)
+                NeedMessage(item.enums[e].textIndex, node + ".enums." + std::to_string(e),
+                            name + " value " + std::to_string(item.enums[e].value));
+            const std::string fault = DefaultFault(item, item.defaultValue, item.minimum, item.maximum);
+            if (!fault.empty())
+                Report(node + ".default", name + ": default " + fault);
         }
     }
 
     void CheckMaps(const char* code, const DigitMap* maps, size_t count)
     {
         for (size_t d = 0; d < count; ++d) {
+            const std::string node = std::string(code == std::string("SVC") ? "svc-maps." : "poc-maps.") +
+                                     std::to_string(d + 1);
             const std::string name = std::string(code) + " digit " + std::to_string(d + 1);
             const DigitMap& map = maps[d];
             if (map.pseudoEnumItem && !known_.count(map.pseudoEnumItem))
-                Report(name + ": names unknown " + Item(map.pseudoEnumItem));
+                Report(node + ".pseudo-item", name + ": names unknown " + Item(map.pseudoEnumItem));
             if (map.related.size() > kMaxRelatedDataItems)
-                Report(name + ": " + std::to_string(map.related.size()) + " related items, at most 10 are allowed");
-            for (const RelatedItem& related : map.related)
-                if (!known_.count(related.item))
-                    Report(name + ": names unknown " + Item(related.item));
+                Report(node + ".related", name + ": " + std::to_string(map.related.size()) +
+                                              " related items, at most 10 are allowed");
+            for (size_t r = 0; r < map.related.size(); ++r)
+                if (!known_.count(map.related[r].item))
+                    Report(node + ".related." + std::to_string(r), name + ": names unknown " + Item(map.related[r].item));
         }
     }
 
@@ -181,45 +277,93 @@ private:
     {
         for (size_t p = 0; p < db_.pages.size(); ++p) {
             const Page& page = db_.pages[p];
+            const std::string node = Node("pages", p);
             const std::string name = "page " + std::to_string(p + 1);
             if (page.fields.size() > kMaxFieldsOnPage)
-                Report(name + ": " + std::to_string(page.fields.size()) + " fields, at most 30 are allowed");
+                Report(node + ".fields", name + ": " + std::to_string(page.fields.size()) +
+                                             " fields, at most 30 are allowed");
             bool hasProductType = false;
-            for (const PageField& field : page.fields) {
+            for (size_t f = 0; f < page.fields.size(); ++f) {
+                const PageField& field = page.fields[f];
+                const std::string fieldNode = node + ".fields." + std::to_string(f);
                 hasProductType = hasProductType || field.item == kProductTypeItem;
                 if (!known_.count(field.item))
-                    Report(name + ": names unknown " + Item(field.item));
-                NeedMessage(field.promptIndex, name + " " + Item(field.item) + " prompt");
-                NeedMessage(field.pictureIndex, name + " " + Item(field.item) + " picture");
+                    Report(fieldNode, name + ": names unknown " + Item(field.item));
+                NeedMessage(field.promptIndex, fieldNode, name + " " + Item(field.item) + " prompt");
+                NeedMessage(field.pictureIndex, fieldNode, name + " " + Item(field.item) + " picture");
             }
             if (!hasProductType)
-                Report(name + ": without item 101");
+                Report(node, name + ": without item 101");
         }
     }
 
-    void CheckDefaults()
+    void CheckDefaultItems()
     {
-        for (uint8_t item : db_.defaultItems)
-            if (!known_.count(item))
-                Report("default items: unknown " + Item(item));
+        for (size_t i = 0; i < db_.defaultItems.size(); ++i)
+            if (!known_.count(db_.defaultItems[i]))
+                Report("default-items." + std::to_string(i), "default items: unknown " + Item(db_.defaultItems[i]));
+    }
+
+    // A product's default values against the item's limits, or the built-in
+    // override of them that applies to the product type.
+    void CheckProductDefaults()
+    {
+        for (int p = 0; p < kProductTypeCount; ++p) {
+            if (!db_.products[p].valid)
+                continue;
+            const std::vector<uint32_t>& values = db_.defaults[p].values;
+            for (size_t i = 0; i < db_.defaultItems.size() && i < values.size(); ++i) {
+                const ItemDefinition* found = FindItem(db_, db_.defaultItems[i]);
+                if (!found)
+                    continue;
+                const ItemDefinition& item = *found;
+                uint32_t minimum = item.minimum, maximum = item.maximum;
+                for (int row = 1; row < kBodgeTableRows; ++row) {
+                    const BodgeTableType& bodge = BodgeTable[row];
+                    if (bodge.ItemNumber == item.number && (bodge.ProductTypeBitmap & (1u << p))) {
+                        minimum = bodge.Minimum;
+                        maximum = bodge.Maximum;
+                        break;
+                    }
+                }
+                const std::string fault = DefaultFault(item, values[i], minimum, maximum);
+                if (!fault.empty())
+                    Report("products." + std::to_string(p) + ".defaults." + std::to_string(item.number),
+                           "product type " + std::to_string(p) + " default of " + Item(item.number) + " " + fault);
+            }
+        }
+    }
+
+    void CheckPrompts()
+    {
+        for (size_t r = 0; r < db_.prompts.size(); ++r) {
+            const PromptRecord& record = db_.prompts[r];
+            const uint64_t end = uint64_t(record.dataIndex) + record.dataLength;
+            if (end > db_.promptsFile.size())
+                Report(Node("prompts", r), "prompt record " + std::to_string(r + 1) + ": bytes " +
+                                               std::to_string(record.dataIndex) + " to " + std::to_string(end) +
+                                               " of PROMPTS.DB, which holds " +
+                                               std::to_string(db_.promptsFile.size()));
+        }
     }
 
     void CheckStationMessages()
     {
         for (const StationMessage& message : StationMessages()) {
             const std::optional<Bytes> text = MessageText(db_, message.number);
+            const std::string node = "messages." + std::to_string(message.number);
             const std::string name = "message " + std::to_string(message.number);
             if (!text || text->empty())
-                Report(name + ": missing (the station uses it)");
+                Report(node, name + ": missing (the station uses it)");
             else if (!ConversionsFit(*text, message.arguments))
-                Report(name + ": conversions do not fit the arguments (" +
-                       (*message.arguments ? std::string(message.arguments) : std::string("none")) + ")");
+                Report(node, name + ": conversions do not fit the arguments (" +
+                                 (*message.arguments ? std::string(message.arguments) : std::string("none")) + ")");
         }
     }
 
     const Database& db_;
     std::set<int> known_;
-    std::vector<std::string> findings_;
+    std::vector<Finding> findings_;
 };
 
 // A width or precision as the station's formatter takes it: at most three
@@ -265,6 +409,6 @@ bool ConversionsFit(const Bytes& text, const std::string& arguments)
     return next == arguments.size();
 }
 
-std::vector<std::string> CheckDatabase(const Database& database) { return Checker(database).Run(); }
+std::vector<Finding> CheckDatabase(const Database& database) { return Checker(database).Run(); }
 
 } // namespace vxndb

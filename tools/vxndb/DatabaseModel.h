@@ -135,4 +135,21 @@ struct Database {
     bool operator==(const Database&) const = default;
 };
 
+// The item record the station finds for a number: the last one in file
+// order; null when there is none.
+inline const ItemDefinition* FindItem(const Database& database, int number)
+{
+    for (size_t i = database.items.size(); i-- > 0;)
+        if (database.items[i].number == number)
+            return &database.items[i];
+    return nullptr;
+}
+
+// The type of that record; 0 (unsigned) when there is none.
+inline uint8_t ItemTypeOf(const Database& database, int number)
+{
+    const ItemDefinition* item = FindItem(database, number);
+    return item ? item->type : 0;
+}
+
 } // namespace vxndb

@@ -1,7 +1,7 @@
 #include "tools/vxndb/DatabaseReader.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace vxndb {
 
@@ -262,7 +262,12 @@ bool ReadHostFile(const std::string& path, Bytes* contents)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
-    contents->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // Read through the stream buffer: a failed read (a directory) sets
+    // failbit on the copy instead of throwing.
+    std::ostringstream copy;
+    if (file.peek() != std::ifstream::traits_type::eof() && !(copy << file.rdbuf()))
+        return false;
+    *contents = copy.str();
     return !file.bad();
 }
 

@@ -1,10 +1,12 @@
 #include <yaml-cpp/yaml.h>
 
-#include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "database/DataItems.h"
 #include "tools/vxndb/DatabaseBuilder.h"
+#include "tools/vxndb/DatabaseReader.h"
 #include "tools/vxndb/SourceFormat.h"
 #include "tools/vxndb/SourceNames.h"
 
@@ -18,6 +20,20 @@ constexpr unsigned long kMaxMessageCount = 16383;
 struct SourceError {
     YAML::Mark mark;
     std::string message;
+};
+
+// The dotted path of a node, and the map that records where it lies.
+struct Where {
+    SourceMap* map = nullptr;
+    std::string path;
+
+    Where operator/(const std::string& key) const { return {map, path.empty() ? key : path + "." + key}; }
+    Where operator/(size_t index) const { return *this / std::to_string(index); }
+    void Note(const YAML::Node& node) const
+    {
+        if (map && node && node.Mark().line >= 0)
+            map->Note(path, {node.Mark().line + 1, node.Mark().column + 1});
+    }
 };
 
 [[noreturn]] void Fail(const YAML::Node& node, const std::string& message) { throw SourceError{node.Mark(), message}; }
@@ -136,6 +152,21 @@ uint32_t ProductBitmap(const YAML::Node& node)
     return bitmap;
 }
 
+// A limit or default: for a signed item also -32768 to -1, held as the
+// 32-bit two's complement.
+uint32_t ItemValue(const YAML::Node& node, uint8_t type)
+{
+    if (type == SIGNED_INT)
+        return static_cast<uint32_t>(static_cast<long>(Number(node, 0xFFFFFFFF, -32768)));
+    return static_cast<uint32_t>(Number(node, 0xFFFFFFFF));
+}
+
+uint32_t ItemValueField(const YAML::Node& map, const char* key, uint8_t type)
+{
+    const YAML::Node node = map[key];
+    return node ? ItemValue(node, type) : 0;
+}
+
 uint8_t ItemType(const YAML::Node& node)
 {
     const int type = ItemTypeFromName(node.Scalar());
@@ -144,8 +175,11 @@ uint8_t ItemType(const YAML::Node& node)
     return static_cast<uint8_t>(Number(node, 0xFF));
 }
 
-ItemDefinition ReadItem(const YAML::Node& node)
+ItemDefinition ReadItem(const YAML::Node& node, const Where& where)
 {
+    where.Note(node);
+    for (const char* key : {"name", "default", "eeprom"})
+        (where / key).Note(node[key]);
     AllowKeys(node, {"number", "name", "type", "protections", "minimum", "maximum", "eeprom", "default", "products",
                      "enums", "enum-count", "reserved"});
     ItemDefinition item;
@@ -154,19 +188,20 @@ ItemDefinition ReadItem(const YAML::Node& node)
     item.type = ItemType(Required(node, "type"));
     if (node["protections"])
         item.protections = Protections(node["protections"]);
-    item.minimum = Field<uint32_t>(node, "minimum", 0, 0xFFFFFFFF);
-    item.maximum = Field<uint32_t>(node, "maximum", 0, 0xFFFFFFFF);
+    item.minimum = ItemValueField(node, "minimum", item.type);
+    item.maximum = ItemValueField(node, "maximum", item.type);
     if (const YAML::Node eeprom = node["eeprom"]) {
         AllowKeys(eeprom, {"byte", "bit", "length"});
         item.eepromByte = Field<uint8_t>(eeprom, "byte", 0, 255);
         item.firstBit = Field<uint8_t>(eeprom, "bit", 0, 255);
         item.bitLength = Field<uint8_t>(eeprom, "length", 0, 255);
     }
-    item.defaultValue = Field<uint32_t>(node, "default", 0, 0xFFFFFFFF);
+    item.defaultValue = ItemValueField(node, "default", item.type);
     if (node["products"])
         item.productTypes = ProductBitmap(node["products"]);
     if (const YAML::Node enums = node["enums"]) {
         for (const auto& entry : Sequence(enums)) {
+            (where / "enums" / item.enums.size()).Note(entry);
             AllowKeys(entry, {"value", "text"});
             item.enums.push_back({static_cast<uint8_t>(Number(Required(entry, "value"), 255)),
                                   static_cast<uint16_t>(Number(Required(entry, "text"), 0xFFFF))});
@@ -180,8 +215,11 @@ ItemDefinition ReadItem(const YAML::Node& node)
     return item;
 }
 
-DigitMap ReadMap(const YAML::Node& node)
+DigitMap ReadMap(const YAML::Node& node, const Where& where)
 {
+    where.Note(node);
+    (where / "pseudo-item").Note(node["pseudo-item"]);
+    (where / "related").Note(node["related"]);
     AllowKeys(node, {"digit", "pseudo-item", "digits", "related"});
     DigitMap map;
     map.pseudoEnumItem = Field<uint8_t>(node, "pseudo-item", 0, 255);
@@ -191,6 +229,7 @@ DigitMap ReadMap(const YAML::Node& node)
         Fail(node["digits"], "more than 255 digit characters");
     if (const YAML::Node related = node["related"]) {
         for (const auto& entry : Sequence(related)) {
+            (where / "related" / map.related.size()).Note(entry);
             AllowKeys(entry, {"item", "values"});
             RelatedItem item;
             item.item = static_cast<uint8_t>(Number(Required(entry, "item"), 255));
@@ -209,25 +248,28 @@ DigitMap ReadMap(const YAML::Node& node)
 
 // A list of maps, each with its digit number (1 to count); missing digits are empty.
 template <size_t N>
-void ReadMaps(const YAML::Node& node, std::array<DigitMap, N>& maps)
+void ReadMaps(const YAML::Node& node, std::array<DigitMap, N>& maps, const Where& where)
 {
     std::set<unsigned long> seen;
     for (const auto& entry : Sequence(node)) {
         const unsigned long digit = Number(Required(entry, "digit"), N, 1);
         if (!seen.insert(digit).second)
             Fail(entry, "digit " + std::to_string(digit) + " given twice");
-        maps[digit - 1] = ReadMap(entry);
+        maps[digit - 1] = ReadMap(entry, where / digit);
     }
 }
 
-Page ReadPage(const YAML::Node& node)
+Page ReadPage(const YAML::Node& node, const Where& where)
 {
+    where.Note(node);
+    (where / "fields").Note(node["fields"]);
     AllowKeys(node, {"access", "fields"});
     Page page;
     if (node["access"])
         page.access = Protections(node["access"]);
     if (const YAML::Node fields = node["fields"]) {
         for (const auto& entry : Sequence(fields)) {
+            (where / "fields" / page.fields.size()).Note(entry);
             AllowKeys(entry, {"item", "row", "prompt-col", "prompt-length", "field-length", "picture", "prompt"});
             PageField field;
             field.item = static_cast<uint8_t>(Number(Required(entry, "item"), 255));
@@ -245,7 +287,7 @@ Page ReadPage(const YAML::Node& node)
     return page;
 }
 
-void ReadProducts(const YAML::Node& node, Database& db)
+void ReadProducts(const YAML::Node& node, Database& db, const Where& where)
 {
     std::set<unsigned long> seen;
     for (const auto& entry : Sequence(node)) {
@@ -253,6 +295,7 @@ void ReadProducts(const YAML::Node& node, Database& db)
         const unsigned long type = Number(Required(entry, "type"), kProductTypeCount - 1);
         if (!seen.insert(type).second)
             Fail(entry, "product type " + std::to_string(type) + " given twice");
+        (where / type).Note(entry);
         ProductType& product = db.products[type];
         product.valid = Field<uint8_t>(entry, "valid", 1, 255);
         product.name = Text(Required(entry, "name"));
@@ -278,13 +321,14 @@ void ReadProducts(const YAML::Node& node, Database& db)
                     ++index;
                 if (index == db.defaultItems.size())
                     Fail(pair.first, "item " + std::to_string(item) + " is not in default-items");
-                defaults.values[index] = static_cast<uint32_t>(Number(pair.second, 0xFFFFFFFF));
+                (where / type / "defaults" / item).Note(pair.second);
+                defaults.values[index] = ItemValue(pair.second, ItemTypeOf(db, item));
             }
         }
     }
 }
 
-void ReadMessages(const YAML::Node& node, Database& db)
+void ReadMessages(const YAML::Node& node, Database& db, const Where& where)
 {
     if (node.IsNull())
         return;
@@ -295,6 +339,7 @@ void ReadMessages(const YAML::Node& node, Database& db)
         const unsigned long number = Number(pair.first, kMaxMessageCount - 1);
         if (!seen.insert(number).second)
             Fail(pair.first, "message " + std::to_string(number) + " given twice");
+        (where / number).Note(pair.second);
         const Bytes text = Text(pair.second);
         if (text.find('\0') != Bytes::npos)
             Fail(pair.second, "a message cannot hold a zero byte");
@@ -316,9 +361,10 @@ void ReadTextLayout(const YAML::Node& node, Database& db)
     db.textLayout = layout;
 }
 
-void ReadPrompts(const YAML::Node& node, Database& db, bool rawFile)
+void ReadPrompts(const YAML::Node& node, Database& db, bool rawFile, const Where& where)
 {
     for (const auto& entry : Sequence(node)) {
+        (where / db.prompts.size()).Note(entry);
         AllowKeys(entry, {"product", "prompts", "messages", "mask", "iic-address", "eeprom-offset", "text", "bytes",
                           "data-index", "data-length"});
         PromptRecord record;
@@ -347,14 +393,17 @@ void ReadPrompts(const YAML::Node& node, Database& db, bool rawFile)
     }
 }
 
-void ReadRoot(const YAML::Node& root, Database& db)
+void ReadRoot(const YAML::Node& root, Database& db, const Where& where)
 {
+    where.Note(root);
+    for (const char* key : {"version", "messages", "default-items", "prompts", "program-masks"})
+        (where / key).Note(root[key]);
     AllowKeys(root, {"version", "messages", "message-count", "text-layout", "items", "item-trailer", "svc-maps",
                      "poc-maps", "pages", "products", "default-items", "poc-masks", "prompts", "prompts-file",
                      "program-masks", "trailing"});
     db.version = static_cast<uint8_t>(Number(Required(root, "version"), 255));
     if (root["messages"])
-        ReadMessages(root["messages"], db);
+        ReadMessages(root["messages"], db, where / "messages");
     if (root["message-count"]) {
         const unsigned long count = Number(root["message-count"], kMaxMessageCount);
         if (count < db.messages.size())
@@ -368,20 +417,22 @@ void ReadRoot(const YAML::Node& root, Database& db)
     }
     if (root["items"])
         for (const auto& item : Sequence(root["items"]))
-            db.items.push_back(ReadItem(item));
+            db.items.push_back(ReadItem(item, where / "items" / db.items.size()));
     db.itemTrailer = Field<uint16_t>(root, "item-trailer", 0, 0xFFFF);
     if (root["svc-maps"])
-        ReadMaps(root["svc-maps"], db.svcMaps);
+        ReadMaps(root["svc-maps"], db.svcMaps, where / "svc-maps");
     if (root["poc-maps"])
-        ReadMaps(root["poc-maps"], db.pocMaps);
+        ReadMaps(root["poc-maps"], db.pocMaps, where / "poc-maps");
     if (root["pages"])
         for (const auto& page : Sequence(root["pages"]))
-            db.pages.push_back(ReadPage(page));
+            db.pages.push_back(ReadPage(page, where / "pages" / db.pages.size()));
     if (root["default-items"])
-        for (const auto& item : Sequence(root["default-items"]))
+        for (const auto& item : Sequence(root["default-items"])) {
+            (where / "default-items" / db.defaultItems.size()).Note(item);
             db.defaultItems.push_back(static_cast<uint8_t>(Number(item, 255)));
+        }
     if (root["products"])
-        ReadProducts(root["products"], db);
+        ReadProducts(root["products"], db, where / "products");
     if (root["poc-masks"]) {
         for (const auto& mask : Sequence(root["poc-masks"])) {
             Bytes text = Text(mask);
@@ -394,7 +445,7 @@ void ReadRoot(const YAML::Node& root, Database& db)
     if (rawPrompts)
         db.promptsFile = Hex(root["prompts-file"]);
     if (root["prompts"])
-        ReadPrompts(root["prompts"], db, rawPrompts);
+        ReadPrompts(root["prompts"], db, rawPrompts, where / "prompts");
     if (root["program-masks"]) {
         for (const auto& entry : Sequence(root["program-masks"])) {
             AllowKeys(entry, {"product", "build", "mask"});
@@ -407,6 +458,42 @@ void ReadRoot(const YAML::Node& root, Database& db)
         db.trailing = Hex(root["trailing"]);
 }
 
+// The first quoted text before the given line (0-based) that its own line does
+// not close. Source texts are one line each, so a syntax error further on
+// starts there. A quote opens a text where a value can start.
+std::optional<YAML::Mark> UnclosedQuote(const std::string& text, int beforeLine)
+{
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 0; number < beforeLine && std::getline(lines, line); ++number) {
+        char open = 0;
+        size_t start = 0;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (open == '"' && c == '\\')
+                ++i;
+            else if (open == '\'' && c == '\'' && i + 1 < line.size() && line[i + 1] == '\'')
+                ++i;
+            else if (open && c == open)
+                open = 0;
+            else if (!open && c == '#' && (i == 0 || line[i - 1] == ' '))
+                break;
+            else if (!open && (c == '"' || c == '\'') &&
+                     (i == 0 || std::string(" \t:[{,-").find(line[i - 1]) != std::string::npos)) {
+                open = c;
+                start = i;
+            }
+        }
+        if (open) {
+            YAML::Mark mark;
+            mark.line = number;
+            mark.column = static_cast<int>(start);
+            return mark;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string Located(const std::string& name, const YAML::Mark& mark, const std::string& message)
 {
     if (mark.line < 0)
@@ -416,32 +503,51 @@ std::string Located(const std::string& name, const YAML::Mark& mark, const std::
 
 } // namespace
 
-bool ParseSource(const std::string& text, const std::string& name, Database* database, std::string* error)
+std::string SourceMap::Locate(const std::string& name, const std::string& node) const
+{
+    std::string path = node;
+    while (true) {
+        const auto found = positions_.find(path);
+        if (found != positions_.end())
+            return name + ":" + std::to_string(found->second.line) + ":" + std::to_string(found->second.column);
+        if (path.empty())
+            return name;
+        const size_t dot = path.find_last_of('.');
+        path.erase(dot == std::string::npos ? 0 : dot);
+    }
+}
+
+bool ParseSource(const std::string& text, const std::string& name, Database* database, std::string* error,
+                 SourceMap* map)
 {
     Database db;
+    SourceMap marks;
     try {
-        ReadRoot(YAML::Load(text), db);
+        ReadRoot(YAML::Load(text), db, Where{&marks, ""});
     } catch (const SourceError& e) {
         *error = Located(name, e.mark, e.message);
         return false;
     } catch (const YAML::Exception& e) {
-        *error = Located(name, e.mark, e.msg);
+        const std::optional<YAML::Mark> quote = UnclosedQuote(text, e.mark.line);
+        *error = quote ? Located(name, *quote, "quoted text not closed on its line (then " + e.msg + " at line " +
+                                                   std::to_string(e.mark.line + 1) + ")")
+                       : Located(name, e.mark, e.msg);
         return false;
     }
     *database = std::move(db);
+    if (map)
+        *map = std::move(marks);
     return true;
 }
 
-bool ReadSourceFile(const std::string& path, Database* database, std::string* error)
+bool ReadSourceFile(const std::string& path, Database* database, std::string* error, SourceMap* map)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    Bytes text;
+    if (!ReadHostFile(path, &text)) {
         *error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseSource(text.str(), path, database, error);
+    return ParseSource(text, path, database, error, map);
 }
 
 } // namespace vxndb

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "database/DataItems.h"
 #include "tools/vxndb/DatabaseBuilder.h"
 #include "tools/vxndb/SourceFormat.h"
 #include "tools/vxndb/SourceNames.h"
@@ -74,6 +75,15 @@ std::string Products(uint32_t bitmap)
     return out + "]";
 }
 
+// A limit or default of a signed item that is a sign-extended negative number
+// is written as one.
+std::string ItemValue(uint32_t value, uint8_t type)
+{
+    if (type == SIGNED_INT && value >= 0xFFFF8000u)
+        return std::to_string(static_cast<int32_t>(value));
+    return std::to_string(value);
+}
+
 void WriteMessages(std::ostream& out, const Database& db)
 {
     if (db.textLayout) {
@@ -102,11 +112,11 @@ void WriteItem(std::ostream& out, const ItemDefinition& item)
     const std::string type = ItemTypeName(item.type);
     out << "    type: " << (type.empty() ? std::to_string(item.type) : type) << "\n";
     out << "    protections: " << Protections(item.protections) << "\n";
-    out << "    minimum: " << item.minimum << "\n";
-    out << "    maximum: " << item.maximum << "\n";
+    out << "    minimum: " << ItemValue(item.minimum, item.type) << "\n";
+    out << "    maximum: " << ItemValue(item.maximum, item.type) << "\n";
     out << "    eeprom: {byte: " << int(item.eepromByte) << ", bit: " << int(item.firstBit)
         << ", length: " << int(item.bitLength) << "}\n";
-    out << "    default: " << item.defaultValue << "\n";
+    out << "    default: " << ItemValue(item.defaultValue, item.type) << "\n";
     out << "    products: " << Products(item.productTypes) << "\n";
     if (!item.enums.empty()) {
         out << "    enums:\n";
@@ -175,7 +185,8 @@ void WriteProducts(std::ostream& out, const Database& db)
             continue;
         out << "    defaults: {";
         for (size_t i = 0; i < db.defaultItems.size(); ++i)
-            out << (i ? ", " : "") << int(db.defaultItems[i]) << ": " << defaults.values[i];
+            out << (i ? ", " : "") << int(db.defaultItems[i]) << ": "
+                << ItemValue(defaults.values[i], ItemTypeOf(db, db.defaultItems[i]));
         out << "}\n";
     }
 }

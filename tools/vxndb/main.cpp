@@ -1,23 +1,28 @@
-// vxndb: builds, dumps and checks product databases.
-//   vxndb build SOURCE OUTDIR      writes OUTDIR/DATA.DB and OUTDIR/PROMPTS.DB
-//   vxndb dump DATA.DB [PROMPTS.DB] writes the source to standard output
-//   vxndb check SOURCE|DATA.DB      lists what would hurt operators
+// vxndb: builds, dumps and checks product databases, and lists activity logs.
+//   vxndb build [--force] SOURCE OUTDIR  writes OUTDIR/DATA.DB and OUTDIR/PROMPTS.DB
+//   vxndb dump DATA.DB [PROMPTS.DB]      writes the source to standard output
+//   vxndb check SOURCE|DATA.DB           lists what the station refuses or would hurt operators
+//   vxndb log [--csv] [--database DATA.DB] FILE...  lists log and archive records
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "tools/vxndb/DatabaseBuilder.h"
 #include "tools/vxndb/DatabaseCheck.h"
 #include "tools/vxndb/DatabaseReader.h"
+#include "tools/vxndb/LogListing.h"
 #include "tools/vxndb/SourceFormat.h"
 
 namespace {
 
 int Usage()
 {
-    std::cerr << "usage: vxndb build SOURCE OUTDIR\n"
+    std::cerr << "usage: vxndb build [--force] SOURCE OUTDIR\n"
                  "       vxndb dump DATA.DB [PROMPTS.DB]\n"
-                 "       vxndb check SOURCE|DATA.DB\n";
+                 "       vxndb check SOURCE|DATA.DB\n"
+                 "       vxndb log [--csv] [--database DATA.DB] FILE...\n";
     return 2;
 }
 
@@ -41,6 +46,23 @@ bool LoadDataFile(const std::string& path, vxndb::Database* db, std::string* err
     return true;
 }
 
+// PROMPTS.DB from the path given, else from beside DATA.DB. Without it a
+// prompts index with records cannot be followed: false with the reason.
+bool LoadPromptsFile(const std::string& dataFile, const std::string& given, vxndb::Database* db, std::string* error)
+{
+    const std::string path =
+        given.empty() ? (std::filesystem::path(dataFile).parent_path() / "PROMPTS.DB").string() : given;
+    if (vxndb::ReadHostFile(path, &db->promptsFile))
+        return true;
+    if (given.empty() && db->prompts.empty())
+        return true;
+    *error = path + ": cannot be read" +
+             (given.empty() ? " (the prompts index of " + dataFile + " has " + std::to_string(db->prompts.size()) +
+                                  " records whose data it holds)"
+                            : "");
+    return false;
+}
+
 // A DATA.DB starts with the byte 1Ah; anything else is taken as a source.
 bool IsDataFile(const std::string& path)
 {
@@ -48,19 +70,25 @@ bool IsDataFile(const std::string& path)
     return vxndb::ReadHostFile(path, &bytes) && !bytes.empty() && bytes[0] == 0x1A;
 }
 
-void PrintFindings(const std::vector<std::string>& findings, const std::string& name, const char* kind)
+void PrintFindings(const std::vector<vxndb::Finding>& findings, const vxndb::SourceMap& map,
+                   const std::string& name, const char* kind)
 {
-    for (const std::string& finding : findings)
-        std::cerr << name << ": " << kind << ": " << finding << "\n";
+    for (const vxndb::Finding& finding : findings)
+        std::cerr << map.Locate(name, finding.node) << ": " << kind << ": " << finding.text << "\n";
 }
 
-int Build(const std::string& source, const std::string& directory)
+int Build(const std::string& source, const std::string& directory, bool force)
 {
     vxndb::Database db;
+    vxndb::SourceMap map;
     std::string error;
-    if (!vxndb::ReadSourceFile(source, &db, &error))
+    if (!vxndb::ReadSourceFile(source, &db, &error, &map))
         return Error(error);
-    PrintFindings(vxndb::CheckDatabase(db), source, "warning");
+    const std::vector<vxndb::Finding> findings = vxndb::CheckDatabase(db);
+    PrintFindings(findings, map, source, force ? "warning" : "error");
+    if (!findings.empty() && !force)
+        return Error(source + ": not built (" + std::to_string(findings.size()) +
+                     " errors; --force writes the files anyway)");
     if (!vxndb::WriteDatabaseFiles(db, directory, &error))
         return Error(error);
     return 0;
@@ -70,10 +98,8 @@ int Dump(const std::string& dataFile, const std::string& promptsFile)
 {
     vxndb::Database db;
     std::string error;
-    if (!LoadDataFile(dataFile, &db, &error))
+    if (!LoadDataFile(dataFile, &db, &error) || !LoadPromptsFile(dataFile, promptsFile, &db, &error))
         return Error(error);
-    if (!promptsFile.empty() && !vxndb::ReadHostFile(promptsFile, &db.promptsFile))
-        return Error(promptsFile + ": cannot be read");
     std::cout << vxndb::WriteSource(db);
     return std::cout.good() ? 0 : 1;
 }
@@ -81,25 +107,55 @@ int Dump(const std::string& dataFile, const std::string& promptsFile)
 int Check(const std::string& path)
 {
     vxndb::Database db;
+    vxndb::SourceMap map;
     std::string error;
-    const bool loaded = IsDataFile(path) ? LoadDataFile(path, &db, &error) : vxndb::ReadSourceFile(path, &db, &error);
+    const bool dataFile = IsDataFile(path);
+    const bool loaded = dataFile ? LoadDataFile(path, &db, &error) && LoadPromptsFile(path, "", &db, &error)
+                                 : vxndb::ReadSourceFile(path, &db, &error, &map);
     if (!loaded)
         return Error(error);
-    const std::vector<std::string> findings = vxndb::CheckDatabase(db);
-    PrintFindings(findings, path, "error");
+    const std::vector<vxndb::Finding> findings = vxndb::CheckDatabase(db);
+    PrintFindings(findings, map, path, "error");
     return findings.empty() ? 0 : 1;
+}
+
+int Log(const std::vector<std::string>& arguments)
+{
+    bool csv = false;
+    std::string database;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--csv")
+            csv = true;
+        else if (arguments[i] == "--database" && i + 1 < arguments.size())
+            database = arguments[++i];
+        else
+            files.push_back(arguments[i]);
+    }
+    if (files.empty())
+        return Usage();
+    vxndb::Database db;
+    std::string error;
+    if (!database.empty() && !LoadDataFile(database, &db, &error))
+        return Error(error);
+    vxndb::UseProductNames(database.empty() ? nullptr : &db);
+    return vxndb::ListLogFiles(files, csv, std::cout, std::cerr);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "build" && argc == 4)
-        return Build(argv[2], argv[3]);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::string command = arguments.empty() ? "" : arguments[0];
+    const bool force = arguments.size() == 4 && arguments[1] == "--force";
+    if (command == "build" && (arguments.size() == 3 || force))
+        return Build(arguments[force ? 2 : 1], arguments[force ? 3 : 2], force);
     if (command == "dump" && (argc == 3 || argc == 4))
         return Dump(argv[2], argc == 4 ? argv[3] : "");
     if (command == "check" && argc == 3)
         return Check(argv[2]);
+    if (command == "log")
+        return Log({arguments.begin() + 1, arguments.end()});
     return Usage();
 }

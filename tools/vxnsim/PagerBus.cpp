@@ -32,6 +32,23 @@ bool LoadImage(const std::string& file, uint8_t* bytes, size_t size, std::string
     return true;
 }
 
+// Whether a save can replace the file: its temporary can be made beside it.
+bool Writable(const std::string& file, std::string* error)
+{
+    if (file.empty())
+        return true;
+    const std::string temporary = file + ".new";
+    const bool existed = std::filesystem::exists(temporary);
+    if (!std::ofstream(temporary, std::ios::binary | std::ios::app)) {
+        *error = "vxnsim: cannot write " + file + " (its directory must be writable)";
+        return false;
+    }
+    std::error_code ignored;
+    if (!existed)
+        std::filesystem::remove(temporary, ignored);
+    return true;
+}
+
 } // namespace
 
 PagerBus::PagerBus(int promptsBusAddress, int promptsSize, std::string configFile, std::string promptsFile)
@@ -44,28 +61,30 @@ PagerBus::PagerBus(int promptsBusAddress, int promptsSize, std::string configFil
 bool PagerBus::Load(std::string* error)
 {
     return LoadImage(configFile_, config_.data(), config_.size(), error) &&
-           LoadImage(promptsFile_, prompts_.data(), prompts_.size(), error);
+           LoadImage(promptsFile_, prompts_.data(), prompts_.size(), error) && Writable(configFile_, error) &&
+           Writable(promptsFile_, error);
 }
 
 // Written whole through a temporary file, so a save cut short leaves the
 // previous image.
-void PagerBus::Save(const std::string& file, const uint8_t* bytes, size_t count)
+bool PagerBus::Save(const std::string& file, const uint8_t* bytes, size_t count)
 {
     if (file.empty())
-        return;
+        return true;
     std::string temporary = file + ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes), std::streamsize(count));
         if (!out.good()) {
             std::fprintf(stderr, "vxnsim: cannot write %s\n", temporary.c_str());
-            return;
+            return false;
         }
     }
     std::error_code failed;
     std::filesystem::rename(temporary, file, failed);
     if (failed)
         std::fprintf(stderr, "vxnsim: cannot replace %s: %s\n", file.c_str(), failed.message().c_str());
+    return !failed;
 }
 
 int PagerBus::PromptsBlock(uint8_t address) const
@@ -91,9 +110,7 @@ bool PagerBus::Write(const uint8_t* bytes, int count)
         prompts_[size_t(promptsPointer_)] = bytes[i];
         promptsPointer_ = (promptsPointer_ + 1) % size;
     }
-    if (count > 2)
-        Save(promptsFile_, prompts_.data(), prompts_.size());
-    return true;
+    return count == 2 || Save(promptsFile_, prompts_.data(), prompts_.size());
 }
 
 bool PagerBus::Read(uint8_t address, uint8_t* out, int count)
@@ -142,9 +159,7 @@ bool PagerBus::WriteController(const uint8_t* bytes, int count)
         for (int i = 0; i < length; ++i)
             config_[size_t(rowAddress_ + i)] = data[i];
         windowIndex_ = length;
-        if (length > 0)
-            Save(configFile_, config_.data(), config_.size());
-        return true;
+        return length == 0 || Save(configFile_, config_.data(), config_.size());
     default:
         return false;
     }

@@ -21,13 +21,14 @@ public:
     PagerBus(int promptsBusAddress, int promptsSize, std::string configFile, std::string promptsFile);
 
     // Reads the image files that exist; false with *error for one that
-    // cannot be read or is larger than its EEPROM.
+    // cannot be read, is larger than its EEPROM or could not be saved.
     bool Load(std::string* error);
 
     // One bus transfer. Write: bytes[0] is the device address (bit 0 clear),
     // the rest are written. Read: n bytes from the device at address (bit 0
-    // set). False when no device acknowledges or the transfer is not one the
-    // device takes.
+    // set). False when no device acknowledges, when the transfer is not one
+    // the device takes, or when a write cannot be saved to its image file (the
+    // station then gets no reply, as from a pager whose EEPROM failed).
     bool Write(const uint8_t* bytes, int count);
     bool Read(uint8_t address, uint8_t* out, int count);
 
@@ -40,7 +41,7 @@ private:
     bool ReadController(uint8_t* out, int count);
     // Block of a prompts EEPROM device byte, or -1 when it is not one.
     int PromptsBlock(uint8_t address) const;
-    void Save(const std::string& file, const uint8_t* bytes, size_t count);
+    bool Save(const std::string& file, const uint8_t* bytes, size_t count);
 
     std::array<uint8_t, kConfigBytes> config_;
     std::vector<uint8_t> prompts_;

@@ -98,6 +98,35 @@ bool ApplyWord(const std::string& name, const std::string& value, bool bare, Sim
     return false;
 }
 
+// What an option takes, for the message when its value does not fit.
+std::string Takes(const std::string& name)
+{
+    static const std::pair<const char*, const char*> kTakes[] = {
+        {"code", "8 hexadecimal digits"},
+        {"config", "a file name"},
+        {"prompts", "a file name"},
+        {"prompts-bus", "a hexadecimal bus address 0 to FF"},
+        {"prompts-size", "a size of 256 to 32768 bytes, a multiple of 256"},
+        {"ackff", "no value"},
+        {"seed", "a number 0 or more"},
+        {"noanswer", "no value or a count 0 or more"},
+        {"badsum", "no value or a count 0 or more"},
+        {"lineerror", "no value or a count 0 or more"},
+        {"drop", "a rate 0 to 1"},
+        {"corrupt", "a rate 0 to 1"},
+        {"delay", "milliseconds 0 to 60000"},
+        {"jitter", "milliseconds 0 to 60000"},
+        {"twinrequest", "FRAME:BYTE, the frame 1 or more and the byte 0 to 20"},
+        {"twinreply", "FRAME:BYTE, the frame 1 or more and the byte 0 to 20"},
+        {"late", "FRAME:MS, the frame 1 or more and milliseconds 0 to 60000"},
+        {"cts", "on or off"},
+    };
+    for (const auto& [option, takes] : kTakes)
+        if (name == option)
+            return std::string("takes ") + takes;
+    return "is not an option";
+}
+
 } // namespace
 
 SimOptions::SimOptions()
@@ -117,7 +146,7 @@ bool ParseSimOptions(const std::string& text, SimOptions* options, std::string* 
         std::string name = word.substr(0, equals);
         std::string value = bare ? "" : word.substr(equals + 1);
         if (!ApplyWord(name, value, bare, options)) {
-            *error = "vxnsim: option \"" + word + "\" not understood";
+            *error = "vxnsim: option \"" + word + "\" not understood: " + name + " " + Takes(name);
             return false;
         }
     }

@@ -3,7 +3,8 @@
 // stopped. PORT 0 picks a free port; the port served is printed on the first
 // line. One client is served at a time: another is told the simulator is busy
 // and closed; a client that sends nothing for the idle limit (60 s unless
-// given) is dropped.
+// given) is dropped. Each connection and its end is logged on standard error
+// with the client's address.
 #include "platform/host/LoopbackSocket.h"
 #include "tools/vxnsim/Rfc2217Server.h"
 #include "tools/vxnsim/SimulatedPager.h"
@@ -63,12 +64,16 @@ int main(int argc, char** argv)
         int connection = listener.Accept();
         if (connection < 0)
             continue;
+        const std::string peer = host::PeerName(connection);
         if (serving.exchange(true)) {
+            std::fprintf(stderr, "vxnsim: %s refused, busy with another client\n", peer.c_str());
             vxnsim::RefuseBusy(connection);
             continue;
         }
-        std::thread([&serving, &pager, connection, idleSeconds] {
+        std::fprintf(stderr, "vxnsim: %s connected\n", peer.c_str());
+        std::thread([&serving, &pager, connection, idleSeconds, peer] {
             vxnsim::ServeRfc2217(connection, *pager, idleSeconds * 1000);
+            std::fprintf(stderr, "vxnsim: %s disconnected\n", peer.c_str());
             serving = false; // before the close: a client that sees it may connect at once
             host::CloseSocket(connection);
         }).detach();
