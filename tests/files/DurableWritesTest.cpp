@@ -39,8 +39,9 @@ protected:
             int status = 0;
             waitpid(child, &status, 0);
             bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-            if (!killed)
+            if (!killed) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write failed at step " << step;
+            }
             check(!killed);
             if (::testing::Test::HasFailure() || !killed)
                 return step - 1;
@@ -77,8 +78,9 @@ TEST_F(DurableWritesTest, OutputDataFileIsTheOldOrTheNewOneWithItsAttributes)
             unsigned attributes = 0;
             EXPECT_EQ(dos::_dos_getfileattr(kOutPath, &attributes), 0u);
             EXPECT_EQ(attributes & (dos::_A_HIDDEN | dos::_A_RDONLY), dos::_A_HIDDEN);
-            if (finished)
+            if (finished) {
                 EXPECT_FALSE(std::filesystem::exists(HostPath("VXN48/OUTFILE.$$$")));
+            }
         });
     EXPECT_GE(steps, 3);
 }

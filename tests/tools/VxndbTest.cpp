@@ -159,7 +159,13 @@ TEST(Vxndb, CheckFindsWhatTheStationRefuses)
          "product type 18 default of item 121 8191 is outside 0 to 4095"},
         {"texts beyond 64 KB", [](vxndb::Database& db) { vxndb::SetMessage(db, 2000, std::string(0xFFFF, 'x')); },
          "messages: the texts take"},
-        {"data set beyond 64 KB", [](vxndb::Database& db) { db.items.resize(db.items.size() + 2048, {1, 0, 6}); },
+        {"data set beyond 64 KB",
+         [](vxndb::Database& db) {
+             vxndb::ItemDefinition text; // a text item, 2048 times
+             text.number = 1;
+             text.type = 6; // CHAR_STRING
+             db.items.resize(db.items.size() + 2048, text);
+         },
          "items: a data set takes"},
         {"prompts beyond PROMPTS.DB", [](vxndb::Database& db) { db.promptsFile.resize(db.promptsFile.size() - 1); },
          "of PROMPTS.DB, which holds"},

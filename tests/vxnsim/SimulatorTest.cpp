@@ -149,8 +149,9 @@ TEST(ReceiverTest, TakesOnlyWholeCheckedFrames)
             got = receiver.Feed(c.bytes[i], at) == vxnsim::RequestReceiver::Result::Request;
         }
         EXPECT_EQ(got, c.request) << c.name;
-        if (got)
+        if (got) {
             EXPECT_EQ(receiver.Payload(), (Bytes{0x07, 0x00})) << c.name;
+        }
     }
     EXPECT_EQ(vxnsim::ReplyFrame({0xFF}), (Bytes{0x02, 0x00, 0x01, 0xFF, 0x01}));
     EXPECT_EQ(vxnsim::ReplyFrame({}), (Bytes{0x02, 0x00, 0x00, 0xFF}));
