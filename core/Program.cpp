@@ -127,6 +127,8 @@ int Initialise(int argc, char** argv)
         OperatingMode = INTERACTIVE_MODE;
         InitErrors |= INIT_COMMAND_LINE_REJECTED;
     }
+    if (OperatingMode == COMMAND_MODE)
+        bios::KeepTerminalUntouched(); // command mode shows no screen
     CheckError(VerifyFiles());
     CheckError(InitialiseHardware());
     CheckError(InitialiseSubsystems());

@@ -12,6 +12,8 @@ enum class Mode { Headless, Plain, Terminal };
 // terminals (and the terminal can be driven), else Plain.
 Mode CurrentMode();
 void UseHeadless();
+// Plain text from now on, wherever the output goes (unless already decided).
+void DecidePlain();
 
 // A consistent copy of the screen for the painter.
 struct Snapshot {
