@@ -70,24 +70,37 @@ int SkipBlanks(const ItemLine& line, int at)
     return at;
 }
 
-uint32_t UnsignedValue(const ItemLine& line)
+// The decimal number from position at, which must run to the next blank or
+// the line end: a typing error (12x456) is no number, never the digits before it.
+bool DecimalWord(const char* text, int length, int at, uint32_t* value)
 {
-    return DecimalDigits(line.text, line.length, SkipBlanks(line, kValueColumn));
+    int end = at;
+    while (end < length && IsDigit(text[end]))
+        ++end;
+    if (end < length && !IsBlank(text[end]))
+        return false;
+    *value = DecimalDigits(text, end, at);
+    return true;
 }
 
-int32_t SignedValue(const ItemLine& line)
+bool UnsignedValue(const ItemLine& line, uint32_t* value)
+{
+    return DecimalWord(line.text, line.length, SkipBlanks(line, kValueColumn), value);
+}
+
+bool SignedValue(const ItemLine& line, uint32_t* value)
 {
     int at = SkipBlanks(line, kValueColumn);
     bool negative = at < line.length && line.text[at] == '-';
     if (at < line.length && (line.text[at] == '-' || line.text[at] == '+'))
         ++at;
-    int64_t magnitude = DecimalDigits(line.text, line.length, at);
-    int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
+    uint32_t magnitude;
+    if (!DecimalWord(line.text, line.length, at, &magnitude))
+        return false;
+    int64_t signedValue = negative ? -int64_t(magnitude) : int64_t(magnitude);
+    signedValue = signedValue > INT32_MAX ? INT32_MAX : signedValue < INT32_MIN ? INT32_MIN : signedValue;
+    *value = static_cast<uint32_t>(static_cast<int16_t>(signedValue & 0xFFFF));
+    return true;
 }
 
 int StoreWord(int item, uint32_t value) { return SetDataItemValue(item, READ_WRITE_DATA_SET, &value, 1); }
@@ -139,7 +152,8 @@ int ReadCode(const ItemLine& line, int item)
                    : UpdateFromCode(UpdateDataItemsFromPOC, kPOCDigitCount);
 }
 
-// The whole word, separators left out: a frequency of any length keeps its digits.
+// The whole word, separators left out: a frequency of any length keeps its
+// digits; positions of the template left unfilled ('-') may end it.
 int ReadFrequency(int item, const ItemLine& line)
 {
     char word[kWordSize];
@@ -147,7 +161,22 @@ int ReadFrequency(int item, const ItemLine& line)
         return StoreWord(item, 0);
     char digits[kWordSize];
     UnformatString(word, digits, kWordSize, kTemplateSeparators);
-    return StoreWord(item, DecimalDigits(digits, static_cast<int>(std::strlen(digits)), 0));
+    int length = static_cast<int>(std::strlen(digits));
+    while (length > 0 && digits[length - 1] == '-')
+        --length;
+    uint32_t value;
+    if (!DecimalWord(digits, length, 0, &value))
+        return Incorrect();
+    return StoreWord(item, value);
+}
+
+// A decimal item: its number, masked to the stored width.
+int ReadDecimalItem(int item, bool (*read)(const ItemLine&, uint32_t*), uint32_t mask, const ItemLine& line)
+{
+    uint32_t value;
+    if (!read(line, &value))
+        return Incorrect();
+    return StoreWord(item, value & mask);
 }
 
 int ReadItemValue(const DataFileItem& entry, const ItemLine& line)
@@ -155,10 +184,9 @@ int ReadItemValue(const DataFileItem& entry, const ItemLine& line)
     switch (entry.kind) {
     case ItemValueKind::ProductType: return ReadProductType(line);
     case ItemValueKind::Unsigned32:
-    case ItemValueKind::Ric: return StoreWord(entry.item, UnsignedValue(line));
-    case ItemValueKind::Unsigned16: return StoreWord(entry.item, UnsignedValue(line) & 0xFFFF);
-    case ItemValueKind::Signed16:
-        return StoreWord(entry.item, static_cast<uint32_t>(static_cast<int16_t>(SignedValue(line) & 0xFFFF)));
+    case ItemValueKind::Ric: return ReadDecimalItem(entry.item, UnsignedValue, 0xFFFFFFFF, line);
+    case ItemValueKind::Unsigned16: return ReadDecimalItem(entry.item, UnsignedValue, 0xFFFF, line);
+    case ItemValueKind::Signed16: return ReadDecimalItem(entry.item, SignedValue, 0xFFFFFFFF, line);
     case ItemValueKind::ServiceCode:
     case ItemValueKind::OptionCode: return ReadCode(line, entry.item);
     case ItemValueKind::Frequency: return ReadFrequency(entry.item, line);
