@@ -64,6 +64,15 @@ dos::FILE* fopenAlias(const char* path, const char* mode)
     return stream;
 }
 
+dos::FILE* fsopenAlias(const char* path, const char* mode, int shflag)
+{
+    dos::FILE* stream = Guarded([&] { return dos::_fsopen(path, mode, shflag); },
+                                [](dos::FILE* s) { return s == nullptr; }, Nothing);
+    if (stream && std::strchr(mode, 'w'))
+        dos::setvbuf(stream, nullptr, _IONBF, 0);
+    return stream;
+}
+
 int fcloseAlias(dos::FILE* stream)
 {
     return Guarded([&] { return dos::fclose(stream); }, [](int r) { return r != 0; }, Nothing);
@@ -117,6 +126,11 @@ int findnextAlias(dos::find_t* result)
 int renameAlias(const char* oldPath, const char* newPath)
 {
     return Guarded([&] { return dos::rename(oldPath, newPath); }, [](int r) { return r != 0; }, Nothing);
+}
+
+int ReplaceFileAlias(const char* oldPath, const char* newPath)
+{
+    return Guarded([&] { return dos::ReplaceFile(oldPath, newPath); }, [](int r) { return r != 0; }, Nothing);
 }
 
 unsigned _dos_setfileattrAlias(const char* path, unsigned attrib)

@@ -15,6 +15,8 @@ constexpr int kLogRecordSize = 73;
 int RetRoutineErrorCode();
 
 dos::FILE* fopenAlias(const char* path, const char* mode);
+// fopenAlias with a sharing mode (dos::_SH_DENYWR ...).
+dos::FILE* fsopenAlias(const char* path, const char* mode, int shflag);
 int fcloseAlias(dos::FILE* stream);
 size_t freadAlias(void* buffer, size_t size, size_t count, dos::FILE* stream);
 size_t fwriteAlias(const void* buffer, size_t size, size_t count, dos::FILE* stream);
@@ -23,6 +25,7 @@ long filelengthAlias(int handle);
 int findfirstAlias(const char* pattern, dos::find_t* result, unsigned attrib);
 int findnextAlias(dos::find_t* result);
 int renameAlias(const char* oldPath, const char* newPath);
+int ReplaceFileAlias(const char* oldPath, const char* newPath);
 unsigned _dos_setfileattrAlias(const char* path, unsigned attrib);
 int fgetcAlias(dos::FILE* stream);
 char* fgetsAlias(char* buffer, int size, dos::FILE* stream);
@@ -31,7 +34,10 @@ int fputsAlias(const char* text, dos::FILE* stream);
 int fflushAlias(dos::FILE* stream);
 int creatAlias(const char* path, unsigned attrib);
 
-// Whole files and records. mode is dos::O_TEXT or dos::O_BINARY.
+// Whole files and records. mode is dos::O_TEXT or dos::O_BINARY. WriteFile
+// writes a temporary file beside the path (its extension "$$$"), commits it
+// and puts it in the place of the old file in one step, with the old file's
+// attributes: a power cut leaves the old or the new file, never a part.
 int ReadFile(const char* path, char** buffer, long* length, int mode);
 int WriteFile(const char* path, const void* data, long length, int mode);
 int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord, int count);

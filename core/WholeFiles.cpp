@@ -9,6 +9,25 @@
 namespace {
 // Files of 64 KB and more are not supported.
 constexpr long kMaxWholeFile = 0xFFFF;
+constexpr size_t kTemporaryPathSize = 96;
+constexpr unsigned kKeptAttributes = dos::_A_HIDDEN | dos::_A_SYSTEM | dos::_A_ARCH;
+
+// The path with its file name's extension replaced by "$$$".
+bool TemporaryPath(const char* path, char (&temporary)[kTemporaryPathSize])
+{
+    size_t length = std::strlen(path);
+    const char* name = path;
+    for (const char* c = path; *c; ++c)
+        if (*c == '\\' || *c == ':')
+            name = c + 1;
+    const char* dot = std::strchr(name, '.');
+    size_t keep = dot ? static_cast<size_t>(dot - path) : length;
+    if (*name == '\0' || keep + 5 > sizeof temporary)
+        return false;
+    std::memcpy(temporary, path, keep);
+    std::memcpy(temporary + keep, ".$$$", 5);
+    return true;
+}
 
 int Failed(dos::FILE* file, int exitCode, int result)
 {
@@ -48,15 +67,27 @@ int ReadFile(const char* path, char** buffer, long* length, int mode)
 
 int WriteFile(const char* path, const void* data, long length, int mode)
 {
+    // A read-only file is not replaced, as it could not be rewritten.
+    unsigned attributes = 0;
+    bool exists = dos::_dos_getfileattr(path, &attributes) == 0;
+    if (exists && (attributes & (dos::_A_RDONLY | dos::_A_SUBDIR)))
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+    char temporary[kTemporaryPathSize];
+    if (!TemporaryPath(path, temporary))
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+
     dos::_fmode = mode;
-    dos::FILE* file = fopenAlias(path, "w+");
+    dos::FILE* file = fopenAlias(temporary, "w+");
     if (!file)
         return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
-    if (length > 0 && fwriteAlias(data, static_cast<size_t>(length), 1, file) != 1)
-        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO);
-    // Data lost at the close is a failed write, not a success.
-    if (fcloseAlias(file) != 0)
+    bool written = length <= 0 || fwriteAlias(data, static_cast<size_t>(length), 1, file) == 1;
+    // Data lost at the close (the commit) is a failed write, not a success.
+    written = fcloseAlias(file) == 0 && written;
+    written = written && (!exists || _dos_setfileattrAlias(temporary, attributes & kKeptAttributes) == 0);
+    if (!written || ReplaceFileAlias(temporary, path) != 0) {
+        dos::remove(temporary);
         return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+    }
     return 0;
 }
 

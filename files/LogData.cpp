@@ -44,12 +44,14 @@ int BuildRecord(LogRecord* record)
 
 // Writes the record after the last whole record of the log, so that a record
 // torn by an interrupted write is replaced rather than misaligning every later
-// one. Returns the number of records in the log, or -1 when it was not written.
+// one. The log is held against other stations sharing the directory from its
+// length to the commit at the close, so none overwrites another's record.
+// Returns the number of records in the log, or -1 when it was not written.
 long AppendRecord(const char* path, const uint8_t (&bytes)[kLogRecordSize])
 {
-    dos::FILE* log = fopenAlias(path, "r+b");
+    dos::FILE* log = fsopenAlias(path, "r+b", dos::_SH_DENYWR);
     if (!log)
-        log = fopenAlias(path, "a+b");
+        log = fsopenAlias(path, "a+b", dos::_SH_DENYWR);
     if (!log)
         return -1;
     long length = filelengthAlias(dos::fileno(log));
@@ -90,7 +92,8 @@ int ArchiveLog(const char* logPath)
         ReportWarning(kMessageArchiveFailed, 0);
         return RESULT_REPORTED;
     }
-    dos::FILE* log = fopenAlias(logPath, "w+b");
+    // Created without truncating: another station may have started it already.
+    dos::FILE* log = fopenAlias(logPath, "a+b");
     if (!log) {
         RecordExitCode(FILE_IO_ERROR);
         return RESULT_FILE_IO;

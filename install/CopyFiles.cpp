@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 size_t CopyBufferSize = 0;
 
@@ -56,12 +57,34 @@ const char* DestinationDirectory(int selector)
     }
 }
 
-// Clears the attributes of an existing file so that it can be replaced.
-void ClearAttributes(const char* path)
+// A file copied under a temporary name beside its destination, put in its
+// place only when every file of the installation is copied.
+struct StagedFile {
+    char temporary[kPathSize];
+    char destination[kPathSize];
+    unsigned attributes;
+    bool config;
+};
+
+bool IsDirectory(const char* path)
 {
-    dos::find_t found;
-    if (dos::_dos_findfirst(path, dos::_A_RDONLY | dos::_A_HIDDEN | dos::_A_SYSTEM, &found) == 0)
-        dos::_dos_setfileattr(path, dos::_A_NORMAL);
+    unsigned attributes = 0;
+    return dos::_dos_getfileattr(path, &attributes) == 0 && (attributes & dos::_A_SUBDIR);
+}
+
+// The temporary names: VXNI0001.$$$, VXNI0002.$$$ ... in the destination's directory.
+void NameTemporary(StagedFile& staged, const char* directory, size_t number)
+{
+    std::snprintf(staged.temporary, sizeof staged.temporary, "%sVXNI%04u.$$$", directory,
+                  static_cast<unsigned>(number % 10000));
+}
+
+void RemoveStaged(const std::vector<StagedFile>& staged)
+{
+    for (const StagedFile& file : staged) {
+        dos::_dos_setfileattr(file.temporary, dos::_A_NORMAL);
+        dos::remove(file.temporary);
+    }
 }
 
 void ShowProgress(int column, int row, int percent)
@@ -92,7 +115,7 @@ bool CopyContents(dos::FILE* source, dos::FILE* destination, const CopyBuffer& b
     }
 }
 
-bool CopyOneFile(const FileRecord& record, const CopyBuffer& buffer)
+bool CopyOneFile(const FileRecord& record, const CopyBuffer& buffer, std::vector<StagedFile>& staged)
 {
     char sourcePath[kPathSize];
     std::snprintf(sourcePath, sizeof sourcePath, "%c:\\%s", SourceDrive, record.sourceName);
@@ -100,17 +123,19 @@ bool CopyOneFile(const FileRecord& record, const CopyBuffer& buffer)
         std::strcat(sourcePath, ".");
         std::strcat(sourcePath, Languages[ChosenLanguage].code);
     }
-    char destinationPath[kPathSize];
-    std::snprintf(destinationPath, sizeof destinationPath, "%s%s", DestinationDirectory(record.directorySelector),
-                  record.destinationName);
+    StagedFile file{};
+    const char* directory = DestinationDirectory(record.directorySelector);
+    char* destinationPath = file.destination;
+    std::snprintf(destinationPath, sizeof file.destination, "%s%s", directory, record.destinationName);
+    NameTemporary(file, directory, staged.size() + 1);
+    file.attributes = static_cast<unsigned>(record.flags & kFlagAttributeMask);
 
     dos::FILE* source = dos::fopen(sourcePath, "rb");
     if (!source) {
         ReportPathFailure(78, sourcePath);
         return false;
     }
-    ClearAttributes(destinationPath);
-    dos::FILE* destination = dos::fopen(destinationPath, "wb");
+    dos::FILE* destination = IsDirectory(destinationPath) ? nullptr : dos::fopen(file.temporary, "wb");
     if (!destination) {
         dos::fclose(source);
         ReportPathFailure(77, destinationPath);
@@ -120,8 +145,10 @@ bool CopyOneFile(const FileRecord& record, const CopyBuffer& buffer)
     Print("\n");
     int column = bios::wherex(), row = bios::wherey();
     PrintMessage(47, {0});
+    staged.push_back(file); // removed again if anything fails
     bool copied = CopyContents(source, destination, buffer, sourcePath, destinationPath, column, row);
     dos::fclose(source);
+    // The close commits the copy: a failure there is a failed write.
     if (dos::fclose(destination) != 0 && copied) {
         ReportPathFailure(80, destinationPath);
         copied = false;
@@ -130,7 +157,6 @@ bool CopyOneFile(const FileRecord& record, const CopyBuffer& buffer)
         return false;
     ShowProgress(column, row, 100);
     Print("\n");
-    dos::_dos_setfileattr(destinationPath, static_cast<unsigned>(record.flags & kFlagAttributeMask));
     return true;
 }
 
@@ -152,19 +178,21 @@ void ReportConfigFailure(int message, const char* path)
     Print("\n");
 }
 
-} // namespace
-
-bool WriteConfigFile()
+// Writes CONFIG.VXN under a temporary name, to be put in place last.
+bool StageConfigFile(std::vector<StagedFile>& staged)
 {
-    char path[kPathSize];
-    std::snprintf(path, sizeof path, "%sCONFIG.VXN", InstallDirectory);
-    ClearAttributes(path);
-    dos::FILE* file = dos::fopen(path, "wb");
-    if (!file) {
-        ReportConfigFailure(77, path);
+    StagedFile file{};
+    std::snprintf(file.destination, sizeof file.destination, "%sCONFIG.VXN", InstallDirectory);
+    std::snprintf(file.temporary, sizeof file.temporary, "%sVXNICFG.$$$", InstallDirectory);
+    file.attributes = dos::_A_RDONLY | dos::_A_HIDDEN;
+    file.config = true;
+    dos::FILE* stream = IsDirectory(file.destination) ? nullptr : dos::fopen(file.temporary, "wb");
+    if (!stream) {
+        ReportConfigFailure(77, file.destination);
         Print("\n");
         return false;
     }
+    staged.push_back(file);
     ConfigTemplate[kConfigLogging] = static_cast<uint8_t>(LoggingEnabled ? 1 : 0);
     PutText(kConfigDatabaseDirectory, kDirectorySize, DatabaseDirectory);
     PutText(kConfigDataFileDirectory, kDirectorySize, DataFileDirectory);
@@ -173,14 +201,39 @@ bool WriteConfigFile()
     PutText(kConfigOutDataFile, kFileNameSize, OutDataFilename);
     ConfigTemplate[kConfigDisplayMode] = static_cast<uint8_t>(DisplayMode);
     ConfigTemplate[kConfigComPort] = static_cast<uint8_t>(ComPort ? 1 : 0);
-    bool written = dos::fwrite(ConfigTemplate, 1, kConfigSize, file) == kConfigSize;
-    written = dos::fclose(file) == 0 && written;
-    if (!written) {
-        ReportConfigFailure(80, path);
-        return false;
+    bool written = dos::fwrite(ConfigTemplate, 1, kConfigSize, stream) == kConfigSize;
+    written = dos::fclose(stream) == 0 && written;
+    if (!written)
+        ReportConfigFailure(80, file.destination);
+    return written;
+}
+
+// Puts the staged files in the places of the old ones, in order, each in one
+// step and with its attributes.
+bool PutInPlace(const std::vector<StagedFile>& staged)
+{
+    for (const StagedFile& file : staged) {
+        if (dos::_dos_setfileattr(file.temporary, file.attributes) != 0 ||
+            dos::ReplaceFile(file.temporary, file.destination) != 0) {
+            if (file.config)
+                ReportConfigFailure(80, file.destination);
+            else
+                ReportPathFailure(80, file.destination);
+            return false;
+        }
     }
-    dos::_dos_setfileattr(path, dos::_A_RDONLY | dos::_A_HIDDEN);
     return true;
+}
+
+} // namespace
+
+bool WriteConfigFile()
+{
+    std::vector<StagedFile> staged;
+    if (StageConfigFile(staged) && PutInPlace(staged))
+        return true;
+    RemoveStaged(staged);
+    return false;
 }
 
 bool CopyAllFiles()
@@ -190,6 +243,7 @@ bool CopyAllFiles()
     Print("\n");
     int currentDisk = 1;
     bool copied = true;
+    std::vector<StagedFile> staged;
     for (const FileRecord& record : FileRecords) {
         if (record.diskNumber != currentDisk && (SourceDrive == 'A' || SourceDrive == 'B')) {
             Print("\n");
@@ -198,11 +252,15 @@ bool CopyAllFiles()
             WaitForEnter();
             currentDisk = record.diskNumber;
         }
-        copied = CopyOneFile(record, buffer);
+        copied = CopyOneFile(record, buffer, staged);
         if (!copied)
             break;
     }
     if (buffer.allocated)
         dos::farfree(buffer.data);
-    return copied && WriteConfigFile();
+    // The configuration last: an installation that stops before has none new.
+    if (copied && StageConfigFile(staged) && PutInPlace(staged))
+        return true;
+    RemoveStaged(staged);
+    return false;
 }

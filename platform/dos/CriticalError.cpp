@@ -66,14 +66,17 @@ void _harderr(CriticalErrorFn handler) {
     installedHandler = handler;
 }
 
-long RunOnDrive(char drive, Access access, const std::function<long()>& hostCall) {
+long RunOnDrive(char drive, Access access, const std::function<long()>& hostCall, DriveCheck check) {
     for (;;) {
         int code = driveFaults[drive - 'A'] - 1;
-        if (code < 0 && DriveNotReady(drive)) code = kDriveNotReady;
+        if (code < 0 && check == DriveCheck::BeforeCall && DriveNotReady(drive)) code = kDriveNotReady;
         if (code < 0) {
             long result = hostCall();
             if (result >= 0) return result;
-            code = CriticalCode(errno, access);
+            int error = errno;
+            code = CriticalCode(error, access);
+            if (code < 0 && check == DriveCheck::AfterFailure && DriveNotReady(drive)) code = kDriveNotReady;
+            errno = error;
             if (code < 0) return result;
         }
         if (AskHandler(drive, code, access) != kCriticalRetry) {

@@ -23,7 +23,16 @@ static_assert(SEEK_SET == 0 && SEEK_CUR == 1 && SEEK_END == 2 && EOF == -1 && _I
 struct FILE;
 
 FILE* fopen(const char* path, const char* mode); // "r", "w", "a", "r+", "w+", "a+", with 'b' or 't'
+// Closing a stream that wrote commits the file (DOS commit, function 68h):
+// its data, and for a file the open created its directory entry, are on the
+// disk when fclose returns 0.
 int fclose(FILE* stream);
+// Sharing modes of _fsopen. A deny mode holds off every other opener that
+// asks for a deny mode (another station on a shared directory) until the
+// stream is closed; such an open waits a few seconds for the file, as DOS
+// retries a sharing violation, then fails.
+constexpr int _SH_DENYRW = 0x10, _SH_DENYWR = 0x20, _SH_DENYRD = 0x30, _SH_DENYNO = 0x40;
+FILE* _fsopen(const char* path, const char* mode, int shflag);
 size_t fread(void* buffer, size_t size, size_t count, FILE* stream);
 size_t fwrite(const void* buffer, size_t size, size_t count, FILE* stream);
 int fseek(FILE* stream, long offset, int whence);
@@ -47,6 +56,10 @@ int creat(const char* path, unsigned attrib);
 int close(int handle);
 
 int rename(const char* oldPath, const char* newPath); // 0 or -1
+// Renames oldPath to newPath on the same drive, replacing an existing
+// newPath in one step: a power cut leaves the one or the other, committed
+// when this returns 0. -1 on failure.
+int ReplaceFile(const char* oldPath, const char* newPath);
 int remove(const char* path);                          // 0 or -1
 int mkdir(const char* path);                           // 0 or -1
 int chdir(const char* path);                           // 0 or -1, on its drive
@@ -77,5 +90,16 @@ int getdisk();
 // Selects a drive (a drive that does not exist leaves the current one); returns
 // the number of drives (LASTDRIVE, 26).
 int setdisk(int drive);
+
+namespace test {
+// Kills the process (SIGKILL) at the given step of durable writes, counting
+// from 1; 0 switches it off. The steps are the host writes, commits and
+// renames of streams and ReplaceFile.
+void KillAtFileStep(int step);
+// Serves a DOS path from memory: streams opened on it read and write these
+// bytes, not a file of the drive (fuzz targets, one input after another).
+void SetMemoryFile(const char* dosPath, const void* data, size_t size);
+void ClearMemoryFiles();
+} // namespace test
 
 } // namespace dos

@@ -19,10 +19,13 @@ long RunOnPath(const char* dosPath, Access access, std::string& hostPath,
         errno = ENODEV;
         return -1;
     }
-    return RunOnDrive(drive, access, [&] {
-        hostPath = host::HostPath(dosPath);
-        return hostCall(hostPath);
-    });
+    return RunOnDrive(
+        drive, access,
+        [&] {
+            hostPath = host::HostPath(dosPath);
+            return hostCall(hostPath);
+        },
+        DriveCheck::BeforeCall);
 }
 
 unsigned DosErrorCode(int error) {

@@ -9,12 +9,18 @@ namespace dos {
 
 enum class Access { Read, Write };
 
+// When a missing host directory of the drive is looked for: before a call
+// that finds a file by its path, only after a failure for a call on a file
+// that is open (its data stays reachable while it is open).
+enum class DriveCheck { BeforeCall, AfterFailure };
+
 // Runs a host call (a negative result with errno set is a failure) for a DOS
 // call on a drive ('A'-'Z'). A critical condition - a test fault on the drive,
 // the drive's host directory missing, EROFS, EIO - goes to the installed
 // handler as interrupt 24h would; on Retry the host call runs again. A call
 // the handler fails returns -1 with errno ECANCELED.
-long RunOnDrive(char drive, Access access, const std::function<long()>& hostCall);
+long RunOnDrive(char drive, Access access, const std::function<long()>& hostCall,
+                DriveCheck check = DriveCheck::AfterFailure);
 
 // RunOnDrive for a DOS path: the host call gets the path's host path,
 // resolved again at every attempt (the last one is left in `hostPath`). A

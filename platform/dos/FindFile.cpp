@@ -147,7 +147,7 @@ unsigned _dos_findnext(find_t* result) {
         if (found == searches.end()) return kNoMoreFiles;
         drive = found->second.drive;
     }
-    if (RunOnDrive(drive, Access::Read, [] { return 0L; }) < 0) return DosErrorCode(errno);
+    if (RunOnDrive(drive, Access::Read, [] { return 0L; }, DriveCheck::BeforeCall) < 0) return DosErrorCode(errno);
     return Continue(number, result);
 }
 

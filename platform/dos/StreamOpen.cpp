@@ -1,5 +1,7 @@
 // Opening and closing streams, buffering and positions.
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,11 +50,8 @@ bool ParseMode(const char* mode, OpenMode& parsed) {
     return true;
 }
 
-// New program files (*.EXE, *.COM) can be run on the host.
 mode_t CreationMode(const std::string& hostPath) {
-    size_t n = hostPath.size();
-    bool program = n > 4 && (hostPath.compare(n - 4, 4, ".EXE") == 0 || hostPath.compare(n - 4, 4, ".COM") == 0);
-    return program ? 0777 : 0666;
+    return IsProgramName(hostPath) ? 0777 : 0666;
 }
 
 // open(2) with the DOS rules: no directories, no writing to read-only files.
@@ -70,6 +69,11 @@ long OpenHostFile(const std::string& hostPath, int flags) {
 
 } // namespace
 
+bool IsProgramName(const std::string& hostPath) {
+    size_t n = hostPath.size();
+    return n > 4 && (hostPath.compare(n - 4, 4, ".EXE") == 0 || hostPath.compare(n - 4, 4, ".COM") == 0);
+}
+
 FILE* OpenStream(FILE* stream) {
     std::lock_guard guard(streamLock);
     auto found = std::find_if(openStreams.begin(), openStreams.end(), [&](auto& open) { return open.get() == stream; });
@@ -83,10 +87,19 @@ FILE* fopen(const char* path, const char* mode) {
         return nullptr;
     }
     std::string hostPath;
-    long handle = RunOnPath(path, parsed.writable ? Access::Write : Access::Read, hostPath,
-                            [&](const std::string& host) { return OpenHostFile(host, parsed.flags); });
+    bool created = false;
+    long handle = OpenMemoryFile(path, parsed.flags & O_TRUNC);
+    if (handle < 0) {
+        handle = RunOnPath(path, parsed.writable ? Access::Write : Access::Read, hostPath, [&](const std::string& host) {
+            struct stat info;
+            created = (parsed.flags & O_CREAT) && ::lstat(host.c_str(), &info) != 0;
+            return OpenHostFile(host, parsed.flags);
+        });
+    }
     if (handle < 0) return nullptr;
     auto stream = std::make_unique<FILE>();
+    stream->hostPath = hostPath;
+    stream->created = created;
     stream->handle = static_cast<int>(handle);
     stream->drive = host::DriveOfPath(path);
     int translation = parsed.translation ? parsed.translation : _fmode;
@@ -110,7 +123,30 @@ int fclose(FILE* stream) {
         openStreams.erase(found);
     }
     ForgetHandle(closing->handle);
-    return ::close(closing->handle) == 0 ? 0 : EOF;
+    long committed = 0;
+    if (closing->wrote) {
+        committed = RunOnDrive(closing->drive, Access::Write, [&] {
+            return static_cast<long>(CommitFile(closing->handle, closing->hostPath, closing->created));
+        });
+    }
+    FileStep();
+    bool closed = ::close(closing->handle) == 0;
+    return closed && committed == 0 ? 0 : EOF;
+}
+
+FILE* _fsopen(const char* path, const char* mode, int shflag) {
+    FILE* stream = fopen(path, mode);
+    if (!stream || shflag == _SH_DENYNO) return stream;
+    constexpr int kWaitMs = 5000, kPauseMs = 5;
+    for (int waited = 0; ::flock(stream->handle, LOCK_EX | LOCK_NB) != 0; waited += kPauseMs) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kWaitMs) {
+            fclose(stream);
+            errno = EACCES; // sharing violation
+            return nullptr;
+        }
+        ::usleep(kPauseMs * 1000);
+    }
+    return stream;
 }
 
 void CloseAllStreams() {
@@ -121,6 +157,7 @@ void CloseAllStreams() {
     }
     for (auto& stream : closing) {
         ForgetHandle(stream->handle);
+        if (stream->wrote) CommitFile(stream->handle, stream->hostPath, stream->created);
         ::close(stream->handle);
     }
 }

@@ -21,6 +21,7 @@ size_t WriteAtPosition(FILE* stream, const unsigned char* bytes, size_t length) 
             stream->position = info.st_size;
         }
         while (written < length) {
+            FileStep();
             ssize_t done = ::pwrite(stream->handle, bytes + written, length - written, stream->position + written);
             if (done < 0) return -1;
             written += done;
@@ -28,6 +29,7 @@ size_t WriteAtPosition(FILE* stream, const unsigned char* bytes, size_t length) 
         return 0;
     });
     stream->position += written;
+    if (written > 0) stream->wrote = true;
     stream->buffer.clear();
     if (result < 0) stream->failed = true;
     return written;

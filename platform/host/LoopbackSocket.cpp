@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/time.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,6 +57,8 @@ int LoopbackListener::Accept()
     if (connection >= 0) {
         int yes = 1;
         setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        timeval limit{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
+        setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     }
     return connection;
 }
@@ -65,6 +69,16 @@ long ReadSocket(int connection, uint8_t* buffer, size_t size)
         ssize_t got = recv(connection, buffer, size, 0);
         if (got >= 0 || errno != EINTR)
             return long(got);
+    }
+}
+
+int WaitReadable(int connection, int timeoutMs)
+{
+    for (;;) {
+        pollfd p{connection, POLLIN, 0};
+        int ready = poll(&p, 1, timeoutMs);
+        if (ready >= 0 || errno != EINTR)
+            return ready < 0 ? -1 : ready > 0 ? 1 : 0;
     }
 }
 
@@ -81,6 +95,8 @@ bool WriteSocket(int connection, const uint8_t* bytes, size_t count)
     }
     return true;
 }
+
+void ShutdownSocket(int connection) { shutdown(connection, SHUT_RDWR); }
 
 void CloseSocket(int connection)
 {

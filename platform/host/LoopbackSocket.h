@@ -1,5 +1,6 @@
 // TCP on the loopback interface only, for the tools that serve a simulated
-// device (vxnsim). Blocking calls; one connection at a time.
+// device (vxnsim). Blocking calls, except that a write to a connection that
+// takes nothing for kSendTimeoutMs fails.
 #pragma once
 
 #include <cstddef>
@@ -27,10 +28,17 @@ private:
     int port_ = 0;
 };
 
+constexpr int kSendTimeoutMs = 5000;
+
 // On an accepted connection: bytes read (0 at its end, -1 on error),
-// whole writes (false on error), and closing.
+// whole writes (false on error or timeout), and closing.
 long ReadSocket(int connection, uint8_t* buffer, size_t size);
+// Waits up to timeoutMs for bytes or the end of the connection: 1 when there
+// is something to read, 0 when the time has passed, -1 on error.
+int WaitReadable(int connection, int timeoutMs);
 bool WriteSocket(int connection, const uint8_t* bytes, size_t count);
+// Ends the connection both ways (a reader waiting on it wakes) but keeps the handle.
+void ShutdownSocket(int connection);
 void CloseSocket(int connection);
 
 } // namespace host

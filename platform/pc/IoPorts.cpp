@@ -18,6 +18,7 @@ constexpr int kCom2Irq = 3;
 struct ComPort {
     Uart* uart;
     bool lineOpened = false;
+    std::string lastReport; // each failure is told once, not again at every retry
 };
 
 std::array<ComPort, 2>& Ports()
@@ -26,19 +27,36 @@ std::array<ComPort, 2>& Ports()
     return *ports;
 }
 
+const char* SettingName(int port) { return port == 0 ? "VXN_COM1" : "VXN_COM2"; }
+
+void ReportLineFailure(int port, const std::string& reason)
+{
+    std::string setting = host::Setting(SettingName(port));
+    std::string report = std::string(SettingName(port)) + "=" + setting + ": " + reason;
+    {
+        HardwareLock guard(InterruptMutex());
+        if (Ports()[port].lastReport == report)
+            return;
+        Ports()[port].lastReport = report;
+    }
+    std::fprintf(stderr, "%s\n", report.c_str());
+}
+
+// Opens the line named by the port's setting. A line that cannot be opened,
+// or fails later, is opened again when the driver next raises DTR.
 void OpenConfiguredLine(int port)
 {
-    const char* name = port == 0 ? "VXN_COM1" : "VXN_COM2";
-    std::string setting = host::Setting(name);
+    Uart& uart = *Ports()[port].uart;
+    std::string setting = host::Setting(SettingName(port));
     if (setting.empty())
         return;
     std::string error;
-    auto line = OpenLine(setting, *Ports()[port].uart, &error);
+    auto line = OpenLine(setting, uart, &error);
     if (!line) {
-        std::fprintf(stderr, "%s=%s: %s\n", name, setting.c_str(), error.c_str());
+        uart.LineFailed(error);
         return;
     }
-    Ports()[port].uart->Attach(std::move(line));
+    uart.Attach(std::move(line));
 }
 
 } // namespace
@@ -49,6 +67,8 @@ Uart& ComUart(int port)
     ComPort& com = Ports()[port & 1];
     if (!com.lineOpened) {
         com.lineOpened = true;
+        com.uart->SetLineEvents([port](const std::string& reason) { ReportLineFailure(port & 1, reason); },
+                                [port] { OpenConfiguredLine(port & 1); });
         OpenConfiguredLine(port & 1);
     }
     return *com.uart;
@@ -99,6 +119,7 @@ void ResetHardware()
         com.uart->Reset();
         HardwareLock guard(InterruptMutex());
         com.lineOpened = false;
+        com.lastReport.clear();
     }
     pc::test::ResetPic();
     ResetVectors();

@@ -49,11 +49,12 @@ public:
         sp_set_dtr(port_, dtr ? SP_DTR_ON : SP_DTR_OFF);
         sp_set_rts(port_, rts ? SP_RTS_ON : SP_RTS_OFF);
     }
-    void Write(uint8_t byte, unsigned timeoutMs) override { sp_blocking_write(port_, &byte, 1, timeoutMs); }
+    void Write(uint8_t byte) override { sp_nonblocking_write(port_, &byte, 1); }
+    // On the descriptor itself: the library's blocking read takes the end of
+    // file of a device that has gone for no data and would spin.
     int Read(uint8_t* buffer, size_t size, unsigned timeoutMs) override
     {
-        int count = sp_blocking_read_next(port_, buffer, size, timeoutMs);
-        return count < 0 ? -1 : count;
+        return ReadDevice(fd_, buffer, size, timeoutMs);
     }
     std::optional<uint8_t> ModemLines() override
     {

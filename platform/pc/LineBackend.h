@@ -44,9 +44,13 @@ public:
     // (MSR lower-nibble layout) in addition to those the UART works out.
     virtual void ModemLines(uint8_t lines, uint8_t deltas = 0) = 0;
     virtual void LineErrors(uint8_t errors) = 0;
+    // The line has stopped working (a device gone, a connection closed or
+    // stuck): the modem status lines drop and nothing more arrives from it.
+    virtual void LineFailed(const std::string& reason) = 0;
 };
 
-// Called by the UART under the interrupt lock; must not wait for it.
+// Called by the UART under the interrupt lock; must not wait for it, nor for
+// the far end: no call blocks on a device or the network.
 class LineBackend {
 public:
     virtual ~LineBackend() = default;
@@ -60,7 +64,9 @@ public:
 };
 
 // The backend a VXN_COMn value names: a device path, "rfc2217://HOST:PORT",
-// "sim" or "sim:OPTIONS". Null with *error set when it cannot be opened.
+// "sim" or "sim:OPTIONS". Null with *error set when it cannot be opened. An
+// RFC 2217 line connects in the background and reports a failed connection
+// through LineFailed.
 std::unique_ptr<LineBackend> OpenLine(const std::string& setting, LineSide& side, std::string* error);
 
 std::unique_ptr<LineBackend> OpenSerialDevice(const std::string& path, LineSide& side, std::string* error);

@@ -1,22 +1,32 @@
 // A serial port served over the network by an RFC 2217 server (ser2net and
-// others). Servers report modem-line changes late (some poll the port about
-// once a second), so a read of the modem status whose last report is older
-// than kModemStateFreshMs asks the server for the current state and waits for
-// the answer up to kModemQueryWaitMs.
-#include "platform/bios/Clock.h"
+// others): the client session (Rfc2217Session.h) on a socket. One thread per
+// line does all the waiting: it connects, reads and sends what the socket did
+// not take at once. The UART's calls never block: they queue their bytes and
+// try one non-blocking send.
+//
+// A connection that cannot be made, is refused or closed, or stops taking
+// bytes (pending output that makes no progress for kStallMs, or more than
+// kMaxPendingBytes waiting) is a failed line, reported to the UART.
+//
+// Servers report modem-line changes late (some poll the port about once a
+// second), so a change of DTR or RTS, and a read of the modem status whose
+// last report is older than kModemStateFreshMs, ask the server for the
+// current state; the answer updates the UART when it comes.
 #include "platform/pc/LineBackend.h"
-#include "platform/pc/Rfc2217Protocol.h"
+#include "platform/pc/Rfc2217Session.h"
 
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -25,293 +35,262 @@ namespace pc {
 namespace {
 
 using namespace rfc2217;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kConnectTimeoutMs = 3000;
-constexpr uint64_t kNegotiationWaitMs = 2000;
-constexpr uint64_t kModemStateFreshMs = 5;
-constexpr uint64_t kModemQueryWaitMs = 100;
+constexpr int kNegotiationWaitMs = 2000;
+constexpr int kStallMs = 2000;
+constexpr size_t kMaxPendingBytes = 64 * 1024;
+constexpr int kModemStateFreshMs = 5;
 
-bool Wanted(uint8_t option) { return option == kOptionBinary || option == kOptionSga || option == kOptionComPort; }
-
-uint8_t ParityCode(Parity parity)
+int64_t SteadyMs()
 {
-    switch (parity) {
-    case Parity::Odd: return 2;
-    case Parity::Even: return 3;
-    case Parity::Mark: return 4;
-    case Parity::Space: return 5;
-    default: return 1;
-    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
 }
-
-uint8_t StopSizeCode(int stopHalfBits) { return stopHalfBits == 2 ? 1 : stopHalfBits == 3 ? 3 : 2; }
 
 class Rfc2217Line final : public LineBackend {
 public:
-    Rfc2217Line(int fd, LineSide& side)
-        : fd_(fd), side_(side),
-          decoder_({[this](uint8_t b) { side_.Received(b, 0); },
-                    [this](uint8_t verb, uint8_t option) { Negotiation(verb, option); },
-                    [this](const std::vector<uint8_t>& sub) { Subnegotiation(sub); }})
+    Rfc2217Line(std::string host, std::string port, LineSide& side)
+        : host_(std::move(host)), port_(std::move(port)), side_(side), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          session_({[this](uint8_t b) { side_.Received(b, 0); },
+                    [this](uint8_t lines) {
+                        modemLines_ = lines;
+                        modemStateMs_ = SteadyMs();
+                        side_.ModemLines(lines, 0);
+                    },
+                    [this](uint8_t errors) { side_.LineErrors(errors); }})
     {
-        std::vector<uint8_t> out;
-        for (uint8_t option : {kOptionBinary, kOptionSga, kOptionComPort}) {
-            AppendNegotiation(out, kWill, option);
-            sentWill_[option] = true;
-        }
-        for (uint8_t option : {kOptionBinary, kOptionSga}) {
-            AppendNegotiation(out, kDo, option);
-            sentDo_[option] = true;
-        }
-        Write(out);
-        reader_ = std::thread([this] { ReadLoop(); });
+        worker_ = std::thread([this] { Run(); });
     }
     ~Rfc2217Line() override
     {
-        shutdown(fd_, SHUT_RDWR);
-        reader_.join();
-        close(fd_);
-    }
-
-    // Waits for the server's answer to COM-PORT-OPTION.
-    bool Negotiate(std::string* error)
-    {
-        bios::WaitUntil(
-            [this] {
-                std::lock_guard<std::mutex> guard(mutex_);
-                return accepted_ || refused_ || closed_;
-            },
-            bios::NowMs() + kNegotiationWaitMs);
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (accepted_)
-            return true;
-        *error = refused_ ? "the server refuses the COM-PORT-OPTION" : closed_ ? "the server closed the connection"
-                                                                               : "no answer to the COM-PORT-OPTION";
-        return false;
+        stop_ = true;
+        Wake();
+        worker_.join();
+        if (fd_ >= 0)
+            close(fd_);
+        close(wake_);
     }
 
     void Configure(const LineSettings& settings) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        settings_ = settings;
-        if (accepted_)
-            SendSettingsLocked();
+        session_.Configure(settings);
+        SendLocked();
     }
     void SetModemControl(bool dtr, bool rts) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        dtr_ = dtr;
-        rts_ = rts;
-        if (accepted_)
-            SendModemControlLocked();
+        session_.SetModemControl(dtr, rts);
+        SendLocked();
     }
     void Transmit(uint8_t byte, uint64_t) override
     {
-        std::vector<uint8_t> out;
-        AppendData(out, byte);
-        Write(out);
+        std::lock_guard<std::mutex> guard(mutex_);
+        session_.Transmit(byte);
+        SendLocked();
     }
     std::optional<uint8_t> CurrentModemLines() override
     {
-        uint64_t asked;
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            if (!accepted_ || closed_ || bios::NowMs() <= modemStateMs_ + kModemStateFreshMs)
-                return modemLines_;
-            asked = ++queriesSent_;
-            std::vector<uint8_t> out;
-            AppendComPortCommand(out, kNotifyModemstate, {});
-            Write(out);
-        }
-        bios::WaitUntil(
-            [this, asked] {
-                std::lock_guard<std::mutex> guard(mutex_);
-                return queriesAnswered_ >= asked || closed_;
-            },
-            bios::NowMs() + kModemQueryWaitMs);
         std::lock_guard<std::mutex> guard(mutex_);
+        if (failed_)
+            return uint8_t(0);
+        int64_t now = SteadyMs();
+        if (now > modemStateMs_ + kModemStateFreshMs) {
+            session_.QueryModemState(now);
+            SendLocked();
+        }
         return modemLines_;
     }
 
 private:
-    void Write(const std::vector<uint8_t>& bytes)
+    void Wake()
     {
-        std::lock_guard<std::mutex> guard(writeMutex_);
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return; // the reader sees the connection end
-            done += size_t(n);
-        }
+        uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = write(wake_, &one, sizeof one);
     }
 
-    void ReadLoop()
+    // Sends what the socket takes now; the worker waits for room for the rest.
+    void SendLocked()
     {
-        uint8_t buffer[512];
-        for (;;) {
-            ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+        std::vector<uint8_t>& out = session_.Output();
+        if (failed_)
+            return;
+        if (out.size() - sent_ > kMaxPendingBytes) {
+            FailLocked("the server does not take the data sent");
+            return;
+        }
+        if (!connected_ || out.empty())
+            return;
+        bool workerWaits = stalledSinceMs_ != 0;
+        while (sent_ < out.size()) {
+            ssize_t n = send(fd_, out.data() + sent_, out.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 break;
-            decoder_.Feed(buffer, size_t(n));
+            sent_ += size_t(n);
+            stalledSinceMs_ = 0;
         }
+        if (sent_ == out.size() || sent_ >= 4096) {
+            out.erase(out.begin(), out.begin() + std::ptrdiff_t(sent_));
+            sent_ = 0;
+            if (out.empty())
+                return;
+        }
+        if (stalledSinceMs_ == 0)
+            stalledSinceMs_ = SteadyMs();
+        if (!workerWaits)
+            Wake(); // the worker now waits for room
+    }
+
+    void FailLocked(const std::string& reason)
+    {
+        if (failed_)
+            return;
+        failed_ = true;
+        session_.Output().clear();
+        sent_ = 0;
+        modemLines_ = 0;
+        if (fd_ >= 0)
+            shutdown(fd_, SHUT_RDWR);
+        Wake();
+        if (!stop_) // not while the line is being closed
+            side_.LineFailed(reason);
+    }
+    void Fail(const std::string& reason)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        FailLocked(reason);
+    }
+
+    void Run()
+    {
+        std::string error;
+        int fd = Connect(&error);
         {
             std::lock_guard<std::mutex> guard(mutex_);
-            closed_ = true;
-        }
-        bios::Notify();
-    }
-
-    void Negotiation(uint8_t verb, uint8_t option)
-    {
-        std::vector<uint8_t> out;
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (verb == kDo) {
-            if (!Wanted(option)) {
-                AppendNegotiation(out, kWont, option);
-            } else {
-                if (!sentWill_[option])
-                    AppendNegotiation(out, kWill, option);
-                sentWill_[option] = true;
-                if (option == kOptionComPort && !accepted_) {
-                    accepted_ = true;
-                    Write(out);
-                    out.clear();
-                    SendAllLocked();
-                    bios::Notify();
-                }
+            if (fd < 0) {
+                FailLocked(error);
+                return;
             }
-        } else if (verb == kWill) {
-            if (!Wanted(option))
-                AppendNegotiation(out, kDont, option);
-            else if (!sentDo_[option])
-                AppendNegotiation(out, kDo, option);
-            if (Wanted(option))
-                sentDo_[option] = true;
-        } else if (verb == kDont && option == kOptionComPort && !accepted_) {
-            refused_ = true;
-            bios::Notify();
+            fd_ = fd;
+            connected_ = true;
+            SendLocked();
         }
-        Write(out);
-    }
-
-    void Subnegotiation(const std::vector<uint8_t>& sub)
-    {
-        if (sub.size() < 3 || sub[0] != kOptionComPort)
-            return;
-        if (sub[1] == kNotifyModemstate + kServerOffset) {
-            uint8_t lines = uint8_t(sub[2] & 0xF0);
+        int64_t negotiationDeadline = SteadyMs() + kNegotiationWaitMs;
+        while (!stop_) {
+            bool waitingToSend, accepted, refused;
+            int64_t stalledSince;
             {
                 std::lock_guard<std::mutex> guard(mutex_);
-                modemLines_ = lines;
-                modemStateMs_ = bios::NowMs();
-                queriesAnswered_ = queriesSent_;
+                if (failed_)
+                    return;
+                waitingToSend = sent_ < session_.Output().size();
+                stalledSince = stalledSinceMs_;
+                accepted = session_.Accepted();
+                refused = session_.Refused();
             }
-            side_.ModemLines(lines, 0);
-            bios::Notify();
-        } else if (sub[1] == kNotifyLinestate + kServerOffset && (sub[2] & kLineErrorBits)) {
-            side_.LineErrors(uint8_t(sub[2] & kLineErrorBits));
+            int64_t now = SteadyMs();
+            if (refused)
+                return Fail("the server refuses the COM-PORT-OPTION");
+            if (waitingToSend && stalledSince && now - stalledSince >= kStallMs)
+                return Fail("the server stopped taking data");
+            if (!accepted && now >= negotiationDeadline)
+                return Fail("no answer to the COM-PORT-OPTION");
+            int64_t until = accepted ? -1 : negotiationDeadline;
+            if (waitingToSend && stalledSince)
+                until = until < 0 ? stalledSince + kStallMs : std::min(until, stalledSince + kStallMs);
+            pollfd fds[2] = {{fd_, short(POLLIN | (waitingToSend ? POLLOUT : 0)), 0}, {wake_, POLLIN, 0}};
+            int timeout = until < 0 ? -1 : int(std::max<int64_t>(0, until - now));
+            if (poll(fds, 2, timeout) < 0 && errno != EINTR)
+                return Fail(std::strerror(errno));
+            if (fds[1].revents & POLLIN) {
+                uint64_t count;
+                [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
+            }
+            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR) && !Receive())
+                return Fail("the server closed the connection");
+            if (fds[0].revents & POLLOUT) {
+                std::lock_guard<std::mutex> guard(mutex_);
+                SendLocked();
+            }
         }
     }
 
-    void SendAllLocked()
+    // Reads what has arrived; false when the connection has ended.
+    bool Receive()
     {
-        std::vector<uint8_t> out;
-        AppendComPortCommand(out, kSetControl, {kControlNoFlowControl});
-        AppendComPortCommand(out, kSetLinestateMask, {kLineErrorBits});
-        AppendComPortCommand(out, kSetModemstateMask, {0xFF});
-        Write(out);
-        SendSettingsLocked();
-        SendModemControlLocked();
-        out.clear();
-        AppendComPortCommand(out, kNotifyModemstate, {});
-        Write(out);
-    }
-    void SendSettingsLocked()
-    {
-        if (!settings_)
-            return;
-        const LineSettings& s = *settings_;
-        std::vector<uint8_t> out;
-        if (s.baud)
-            AppendComPortCommand(out, kSetBaudrate,
-                                 {uint8_t(s.baud >> 24), uint8_t(s.baud >> 16), uint8_t(s.baud >> 8), uint8_t(s.baud)});
-        AppendComPortCommand(out, kSetDatasize, {uint8_t(s.dataBits)});
-        AppendComPortCommand(out, kSetParity, {ParityCode(s.parity)});
-        AppendComPortCommand(out, kSetStopsize, {StopSizeCode(s.stopHalfBits)});
-        Write(out);
-    }
-    void SendModemControlLocked()
-    {
-        if (!dtr_ || !rts_)
-            return;
-        std::vector<uint8_t> out;
-        AppendComPortCommand(out, kSetControl, {*dtr_ ? kControlDtrOn : kControlDtrOff});
-        AppendComPortCommand(out, kSetControl, {*rts_ ? kControlRtsOn : kControlRtsOff});
-        Write(out);
+        uint8_t buffer[4096];
+        ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0)
+            return errno == EAGAIN || errno == EINTR;
+        if (n == 0)
+            return false;
+        std::lock_guard<std::mutex> guard(mutex_);
+        session_.Feed(buffer, size_t(n));
+        SendLocked();
+        return true;
     }
 
-    const int fd_;
-    LineSide& side_;
-    Decoder decoder_; // reader thread only
-    std::thread reader_;
-    std::mutex writeMutex_;
-    std::mutex mutex_;
-    bool sentWill_[256] = {};
-    bool sentDo_[256] = {};
-    bool accepted_ = false, refused_ = false, closed_ = false;
-    std::optional<LineSettings> settings_;
-    std::optional<bool> dtr_, rts_;
-    uint8_t modemLines_ = 0;
-    uint64_t modemStateMs_ = 0;
-    uint64_t queriesSent_ = 0, queriesAnswered_ = 0;
-};
-
-int Connect(const std::string& host, const std::string& port, std::string* error)
-{
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    int rc = getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
-    if (rc != 0) {
-        *error = gai_strerror(rc);
-        return -1;
+    int Connect(std::string* error)
+    {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        int rc = getaddrinfo(host_.c_str(), port_.c_str(), &hints, &found);
+        if (rc != 0) {
+            *error = gai_strerror(rc);
+            return -1;
+        }
+        int fd = -1;
+        *error = "cannot connect";
+        for (addrinfo* a = found; a && fd < 0 && !stop_; a = a->ai_next) {
+            fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+            if (fd < 0)
+                continue;
+            if (connect(fd, a->ai_addr, a->ai_addrlen) != 0 && !(errno == EINPROGRESS && ConnectFinished(fd))) {
+                *error = std::strerror(errno);
+                close(fd);
+                fd = -1;
+            }
+        }
+        freeaddrinfo(found);
+        if (fd >= 0) {
+            int one = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        }
+        return fd;
     }
-    int fd = -1;
-    *error = "cannot connect";
-    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
-        fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
-        if (fd < 0)
-            continue;
-        int result = connect(fd, a->ai_addr, a->ai_addrlen);
-        if (result != 0 && errno == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
-            int soError = ETIMEDOUT;
+    // Waits for a connect in progress; errno tells why it did not finish.
+    bool ConnectFinished(int fd)
+    {
+        pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_, POLLIN, 0}};
+        int soError = ETIMEDOUT;
+        if (poll(fds, 2, kConnectTimeoutMs) > 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
             socklen_t length = sizeof soError;
-            if (poll(&p, 1, kConnectTimeoutMs) == 1)
-                getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length);
-            result = soError == 0 ? 0 : -1;
-            errno = soError;
+            getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length);
         }
-        if (result != 0) {
-            *error = std::strerror(errno);
-            close(fd);
-            fd = -1;
-        }
+        errno = soError;
+        return soError == 0;
     }
-    freeaddrinfo(found);
-    if (fd >= 0) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    }
-    return fd;
-}
+
+    const std::string host_, port_;
+    LineSide& side_;
+    const int wake_;
+    int fd_ = -1;
+    std::thread worker_;
+    std::atomic<bool> stop_{false};
+
+    std::mutex mutex_; // everything below
+    Session session_;
+    size_t sent_ = 0; // bytes of the session's output already sent
+    int64_t stalledSinceMs_ = 0;
+    bool connected_ = false, failed_ = false;
+    uint8_t modemLines_ = 0;
+    int64_t modemStateMs_ = 0;
+};
 
 } // namespace
 
@@ -325,13 +304,7 @@ std::unique_ptr<LineBackend> OpenRfc2217(const std::string& hostAndPort, LineSid
     std::string host = hostAndPort.substr(0, colon);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
-    int fd = Connect(host, hostAndPort.substr(colon + 1), error);
-    if (fd < 0)
-        return nullptr;
-    auto line = std::make_unique<Rfc2217Line>(fd, side);
-    if (!line->Negotiate(error))
-        return nullptr;
-    return line;
+    return std::make_unique<Rfc2217Line>(host, hostAndPort.substr(colon + 1), side);
 }
 
 } // namespace pc

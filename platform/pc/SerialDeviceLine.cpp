@@ -1,7 +1,8 @@
 // A host serial device: through libserialport, or through termios for the
 // terminals libserialport does not take (pseudo-terminals). Line errors come
 // from the terminal driver's error marking (framing, parity, break) and its
-// overrun counter.
+// overrun counter. A device that goes away (hang-up, error, end of file) is
+// a failed line: the reader stops and the modem lines drop.
 #include "platform/pc/HostSerialPort.h"
 #include "platform/pc/LineBackend.h"
 
@@ -16,7 +17,6 @@ namespace pc {
 namespace {
 
 constexpr unsigned kReadTimeoutMs = 20;
-constexpr unsigned kWriteTimeoutMs = 200;
 
 // Undoes the error marking of the terminal driver: FF FF is a data FFh,
 // FF 00 00 a break, FF 00 c the character c received with an error.
@@ -65,8 +65,17 @@ public:
         MarkErrors();
     }
     void SetModemControl(bool dtr, bool rts) override { port_->SetModemControl(dtr, rts); }
-    void Transmit(uint8_t byte, uint64_t) override { port_->Write(byte, kWriteTimeoutMs); }
-    std::optional<uint8_t> CurrentModemLines() override { return port_->ModemLines(); }
+    void Transmit(uint8_t byte, uint64_t) override
+    {
+        if (!gone_)
+            port_->Write(byte);
+    }
+    std::optional<uint8_t> CurrentModemLines() override
+    {
+        if (gone_)
+            return uint8_t(0);
+        return port_->ModemLines();
+    }
 
 private:
     // Received errors are marked in the data instead of dropped.
@@ -96,8 +105,11 @@ private:
         while (!stop_) {
             uint8_t buffer[256];
             int count = port_->Read(buffer, sizeof buffer, kReadTimeoutMs);
-            if (count < 0)
-                return; // the device has gone
+            if (count < 0) {
+                gone_ = true;
+                side_.LineFailed("the device has gone");
+                return;
+            }
             for (int i = 0; i < count; ++i)
                 decoder.Feed(buffer[i], parity_ ? kLineParity : kLineFraming,
                              [this](uint8_t byte, uint8_t errors) { side_.Received(byte, errors); });
@@ -116,6 +128,7 @@ private:
     LineSide& side_;
     std::atomic<bool> parity_{false};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> gone_{false};
     std::thread reader_;
 };
 

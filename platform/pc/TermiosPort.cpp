@@ -86,30 +86,14 @@ public:
         lines = (lines & ~(TIOCM_DTR | TIOCM_RTS)) | (dtr ? TIOCM_DTR : 0) | (rts ? TIOCM_RTS : 0);
         ioctl(fd_, TIOCMSET, &lines);
     }
-    void Write(uint8_t byte, unsigned timeoutMs) override
+    void Write(uint8_t byte) override
     {
-        for (;;) {
-            ssize_t written = write(fd_, &byte, 1);
-            if (written == 1)
-                return;
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0 && errno == EAGAIN && Writable(timeoutMs))
-                continue;
-            return; // lost, as on a line with nothing behind it
+        while (write(fd_, &byte, 1) < 0 && errno == EINTR) {
         }
     }
     int Read(uint8_t* buffer, size_t size, unsigned timeoutMs) override
     {
-        pollfd p{fd_, POLLIN, 0};
-        if (poll(&p, 1, int(timeoutMs)) <= 0)
-            return 0;
-        if (p.revents & POLLNVAL)
-            return -1;
-        ssize_t count = read(fd_, buffer, size); // a hang-up reads as an error
-        if (count >= 0)
-            return int(count);
-        return errno == EAGAIN || errno == EINTR ? 0 : -1;
+        return ReadDevice(fd_, buffer, size, timeoutMs);
     }
     std::optional<uint8_t> ModemLines() override
     {
@@ -121,16 +105,28 @@ public:
     }
 
 private:
-    bool Writable(unsigned timeoutMs)
-    {
-        pollfd p{fd_, POLLOUT, 0};
-        return poll(&p, 1, int(timeoutMs)) > 0 && (p.revents & POLLOUT);
-    }
-
     int fd_;
 };
 
 } // namespace
+
+int ReadDevice(int fd, uint8_t* buffer, size_t size, unsigned timeoutMs)
+{
+    pollfd p{fd, POLLIN, 0};
+    int ready = poll(&p, 1, int(timeoutMs));
+    if (ready < 0)
+        return errno == EINTR ? 0 : -1;
+    if (ready == 0)
+        return 0;
+    if (p.revents & (POLLERR | POLLNVAL))
+        return -1;
+    ssize_t count = read(fd, buffer, size);
+    if (count > 0)
+        return int(count);
+    if (count < 0 && (errno == EAGAIN || errno == EINTR) && !(p.revents & POLLHUP))
+        return 0;
+    return -1; // end of file after a hang-up, or a read error
+}
 
 std::unique_ptr<HostSerialPort> OpenTermiosPort(const std::string& path, std::string* error)
 {

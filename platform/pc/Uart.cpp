@@ -173,8 +173,13 @@ void Uart::Write(unsigned offset, uint8_t value)
         return;
     case kRegMcr: {
         uint8_t changed = uint8_t((mcr_ ^ value) & (kMcrDtr | kMcrRts));
+        bool dtrRaised = (changed & kMcrDtr) && (value & kMcrDtr);
         mcr_ = value & 0x1F;
-        if (changed && line_)
+        if (dtrRaised && lineFailed_ && reopen_) {
+            lineFailed_ = false; // a new attempt, whose failure is told again
+            ++lineNumber_;
+            reopen_(); // a new line gets the modem control from Attach
+        } else if (changed && line_)
             line_->SetModemControl(mcr_ & kMcrDtr, mcr_ & kMcrRts);
         break;
     }
@@ -232,7 +237,6 @@ void Uart::TransmitDone(uint64_t generation)
         thrEmptyPending_ = true;
         UpdateInterrupt();
     }
-    bios::Notify();
 }
 
 void Uart::Received(uint8_t byte, uint8_t lineErrors)
@@ -241,6 +245,10 @@ void Uart::Received(uint8_t byte, uint8_t lineErrors)
     uint64_t generation = generation_.load();
     {
         std::lock_guard<std::mutex> inbox(inboxMutex_);
+        if (inbox_.size() >= kReceiveBacklog) {
+            backlogOverrun_ = true;
+            return;
+        }
         inbox_.emplace_back(byte, lineErrors);
         if (takeScheduled_)
             return;
@@ -266,6 +274,10 @@ void Uart::TakeReceived(uint64_t generation)
             }
             item = inbox_.front();
             inbox_.pop_front();
+            if (backlogOverrun_) {
+                item.second |= kLineOverrun;
+                backlogOverrun_ = false;
+            }
             rxLineFreeUs_ = StartUs(rxLineFreeUs_) + rxCharacterUs_;
             if (inbox_.empty())
                 takeScheduled_ = false;
@@ -280,7 +292,6 @@ void Uart::TakeReceived(uint64_t generation)
         lsr_ |= uint8_t(kLsrDataReady | (item.second & kLineErrorBits));
         UpdateInterrupt();
     }
-    bios::Notify();
 }
 
 void Uart::ModemLines(uint8_t lines, uint8_t deltas)
@@ -294,7 +305,6 @@ void Uart::ModemLines(uint8_t lines, uint8_t deltas)
             ApplyModemLines(lines, deltas);
             UpdateInterrupt();
         }
-        bios::Notify();
     });
 }
 
@@ -325,8 +335,34 @@ void Uart::LineErrors(uint8_t errors)
             lsr_ |= errors & kLineErrorBits;
             UpdateInterrupt();
         }
-        bios::Notify();
     });
+}
+
+void Uart::LineFailed(const std::string& reason)
+{
+    uint64_t generation = generation_.load();
+    uint64_t lineNumber = lineNumber_.load();
+    bios::Schedule(bios::NowMs(), [this, generation, lineNumber, reason] {
+        std::function<void(const std::string&)> reported;
+        {
+            HardwareLock guard(InterruptMutex());
+            if (generation != generation_.load() || lineNumber != lineNumber_.load() || lineFailed_)
+                return;
+            lineFailed_ = true;
+            ApplyModemLines(0, 0);
+            UpdateInterrupt();
+            reported = reported_;
+        }
+        if (reported)
+            reported(reason);
+    });
+}
+
+void Uart::SetLineEvents(std::function<void(const std::string&)> reported, std::function<void()> reopen)
+{
+    HardwareLock guard(InterruptMutex());
+    reported_ = std::move(reported);
+    reopen_ = std::move(reopen);
 }
 
 void Uart::Attach(std::unique_ptr<LineBackend> line)
@@ -334,6 +370,8 @@ void Uart::Attach(std::unique_ptr<LineBackend> line)
     std::unique_ptr<LineBackend> old;
     {
         HardwareLock guard(InterruptMutex());
+        ++lineNumber_;
+        lineFailed_ = false;
         old = std::move(line_);
         line_ = std::move(line);
         everConfigured_ = false;
@@ -349,11 +387,14 @@ void Uart::Reset()
     {
         HardwareLock guard(InterruptMutex());
         ++generation_;
+        ++lineNumber_;
         old = std::move(line_);
+        lineFailed_ = false;
         PowerOn();
         std::lock_guard<std::mutex> inbox(inboxMutex_);
         inbox_.clear();
         takeScheduled_ = false;
+        backlogOverrun_ = false;
         rxLineFreeUs_ = 0;
         rxCharacterUs_ = CharacterTimeUs(Settings());
         UpdateInterrupt();

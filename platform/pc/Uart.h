@@ -8,12 +8,18 @@
 // or by writing THR), modem status (00h; cleared by reading MSR). The interrupt
 // output is IER-enabled source pending AND OUT2.
 //
+// Line events (a character in, THRE, modem and line status) run as events of
+// the bios clock, which wakes every waiter after each one.
+//
 // Timing: a character takes CharacterTimeUs of the programmed format on the
 // line, both ways, on the bios clock. THRE is set only when a character has
 // left the line (or moved on from the holding register into the shifter
 // behind one that just left), so a driver that waits for THRE waits out the
 // wire time. Received characters enter RBR one character time apart; one that
-// arrives while RBR is still full overwrites it and sets overrun.
+// arrives while RBR is still full overwrites it and sets overrun. A line that
+// delivers faster than its character rate (a network peer) is held to
+// kReceiveBacklog characters waiting for RBR; characters beyond that are lost
+// and the next one taken in carries the overrun bit.
 #pragma once
 
 #include "platform/pc/LineBackend.h"
@@ -21,8 +27,10 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace pc {
@@ -33,6 +41,8 @@ constexpr uint8_t kLsrTransmitterEmpty = 0x40;
 constexpr uint8_t kMcrDtr = 0x01;
 constexpr uint8_t kMcrRts = 0x02;
 constexpr uint8_t kMcrOut2 = 0x08;
+// More than a driver's receive queue (254) and the longest reply frame.
+constexpr size_t kReceiveBacklog = 256;
 
 class Uart final : public LineSide {
 public:
@@ -47,10 +57,16 @@ public:
     void Attach(std::unique_ptr<LineBackend> line);
     // Power-on state, no line; events of the earlier line are dropped.
     void Reset();
+    // reported: told why a line failed (on the clock's event thread, without
+    // the interrupt lock). reopen: called under the interrupt lock when the
+    // driver raises DTR on a port whose line has failed; it may Attach a new
+    // line and must not wait for the far end.
+    void SetLineEvents(std::function<void(const std::string&)> reported, std::function<void()> reopen);
 
     void Received(uint8_t byte, uint8_t lineErrors) override;
     void ModemLines(uint8_t lines, uint8_t deltas) override;
     void LineErrors(uint8_t errors) override;
+    void LineFailed(const std::string& reason) override;
 
 private:
     uint8_t InterruptIdentification() const;
@@ -74,11 +90,16 @@ private:
     bool everConfigured_ = false;
     std::unique_ptr<LineBackend> line_;
     std::atomic<uint64_t> generation_{0};
+    std::atomic<uint64_t> lineNumber_{0}; // counts Attach calls
+    bool lineFailed_ = false;
+    std::function<void(const std::string&)> reported_;
+    std::function<void()> reopen_;
 
     // Characters from the line waiting to enter RBR at the line's rate.
     std::mutex inboxMutex_;
     std::deque<std::pair<uint8_t, uint8_t>> inbox_;
     bool takeScheduled_ = false;
+    bool backlogOverrun_ = false; // a character was lost: the next one taken in carries overrun
     double rxLineFreeUs_ = 0;
     double rxCharacterUs_ = 0;
 };

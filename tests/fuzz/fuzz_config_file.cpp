@@ -1,6 +1,6 @@
 // CONFIG.VXN of arbitrary bytes: loaded in both operating modes, then its port
-// byte rewritten. Nothing may crash, read outside a field or leave a
-// directory text unterminated.
+// byte rewritten, the file served from memory. Nothing may crash, read
+// outside a field or leave a directory text unterminated.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +8,7 @@
 
 #include "core/Configuration.h"
 #include "core/Program.h"
+#include "platform/dos/DosFile.h"
 #include "tests/support/StationFixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ public:
     }
     void Write(const uint8_t* data, size_t size) const
     {
-        WriteHostFile("VXN48/CONFIG.VXN", std::vector<uint8_t>(data, data + size));
+        dos::test::SetMemoryFile("C:\\VXN48\\CONFIG.VXN", data, size);
     }
     void TestBody() override {}
 };

@@ -1,9 +1,11 @@
-// InitialiseDatabase on arbitrary DATA.DB bytes: it must fail cleanly or load.
+// InitialiseDatabase on arbitrary DATA.DB bytes, served from memory: it must
+// fail cleanly or load.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "database/Database.h"
+#include "platform/dos/DosFile.h"
 #include "platform/dos/ProgramExit.h"
 #include "tests/support/DatabaseFixture.h"
 
@@ -11,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static fixture::DatabaseDirectory directory;
     fixture::ResetProgramState();
-    directory.WriteDataFile(std::string(reinterpret_cast<const char*>(data), size));
+    dos::test::SetMemoryFile("C:\\DATA.DB", data, size);
     dos::test::InterceptExit(true);
     try {
         if (InitialiseDatabase() == 0) {

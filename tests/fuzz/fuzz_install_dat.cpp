@@ -1,13 +1,13 @@
-// INSTALL.DAT reader: any bytes as the control file, then the messages of
-// every language it declares.
+// INSTALL.DAT reader: any bytes as the control file (served from memory),
+// then the messages of every language it declares.
 #include "install/ControlFile.h"
 #include "install/InstallText.h"
+#include "platform/dos/DosFile.h"
 #include "platform/host/DriveMap.h"
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -37,11 +37,8 @@ std::string Directory()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string directory = Directory();
-    {
-        std::ofstream out(directory + "/INSTALL.DAT", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    Directory();
+    dos::test::SetMemoryFile("A:\\INSTALL.DAT", data, size);
     if (ReadControlFile("A:\\INSTALL.DAT") != ControlFileResult::OK)
         return 0;
     int languages = LanguageCount;

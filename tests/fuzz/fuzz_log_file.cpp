@@ -9,6 +9,7 @@
 #include "core/Program.h"
 #include "files/ActivityLog.h"
 #include "platform/bios/Keyboard.h"
+#include "platform/dos/DosFile.h"
 #include "tests/support/StationFixture.h"
 
 namespace {
@@ -29,7 +30,7 @@ public:
     }
     void Write(const uint8_t* data, size_t size) const
     {
-        WriteHostFile("VXN48.LOG", std::vector<uint8_t>(data, data + size));
+        dos::test::SetMemoryFile("C:\\VXN48.LOG", data, size);
     }
     void TestBody() override {}
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "database/Database.h"
+#include "platform/dos/DosFile.h"
 #include "platform/dos/DosMemory.h"
 #include "tests/support/DatabaseFixture.h"
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         directory.Write(db);
         loaded = InitialiseDatabase() == 0;
     }
-    directory.WritePromptsFile(std::string(reinterpret_cast<const char*>(data), size));
+    dos::test::SetMemoryFile("C:\\PROMPTS.DB", data, size);
     for (int mask = 0; mask < PromptsDatabase.NoOfPrompts; ++mask) {
         fixture::ResetProgramState();
         int address, offset, length;

@@ -11,7 +11,9 @@
 #include "platform/host/DriveMap.h"
 #include "platform/host/Settings.h"
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <functional>
 
 namespace {
@@ -78,6 +80,40 @@ TEST_F(InstallerTest, ReplacesAReadOnlyHiddenConfigurationAndReadOnlyFiles)
     ASSERT_EQ(Install("\n\n2\n\n\n\n\n\n\n\n\n\n"), 0) << "logging on: one more directory question";
     EXPECT_EQ(ReadFile('C', "VXN48/CONFIG.VXN")[2], 1);
     EXPECT_EQ(Attributes("C:\\VXN48\\CONFIG.VXN"), dos::_A_RDONLY | dos::_A_HIDDEN);
+}
+
+// The disk fills while the second file of an upgrade is copied (a file size
+// limit stands in for the full disk): the station installed before stays as
+// it was, and no temporary file is left behind.
+TEST_F(InstallerTest, AnUpgradeThatFillsTheDiskLeavesTheOldStationWhole)
+{
+    ASSERT_EQ(Install(kDefaults), 0);
+    std::string oldConfig = ReadFile('C', "VXN48/CONFIG.VXN");
+    WriteFile('A', "INSTALL.DAT",
+              ControlFile({"HELP", "HELP.HLP", "1", "1", "9", "BIG.BIN", "BIG.BIN", "1", "0", "0"}));
+    WriteFile('A', "HELP.ENG", "newer help\r\n");
+    WriteFile('A', "BIG.BIN", big + big);
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit full = saved;
+    full.rlim_cur = big.size() + 1000;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    int status = Install("\n\n2\n\n\n\n\n\n\n\n\n\n"); // logging on: CONFIG.VXN would change
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ReadFile('C', "VXN48/BIG.BIN"), big);
+    EXPECT_EQ(ReadFile('C', "VXN48/DATABASE/HELP.HLP"), "help\r\n");
+    EXPECT_EQ(Attributes("C:\\VXN48\\DATABASE\\HELP.HLP"), dos::_A_RDONLY);
+    EXPECT_EQ(ReadFile('C', "VXN48/CONFIG.VXN"), oldConfig);
+    for (const char* pattern : {"C:\\VXN48\\*.$$$", "C:\\VXN48\\DATABASE\\*.$$$"}) {
+        dos::find_t found;
+        EXPECT_NE(dos::_dos_findfirst(pattern, dos::_A_HIDDEN | dos::_A_RDONLY | dos::_A_SYSTEM, &found), 0u)
+            << "left behind: " << found.name;
+    }
 }
 
 TEST_F(InstallerTest, CopiesThroughTheStaticBufferWhenNoMemoryIsLeft)

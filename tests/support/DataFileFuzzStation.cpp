@@ -1,6 +1,9 @@
 #include "tests/support/DataFileFuzzStation.h"
 
 #include <cstdlib>
+#include <string>
+
+#include "platform/dos/DosFile.h"
 #include <vector>
 
 DataFileFuzzStation& DataFileFuzzStation::Get()
@@ -23,5 +26,5 @@ void DataFileFuzzStation::Prepare()
 
 void DataFileFuzzStation::Write(const char* name, const uint8_t* data, size_t size) const
 {
-    WriteHostFile(name, std::vector<uint8_t>(data, data + size));
+    dos::test::SetMemoryFile((std::string("C:\\") + name).c_str(), data, size);
 }

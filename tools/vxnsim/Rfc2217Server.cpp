@@ -4,6 +4,7 @@
 #include "platform/host/LoopbackSocket.h"
 #include "platform/pc/Rfc2217Protocol.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -53,13 +54,22 @@ public:
         return lock;
     }
     void Close() { alive_.reset(); }
+    bool Broken() const { return broken_; }
 
     void Data(uint8_t byte) { pager_.Received(byte); }
     void Negotiation(uint8_t verb, uint8_t option);
     void Subnegotiation(const std::vector<uint8_t>& sub);
 
 private:
-    void Write(const std::vector<uint8_t>& bytes) { host::WriteSocket(connection_, bytes.data(), bytes.size()); }
+    // A write that fails (the client takes nothing for a while) ends the
+    // connection: the reader stops at its next turn.
+    void Write(const std::vector<uint8_t>& bytes)
+    {
+        if (!broken_ && !host::WriteSocket(connection_, bytes.data(), bytes.size())) {
+            broken_ = true;
+            host::ShutdownSocket(connection_);
+        }
+    }
     void NotifyModemState(uint8_t delta)
     {
         std::vector<uint8_t> out;
@@ -79,6 +89,7 @@ private:
     pc::LineSettings settings_ = InterfaceLineSettings();
     bool dtr_ = false, rts_ = false;
     uint8_t modemLines_ = 0;
+    std::atomic<bool> broken_{false};
 };
 
 void ServerLine::Negotiation(uint8_t verb, uint8_t option)
@@ -159,7 +170,7 @@ void ServerLine::Subnegotiation(const std::vector<uint8_t>& sub)
 
 } // namespace
 
-void ServeRfc2217(int connection, SimulatedPager& pager)
+void ServeRfc2217(int connection, SimulatedPager& pager, int idleLimitMs)
 {
     auto line = std::make_unique<ServerLine>(connection, pager);
     Decoder decoder({[&](uint8_t b) { line->Data(b); },
@@ -171,12 +182,19 @@ void ServeRfc2217(int connection, SimulatedPager& pager)
         pager.Connected(*line);
     }
     uint8_t buffer[512];
-    for (long got; (got = host::ReadSocket(connection, buffer, sizeof buffer)) > 0;) {
+    for (long got; host::WaitReadable(connection, idleLimitMs) > 0 && !line->Broken() &&
+                   (got = host::ReadSocket(connection, buffer, sizeof buffer)) > 0;) {
         std::lock_guard<std::recursive_mutex> guard(ServerLine::Lock());
         decoder.Feed(buffer, size_t(got));
     }
     std::lock_guard<std::recursive_mutex> guard(ServerLine::Lock());
     line->Close();
+}
+
+void RefuseBusy(int connection)
+{
+    static const char kBusy[] = "vxnsim: busy with another client, try again later\r\n";
+    host::WriteSocket(connection, reinterpret_cast<const uint8_t*>(kBusy), sizeof kBusy - 1);
     host::CloseSocket(connection);
 }
 

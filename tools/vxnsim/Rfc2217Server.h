@@ -10,7 +10,12 @@
 
 namespace vxnsim {
 
-// Serves the connection until the client goes; the pager keeps its state.
-void ServeRfc2217(int connection, SimulatedPager& pager);
+// Serves the connection until the client goes, sends nothing for idleLimitMs,
+// or stops taking what is sent; the pager keeps its state. The caller closes
+// the connection.
+void ServeRfc2217(int connection, SimulatedPager& pager, int idleLimitMs);
+
+// Tells a client that another one is being served, and closes its connection.
+void RefuseBusy(int connection);
 
 } // namespace vxnsim

@@ -1,19 +1,27 @@
-// vxnsim --rfc2217 127.0.0.1:PORT [OPTION...]: serves the simulated optical
-// interface and pager over RFC 2217 on loopback until it is stopped. PORT 0
-// picks a free port; the port served is printed on the first line.
+// vxnsim --rfc2217 127.0.0.1:PORT [--idle SECONDS] [OPTION...]: serves the
+// simulated optical interface and pager over RFC 2217 on loopback until it is
+// stopped. PORT 0 picks a free port; the port served is printed on the first
+// line. One client is served at a time: another is told the simulator is busy
+// and closed; a client that sends nothing for the idle limit (60 s unless
+// given) is dropped.
 #include "platform/host/LoopbackSocket.h"
 #include "tools/vxnsim/Rfc2217Server.h"
 #include "tools/vxnsim/SimulatedPager.h"
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
+constexpr int kDefaultIdleSeconds = 60;
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: vxnsim --rfc2217 127.0.0.1:PORT [OPTION...]\n"
+    std::fprintf(stderr, "usage: vxnsim --rfc2217 127.0.0.1:PORT [--idle SECONDS] [OPTION...]\n"
                          "options as for VXN_COMn=sim:OPTIONS, e.g. config=PAGER.BIN prompts=PROMPTS.BIN badsum=3\n");
     return 2;
 }
@@ -24,9 +32,19 @@ int main(int argc, char** argv)
 {
     if (argc < 3 || std::strcmp(argv[1], "--rfc2217") != 0)
         return Usage();
+    int first = 3;
+    int idleSeconds = kDefaultIdleSeconds;
+    if (argc > 4 && std::strcmp(argv[3], "--idle") == 0) {
+        char* end = nullptr;
+        long seconds = std::strtol(argv[4], &end, 10);
+        if (*end != '\0' || seconds < 1 || seconds > 86400)
+            return Usage();
+        idleSeconds = int(seconds);
+        first = 5;
+    }
     std::string options;
-    for (int i = 3; i < argc; ++i)
-        options += std::string(i > 3 ? "," : "") + argv[i];
+    for (int i = first; i < argc; ++i)
+        options += std::string(i > first ? "," : "") + argv[i];
     std::string error;
     auto pager = vxnsim::SimulatedPager::Create(options, &error);
     if (!pager) {
@@ -40,9 +58,19 @@ int main(int argc, char** argv)
     }
     std::printf("vxnsim: serving 127.0.0.1:%d\n", listener.Port());
     std::fflush(stdout);
+    std::atomic<bool> serving{false};
     for (;;) {
         int connection = listener.Accept();
-        if (connection >= 0)
-            vxnsim::ServeRfc2217(connection, *pager);
+        if (connection < 0)
+            continue;
+        if (serving.exchange(true)) {
+            vxnsim::RefuseBusy(connection);
+            continue;
+        }
+        std::thread([&serving, &pager, connection, idleSeconds] {
+            vxnsim::ServeRfc2217(connection, *pager, idleSeconds * 1000);
+            serving = false; // before the close: a client that sees it may connect at once
+            host::CloseSocket(connection);
+        }).detach();
     }
 }

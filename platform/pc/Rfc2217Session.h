@@ -1,0 +1,68 @@
+// The client's side of an RFC 2217 connection, without the socket: the bytes
+// it has to send and what it makes of the server's bytes. Option negotiation
+// follows the Q method (RFC 1143): each request is answered once, answers to
+// our own requests are not answered. Not thread-safe: the line serialises.
+#pragma once
+
+#include "platform/pc/LineBackend.h"
+#include "platform/pc/Rfc2217Protocol.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace pc::rfc2217 {
+
+class Session {
+public:
+    struct Events {
+        std::function<void(uint8_t)> data;
+        std::function<void(uint8_t lines)> modemLines;
+        std::function<void(uint8_t errors)> lineErrors;
+    };
+    // Queues the client's opening requests: WILL BINARY, SGA, COM-PORT-OPTION
+    // and DO BINARY, SGA.
+    explicit Session(Events events);
+
+    // Bytes from the server.
+    void Feed(const uint8_t* bytes, size_t count);
+
+    // The server agreed to the COM-PORT-OPTION: the port's settings, modem
+    // control and a modem-state query have been queued.
+    bool Accepted() const { return accepted_; }
+    // The server refused the option, or switched it off.
+    bool Refused() const { return refused_; }
+
+    // The port's format and modem control, sent once accepted.
+    void Configure(const LineSettings& settings);
+    void SetModemControl(bool dtr, bool rts);
+    void Transmit(uint8_t byte);
+    // Asks the server for the modem lines; nowMs only spaces queries.
+    void QueryModemState(int64_t nowMs);
+
+    // What is to be sent, in order; the line takes bytes from the front.
+    std::vector<uint8_t>& Output() { return out_; }
+
+private:
+    enum class Q : uint8_t { No, Yes, WantNo, WantYes };
+    void Negotiation(uint8_t verb, uint8_t option);
+    void Answer(Q& q, bool enable, uint8_t option, uint8_t yes, uint8_t no);
+    void Subnegotiation(const std::vector<uint8_t>& sub);
+    void QueueSettings();
+    void QueueModemControl();
+    void QueueQuery();
+
+    Events events_;
+    Decoder decoder_;
+    std::vector<uint8_t> out_;
+    Q us_[256] = {};
+    Q him_[256] = {};
+    bool accepted_ = false, refused_ = false;
+    std::optional<LineSettings> settings_;
+    std::optional<bool> dtr_, rts_;
+    bool queryOpen_ = false; // a query sent and not answered yet
+    int64_t queryAtMs_ = 0;
+};
+
+} // namespace pc::rfc2217

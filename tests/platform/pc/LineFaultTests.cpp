@@ -1,0 +1,273 @@
+// Lines that misbehave: a pseudo-terminal that hangs up, RFC 2217 peers that
+// stop reading, repeat their requests or flood. Each ends as a failed line
+// (reported on standard error, modem lines off) or as overruns, never as a
+// hang or unbounded memory. Runs on the host clock: the peers are real.
+#include "platform/bios/Clock.h"
+#include "platform/host/Settings.h"
+#include "platform/pc/IoPorts.h"
+#include "platform/pc/Rfc2217Protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using pc::inp;
+using pc::outp;
+using namespace pc::rfc2217;
+
+namespace {
+
+constexpr unsigned kBase = 0x3F8;
+constexpr unsigned kRbr = kBase, kIer = kBase + 1, kLcr = kBase + 3, kMcr = kBase + 4, kLsr = kBase + 5,
+                   kMsr = kBase + 6;
+
+// Standard error into a pipe, for the station's reports of failed lines.
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        int fds[2];
+        EXPECT_EQ(pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
+        read_ = fds[0];
+        saved_ = dup(2);
+        dup2(fds[1], 2);
+        close(fds[1]);
+    }
+    ~StderrCapture()
+    {
+        dup2(saved_, 2);
+        close(saved_);
+        close(read_);
+    }
+    bool Has(const std::string& text)
+    {
+        char buffer[512];
+        for (ssize_t n; (n = read(read_, buffer, sizeof buffer)) > 0;)
+            text_.append(buffer, size_t(n));
+        return text_.find(text) != std::string::npos;
+    }
+    // Waits up to timeoutMs for text to appear (a report wakes the waiters).
+    bool WaitFor(const std::string& text, int timeoutMs)
+    {
+        return bios::WaitUntil([&] { return Has(text); }, bios::NowMs() + uint64_t(timeoutMs));
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    int read_ = -1, saved_ = -1;
+    std::string text_;
+};
+
+void ProgramPort()
+{
+    outp(kLcr, 0x80); // 1200 baud 8N2
+    outp(kRbr, 0x60);
+    outp(kIer, 0x00);
+    outp(kLcr, 0x07);
+    outp(kMcr, 0x0B);
+}
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long MaxResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+class LineFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bios::test::UseHostClock();
+        host::test::ClearSettings();
+        pc::test::ResetHardware();
+    }
+    void TearDown() override
+    {
+        host::test::ClearSettings();
+        pc::test::ResetHardware();
+    }
+};
+
+TEST_F(LineFaultTest, PtyHangUpIsAGoneDeviceWithoutSpinningAndALaterOpenTriesAgain)
+{
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    std::string slave = ptsname(master);
+    host::test::SetSetting("VXN_COM1", slave);
+    StderrCapture errors;
+    ProgramPort();
+    ASSERT_EQ(write(master, "A", 1), 1);
+    ASSERT_TRUE(bios::WaitUntil([] { return inp(kLsr) & 0x01; }, bios::NowMs() + 2000)) << "line working";
+    inp(kRbr);
+
+    double cpuBefore = CpuSeconds();
+    close(master);
+    ASSERT_TRUE(errors.WaitFor("VXN_COM1=" + slave + ": the device has gone", 3000)) << errors.Text();
+    EXPECT_LT(CpuSeconds() - cpuBefore, 0.2) << "the reader spun after the hang-up";
+    EXPECT_EQ(inp(kMsr) & 0xB0, 0) << "CTS, DSR and DCD off";
+
+    outp(kMcr, 0x0A); // the driver's release and a new initialisation
+    outp(kMcr, 0x0B);
+    EXPECT_TRUE(errors.WaitFor(slave + ": No such file", 3000)) << "the open is tried again: " << errors.Text();
+}
+
+// A hostile RFC 2217 peer on loopback: agrees to the COM-PORT-OPTION, then
+// runs its script with the client's socket.
+class HostilePeer {
+public:
+    explicit HostilePeer(std::function<void(int)> script) : script_(std::move(script))
+    {
+        listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listen_, 1);
+        socklen_t length = sizeof address;
+        getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            int fd = accept(listen_, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            client_ = fd;
+            const uint8_t agree[] = {kIac, kDo, kOptionComPort, kIac, kSb, kOptionComPort, kNotifyModemstate + kServerOffset,
+                                     0x30, kIac, kSe};
+            send(fd, agree, sizeof agree, MSG_NOSIGNAL);
+            script_(fd);
+        });
+    }
+    ~HostilePeer()
+    {
+        shutdown(listen_, SHUT_RDWR);
+        if (client_ >= 0)
+            shutdown(client_, SHUT_RDWR);
+        thread_.join();
+        close(listen_);
+        if (client_ >= 0)
+            close(client_);
+    }
+    std::string Url() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    std::function<void(int)> script_;
+    int listen_ = -1;
+    std::atomic<int> client_{-1};
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// Requests the client must refuse, sent without ever reading its answers:
+// the answers fill the connection and the line fails; meanwhile every
+// register access returns.
+TEST_F(LineFaultTest, PeerThatStopsReadingEndsAsAFailedLine)
+{
+    std::atomic<bool> done{false};
+    HostilePeer peer([&](int fd) {
+        std::vector<uint8_t> requests;
+        for (int i = 0; i < 4096; ++i)
+            requests.insert(requests.end(), {kIac, kDo, uint8_t(100 + i % 100)});
+        while (!done && send(fd, requests.data(), requests.size(), MSG_NOSIGNAL) > 0) {
+        }
+    });
+    host::test::SetSetting("VXN_COM1", peer.Url());
+    StderrCapture errors;
+    ProgramPort();
+    ASSERT_TRUE(bios::WaitUntil([] { return inp(kMsr) & 0x10; }, bios::NowMs() + 3000)) << "negotiated, CTS on";
+    bool failed = bios::WaitUntil(
+        [&] {
+            outp(kRbr, 0x55); // transmit, and read the modem status, while the peer does not read
+            inp(kMsr);
+            return errors.Has("VXN_COM1=");
+        },
+        bios::NowMs() + 10000);
+    done = true;
+    EXPECT_TRUE(failed) << "the stuck connection is reported";
+    EXPECT_TRUE(errors.Has("the server")) << errors.Text();
+    EXPECT_EQ(inp(kMsr) & 0xB0, 0) << "modem lines off on the failed line";
+}
+
+// Repeated requests for what is agreed get no answer: the client's only
+// WILL BINARY is its own first request.
+TEST_F(LineFaultTest, EachNegotiationRequestAnsweredOnce)
+{
+    std::atomic<int> willBinary{0};
+    std::atomic<bool> counted{false};
+    HostilePeer peer([&](int fd) {
+        std::vector<uint8_t> requests;
+        for (int i = 0; i < 200; ++i)
+            requests.insert(requests.end(), {kIac, kDo, kOptionBinary, kIac, kWill, kOptionBinary});
+        send(fd, requests.data(), requests.size(), MSG_NOSIGNAL);
+        std::vector<uint8_t> received;
+        uint8_t buffer[4096];
+        pollfd p{fd, POLLIN, 0};
+        while (poll(&p, 1, 500) > 0) {
+            ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            received.insert(received.end(), buffer, buffer + n);
+        }
+        const uint8_t pattern[] = {kIac, kWill, kOptionBinary};
+        for (auto at = received.begin(); (at = std::search(at, received.end(), pattern, pattern + 3)) != received.end();
+             ++at)
+            ++willBinary;
+        counted = true;
+        bios::Notify();
+    });
+    host::test::SetSetting("VXN_COM1", peer.Url());
+    ProgramPort();
+    ASSERT_TRUE(bios::WaitUntil([&] { return counted.load(); }, bios::NowMs() + 5000));
+    EXPECT_EQ(willBinary, 1);
+}
+
+// A peer that sends data far faster than 1200 baud: what waits for RBR stays
+// bounded and the loss shows as overrun.
+TEST_F(LineFaultTest, FloodingPeerGivesOverrunsInBoundedMemory)
+{
+    constexpr size_t kFlood = 16u << 20;
+    std::atomic<bool> sentAll{false};
+    HostilePeer peer([&](int fd) {
+        std::vector<uint8_t> data(1 << 16, 0x41);
+        size_t sent = 0;
+        while (sent < kFlood) {
+            ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            sent += size_t(n);
+        }
+        sentAll = true;
+    });
+    long residentBefore = MaxResidentKb();
+    host::test::SetSetting("VXN_COM1", peer.Url());
+    ProgramPort();
+    ASSERT_TRUE(bios::WaitUntil([&] { return sentAll.load(); }, bios::NowMs() + 60000)) << "the flood is taken in";
+    EXPECT_LT(MaxResidentKb() - residentBefore, 8 * 1024) << "memory grew with the flood";
+    bool overrun = bios::WaitUntil([] { return inp(kLsr) & 0x02; }, bios::NowMs() + 3000);
+    EXPECT_TRUE(overrun);
+}
+
+} // namespace
