@@ -41,9 +41,9 @@ void PrintInteractive(const char* text)
 
 int ReadFailure()
 {
+    // In both modes: a start that cannot continue never ends with success.
     PrintInteractive("Error - Cannot read configuration data file. Unable to continue\n");
-    if (OperatingMode == COMMAND_MODE)
-        RecordExitCode(FILE_IO_ERROR);
+    RecordExitCode(FILE_IO_ERROR);
     return RESULT_CONFIG_FILE_INVALID;
 }
 
@@ -165,8 +165,7 @@ int LoadConfigurationDataFile()
     dos::FILE* file = fopenAlias(ConfigFilePath, "rb");
     if (!file) {
         PrintInteractive("Error - Cannot find configuration data file. Unable to continue\n");
-        if (OperatingMode == COMMAND_MODE)
-            RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
+        RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
         return RESULT_CONFIG_FILE_NOT_FOUND;
     }
     // Closed after an error too, so that a caller that goes on holds no stream.

@@ -67,19 +67,21 @@ int ReadFile(const char* path, char** buffer, long* length, int mode)
 
 int WriteFile(const char* path, const void* data, long length, int mode)
 {
-    // A read-only file is not replaced, as it could not be rewritten.
+    // A read-only file is not replaced, as it could not be rewritten. A file
+    // that cannot be written at all is a file error (26), as when one cannot
+    // be opened for reading; a transfer that fails once open stays internal.
     unsigned attributes = 0;
     bool exists = dos::_dos_getfileattr(path, &attributes) == 0;
     if (exists && (attributes & (dos::_A_RDONLY | dos::_A_SUBDIR)))
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO);
     char temporary[kTemporaryPathSize];
     if (!TemporaryPath(path, temporary))
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO);
 
     dos::_fmode = mode;
     dos::FILE* file = fopenAlias(temporary, "w+");
     if (!file)
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO);
     bool written = length <= 0 || fwriteAlias(data, static_cast<size_t>(length), 1, file) == 1;
     // Data lost at the close (the commit) is a failed write, not a success.
     written = fcloseAlias(file) == 0 && written;

@@ -37,4 +37,11 @@ tool READ
 expect_status 0
 cmp -s "$out" "$work/first.dat" || fail "a second READ gives another output file"
 
+case=read-only-output
+chmod a-w "$out"
+tool READ
+expect_status 26
+cmp -s "$out" "$work/first.dat" || fail "the read-only output file changed"
+chmod u+w "$out"
+
 finish
