@@ -13,11 +13,14 @@
 
 namespace {
 
-int Usage()
+constexpr const char* kVersion = "vxndb 1.0";
+
+int Usage(std::ostream& out = std::cerr)
 {
-    std::cerr << "usage: vxndb build SOURCE OUTDIR\n"
-                 "       vxndb dump DATA.DB [PROMPTS.DB]\n"
-                 "       vxndb check SOURCE|DATA.DB\n";
+    out << "usage: vxndb build SOURCE OUTDIR\n"
+           "       vxndb dump DATA.DB [PROMPTS.DB]\n"
+           "       vxndb check SOURCE|DATA.DB\n"
+           "       vxndb --help | --version\n";
     return 2;
 }
 
@@ -95,6 +98,10 @@ int Check(const std::string& path)
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "--help")
+        return Usage(std::cout), 0;
+    if (command == "--version")
+        return std::cout << kVersion << "\n", 0;
     if (command == "build" && argc == 4)
         return Build(argv[2], argv[3]);
     if (command == "dump" && (argc == 3 || argc == 4))
