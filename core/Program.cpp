@@ -7,6 +7,7 @@
 #include "comms/SerialPort.h"
 #include "core/CommandLine.h"
 #include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
 #include "core/Reporting.h"
@@ -238,6 +239,7 @@ int CriticalErrorHandler(unsigned, unsigned errorCode, void*)
 
 void ExitProgrammer(int status)
 {
+    DiagnoseExit(status);
     if (OldSerialPortHandler)
         ReleaseSerialPortHandler();
     if (OldPrintscrHandler)

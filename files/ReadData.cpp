@@ -1,6 +1,7 @@
 // Parsing the text of an ASCII data file into the read-write data set.
 #include <cstring>
 
+#include "core/Diagnostics.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
@@ -208,6 +209,7 @@ bool NextItemLine(const char* text, int32_t length, int32_t* position, int* resu
             while (at < length && text[at] == ' ')
                 ++at;
             if (at < length && text[at] != '\n') {
+                Diagnose("a line starts with spaces and then text");
                 *result = Incorrect();
                 return false;
             }
@@ -237,22 +239,30 @@ int ReadData(const char* text, int32_t length)
             ++end;
         ItemLine line{text + position, static_cast<int>(end - position < kKeptLineLength ? end - position : kKeptLineLength)};
         position = end;
-        if (std::memchr(line.text, '\t', static_cast<size_t>(line.length)))
+        if (std::memchr(line.text, '\t', static_cast<size_t>(line.length))) {
+            Diagnose("a TAB in the line \"%.*s\"", line.length, line.text);
             return Incorrect();
+        }
 
         int item = 0;
         for (int i = 0; i < kItemNumberDigits && i < line.length && IsDigit(line.text[i]); ++i)
             item = item * 10 + (line.text[i] - '0');
         const DataFileItem* entry = FindDataFileItem(item);
-        if (!entry)
+        if (!entry) {
+            Diagnose("no item of the data file in the line \"%.*s\"", line.length, line.text);
             return Incorrect();
+        }
         result = ReadItemValue(*entry, line);
+        if (result == kContentsIncorrect)
+            Diagnose("item %03d: value not accepted in the line \"%.*s\"", item, line.length, line.text);
         if (result < 0)
             return result;
         ++accepted;
     }
-    if (accepted < kDataFileLines)
+    if (accepted < kDataFileLines) {
+        Diagnose("%d item lines, %d needed", accepted, kDataFileLines);
         return Incorrect();
+    }
 
     for (int digit = 1; digit <= kPOCDigitCount; ++digit) {
         int result = ForcePOCDigitToZ(READ_WRITE_DATA_SET, digit);
