@@ -189,6 +189,31 @@ else
   fail "installation directory answer not kept"
 fi
 
+# The summary through a pipe, whole: a line longer than the screen's 80
+# columns stays one line.
+fresh summary
+dir='C:\\STATIONS\\NORTHLIN\\BENCHENG\\ENG-M03\\VXN48\\TOOLS'
+run "1\n\n\n\n\n\n$dir\n$dir\\DATABASE\n$dir\\DATAFILE\n\n\n\n\n\n"
+expect_status 0
+summary=$(sed -n '/^Summary of the installation/,/^Press ENTER to install/p' "$root/out")
+expected='Summary of the installation
+
+Display mode            as found
+Activity logging        off
+Serial port             COM1
+Installation directory  C:\STATIONS\NORTHLIN\BENCHENG\ENG-M03\VXN48\TOOLS\
+Database directory      C:\STATIONS\NORTHLIN\BENCHENG\ENG-M03\VXN48\TOOLS\DATABASE\
+Data file directory     C:\STATIONS\NORTHLIN\BENCHENG\ENG-M03\VXN48\TOOLS\DATAFILE\
+Input data file         VXN48IN.DAT
+Output data file        VXN48OUT.DAT
+
+The files are copied into these directories and the configuration
+file CONFIG.VXN is written into the installation directory.
+
+
+Press ENTER to install with these settings or ESC to change them.'
+[ "$summary" = "$expected" ] || fail "summary: $(diff <(echo "$expected") <(echo "$summary"))"
+
 # Input running out ends the installer with 1 and no configuration.
 fresh end_of_input
 run '1\n\n'
