@@ -13,6 +13,7 @@ stage 3
 
 cat >"$work/pane.sh" <<'SH'
 cd "$1"
+for _ in $(seq 200); do [ -e piped ] && break; sleep 0.05; done # the pane's output recorded from here
 echo "before the run"
 before=$(stty -g)
 HOME="$1" VXN_DRIVE_C="$1/drive_c" VXN_COM1="$2" "$1/drive_c/VXN48/vxntool" READ
@@ -24,9 +25,9 @@ SH
 
 screen_text() { tmux_ capture-pane -p -t run | sed -e 's/ *$//' -e '/^$/d'; }
 tmux_ new-session -d -s run -x 80 -y 25 \
-  env -u VXN_COM2 -u VXN_LPT1 LC_ALL=C.UTF-8 bash --norc --noprofile -c \
-  'sleep 0.2; exec bash --norc --noprofile "$0" "$1" "$2"' "$work/pane.sh" "$work" "$com1"
+  env -u VXN_COM2 -u VXN_LPT1 LC_ALL=C.UTF-8 bash --norc --noprofile "$work/pane.sh" "$work" "$com1"
 tmux_ pipe-pane -o -t run "cat >>'$work/raw'"
+touch "$work/piped"
 for _ in $(seq 200); do
   screen_text | grep -qF "after the run" && break
   sleep 0.05
