@@ -1,15 +1,19 @@
 #include "comms/Hardware.h"
 
+#include <string>
+
 #include "comms/Printer.h"
 #include "comms/SerialPort.h"
 #include "comms/SerialPortRegisters.h"
 #include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "platform/bios/Clock.h"
 #include "platform/bios/Equipment.h"
 #include "platform/bios/Printer.h"
+#include "platform/host/Settings.h"
 #include "platform/kit/Kit.h"
 #include "platform/pc/IoPorts.h"
 
@@ -28,6 +32,13 @@ bool PrinterUsable(unsigned status)
 }
 
 bool IsFitted(int port) { return SerialPortsFitted[port == 1 ? 1 : 0] != 0; }
+
+// The host line behind a port, for diagnostics.
+std::string LineOf(int port)
+{
+    std::string line = host::Setting(port == 1 ? "VXN_COM2" : "VXN_COM1");
+    return line.empty() ? "not set" : line;
+}
 
 } // namespace
 
@@ -81,6 +92,7 @@ int GetHardwareConfiguration()
     if (serialPorts == 0) {
         InitErrors |= INIT_NO_SERIAL_PORT;
         RecordExitCode(OPTICAL_IF_NOT_FOUND);
+        Diagnose("no serial port is fitted (VXN_COM1 and VXN_COM2 are not set)");
         return RESULT_NO_SERIAL_PORT;
     }
     SerialPortsFitted[0] = 1;
@@ -93,11 +105,14 @@ int InitialiseSerialPort(int port)
 {
     if (!IsFitted(port)) {
         RecordExitCode(OPTICAL_IF_NOT_FOUND);
+        Diagnose("COM%d, the port of CONFIG.VXN, is not fitted (VXN_COM%d is not set)", port + 1, port + 1);
         return WARNING_PORT_NOT_FITTED;
     }
     InitialiseSerialPortHandler();
     if (pc::inp(PortBase(port) + kUartLsr) & kLineConditionBits) {
         RecordExitCode(OPTICAL_IF_NOT_FOUND);
+        Diagnose("COM%d (VXN_COM%d %s): the line reports a fault when the port is opened", port + 1, port + 1,
+                 LineOf(port).c_str());
         return WARNING_SERIAL_LINE_CONDITION;
     }
     return RESULT_OK;
@@ -135,6 +150,8 @@ int LookForOpticalInterface(int port)
         return RESULT_OK;
     if (OperatingMode == COMMAND_MODE) {
         RecordExitCode(OPTICAL_IF_NOT_FOUND);
+        Diagnose("COM%d (VXN_COM%d %s): optical interface not found: RTS dropped and raised, CTS did not follow",
+                 port + 1, port + 1, LineOf(port).c_str());
         return RESULT_OPTICAL_IF_NOT_FOUND;
     }
     return WARNING_OPTICAL_IF_NOT_FOUND;

@@ -7,6 +7,7 @@
 #include "comms/Link.h"
 
 #include "comms/SerialPort.h"
+#include "core/Diagnostics.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "platform/bios/Clock.h"
@@ -140,6 +141,7 @@ int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expe
             break;
     }
     RecordExitCode(PAGER_NOT_RESPONDING);
+    Diagnose("the pager did not answer (%d attempts)", kExchangeAttempts);
     return RESULT_PAGER_NOT_RESPONDING;
 }
 

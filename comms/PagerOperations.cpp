@@ -7,6 +7,7 @@
 #include "comms/PromptProgramming.h"
 #include "comms/SerialPort.h"
 #include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
@@ -105,6 +106,10 @@ int ShowStatusText(const char* text, int percent)
         CopyText(StatusLineBuffer, text);
     else
         FormatText(StatusLineBuffer, text, {percent});
+    if (OperatingMode == COMMAND_MODE) { // the progress line of diagnostics
+        ShowProgress(StatusLineBuffer);
+        return 0;
+    }
     const int result = ClearStatus();
     return result < 0 ? result : DisplayStatus(StatusLineBuffer);
 }

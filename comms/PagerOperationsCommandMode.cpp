@@ -7,6 +7,7 @@
 #include "comms/Link.h"
 #include "comms/PromptProgramming.h"
 #include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "dataset/DataItemValues.h"
@@ -40,7 +41,7 @@ int ProgramPromptDetailsIfSupported()
 {
     if (!ItemInDatabase(kPromptDetailItem) || !SupportedProduct(kPromptDetailItem, READ_WRITE_DATA_SET))
         return 0;
-    return ProgramPromptDetails(0);
+    return ProgramPromptDetails(ProgressWanted());
 }
 
 } // namespace
@@ -50,7 +51,7 @@ int ReadPagerCommandMode()
     SetKeepalive(0);
     WaitLineIdle();
     InitialiseDataSet(READ_ONLY_DATA_SET, CurrentProductType);
-    int result = ReadPagerData(0);
+    int result = ReadPagerData(ProgressWanted());
     if (result < 0)
         return result;
     char path[kFilePathSize];
@@ -66,8 +67,9 @@ int ProgramPagerCommandMode(int withPrompts)
     int mismatch = -1;
     if ((result = ReadInputFile()) < 0 || (result = TakeMaskNumber()) < 0 ||
         (result = RangeCheckAll(READ_WRITE_DATA_SET, 0)) < 0 || (result = ValidateDataSet(READ_WRITE_DATA_SET)) < 0 ||
-        (result = WritePagerData(0, 0)) < 0 || (result = VerifyWrittenPagerData(0, 0, &mismatch)) < 0 ||
-        (withPrompts && (result = ProgramPrompts(0)) < 0) || (result = RestartPager()) < 0 ||
+        (result = WritePagerData(ProgressWanted(), 0)) < 0 ||
+        (result = VerifyWrittenPagerData(ProgressWanted(), 0, &mismatch)) < 0 ||
+        (withPrompts && (result = ProgramPrompts(ProgressWanted())) < 0) || (result = RestartPager()) < 0 ||
         (result = ProgramPromptDetailsIfSupported()) < 0 || (result = SendReleaseRequest()) < 0)
         return result;
     result = LogData();

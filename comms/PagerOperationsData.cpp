@@ -9,6 +9,7 @@
 #include "comms/Link.h"
 #include "comms/LinkRequests.h"
 #include "comms/PromptProgramming.h"
+#include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
@@ -191,6 +192,9 @@ int VerifyPagerData(int showStatus, int allRows, int* mismatchItem)
             continue;
         *mismatchItem = item.ItemNumber;
         RecordExitCode(DATA_ITEM_MISMATCH);
+        const char* name = "";
+        GetDataItemName(item.ItemNumber, &name);
+        Diagnose("item %d %s: the pager differs from the data", item.ItemNumber, name);
         return RESULT_VERIFY_DIFFERENCE;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
@@ -41,9 +42,10 @@ void PrintInteractive(const char* text)
 
 int ReadFailure()
 {
+    // In both modes: a start that cannot continue never ends with success.
     PrintInteractive("Error - Cannot read configuration data file. Unable to continue\n");
-    if (OperatingMode == COMMAND_MODE)
-        RecordExitCode(FILE_IO_ERROR);
+    RecordExitCode(FILE_IO_ERROR);
+    Diagnose("%s: cannot be read (too short, or a marker or user group out of place)", ConfigFilePath);
     return RESULT_CONFIG_FILE_INVALID;
 }
 
@@ -108,6 +110,7 @@ int ReadConfigurationFields(dos::FILE* file)
     if (!DirectoryExists(DatabaseFileDirectory)) {
         PrintInteractive("Error - Database Directory does not exist\n");
         RecordExitCode(DATABASE_FILE_NOT_FOUND);
+        Diagnose("database directory %s does not exist", DatabaseFileDirectory);
         return RESULT_DATABASE_DIRECTORY_MISSING;
     }
 
@@ -115,6 +118,7 @@ int ReadConfigurationFields(dos::FILE* file)
         return ReadFailure();
     if (!DirectoryExists(DataFileDirectory)) {
         RecordExitCode(INPUT_FILE_NOT_FOUND);
+        Diagnose("data file directory %s does not exist", DataFileDirectory);
         if (OperatingMode == COMMAND_MODE)
             return RESULT_CONFIG_FILE_INVALID;
         bios::cputs("Warning - data file directory does not exist\n");
@@ -165,8 +169,8 @@ int LoadConfigurationDataFile()
     dos::FILE* file = fopenAlias(ConfigFilePath, "rb");
     if (!file) {
         PrintInteractive("Error - Cannot find configuration data file. Unable to continue\n");
-        if (OperatingMode == COMMAND_MODE)
-            RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
+        RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
+        Diagnose("%s: configuration file not found", ConfigFilePath);
         return RESULT_CONFIG_FILE_NOT_FOUND;
     }
     // Closed after an error too, so that a caller that goes on holds no stream.

@@ -7,6 +7,7 @@
 #include "comms/SerialPort.h"
 #include "core/CommandLine.h"
 #include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
 #include "core/Reporting.h"
@@ -127,6 +128,8 @@ int Initialise(int argc, char** argv)
         OperatingMode = INTERACTIVE_MODE;
         InitErrors |= INIT_COMMAND_LINE_REJECTED;
     }
+    if (OperatingMode == COMMAND_MODE)
+        bios::KeepTerminalUntouched(); // command mode shows no screen
     CheckError(VerifyFiles());
     CheckError(InitialiseHardware());
     CheckError(InitialiseSubsystems());
@@ -236,6 +239,7 @@ int CriticalErrorHandler(unsigned, unsigned errorCode, void*)
 
 void ExitProgrammer(int status)
 {
+    DiagnoseExit(status);
     if (OldSerialPortHandler)
         ReleaseSerialPortHandler();
     if (OldPrintscrHandler)

@@ -1,5 +1,6 @@
 #include "core/Reporting.h"
 
+#include "core/Diagnostics.h"
 #include "core/Program.h"
 #include "database/Database.h"
 #include "platform/bios/Keyboard.h"
@@ -20,11 +21,13 @@ void RecordExitCode(int code)
 
 void ReportError(int message, int exitCode)
 {
+    const char* text;
     if (OperatingMode == COMMAND_MODE) {
         RecordExitCode(exitCode);
+        if (DiagnosticsWanted() && GetTextString(message, &text) == 0)
+            Diagnose("%s", text);
         return;
     }
-    const char* text;
     if (GetTextString(message, &text) == 0)
         DisplayError(text);
 }
@@ -33,6 +36,7 @@ void ReportErrorString(const char* text, int exitCode)
 {
     if (OperatingMode == COMMAND_MODE) {
         RecordExitCode(exitCode);
+        Diagnose("%s", text);
         return;
     }
     DisplayError(text);
@@ -41,9 +45,12 @@ void ReportErrorString(const char* text, int exitCode)
 int ReportWarning(int message, int confirm)
 {
     RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
-    if (OperatingMode == COMMAND_MODE)
-        return 0;
     const char* text;
+    if (OperatingMode == COMMAND_MODE) {
+        if (DiagnosticsWanted() && GetTextString(message, &text) == 0)
+            Diagnose("warning: %s", text);
+        return 0;
+    }
     if (GetTextString(message, &text) != 0) {
         RecordExitCode(ITEM_NOT_IN_DATABASE);
         return RESULT_UNKNOWN_MESSAGE;
@@ -54,7 +61,9 @@ int ReportWarning(int message, int confirm)
 int ReportWarningString(const char* text, int confirm)
 {
     RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
-    if (OperatingMode == COMMAND_MODE)
+    if (OperatingMode == COMMAND_MODE) {
+        Diagnose("warning: %s", text);
         return 0;
+    }
     return DisplayWarning(text, confirm);
 }

@@ -1,6 +1,7 @@
 // Start-up check of the log file and the command-mode input file.
 #include <string>
 
+#include "core/Diagnostics.h"
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
@@ -35,6 +36,7 @@ int VerifyFiles()
                     InitErrors |= INIT_LOG_NOT_CREATED;
                 else
                     RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
+                Diagnose("warning: %s: the log file cannot be created; logging is off", path);
                 LoggingEnabled = 0;
             }
         }
@@ -44,6 +46,7 @@ int VerifyFiles()
         dos::find_t found;
         if (findfirstAlias(path, &found, dos::_A_NORMAL) != 0) {
             SetReturnCode(INPUT_FILE_NOT_FOUND);
+            Diagnose("%s: input data file not found", path);
             return RESULT_INPUT_FILE_NOT_FOUND;
         }
     }

@@ -1,6 +1,7 @@
 // Whole-file and record transfers on top of the guarded wrappers.
 #include <cstring>
 
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
@@ -29,11 +30,14 @@ bool TemporaryPath(const char* path, char (&temporary)[kTemporaryPathSize])
     return true;
 }
 
-int Failed(dos::FILE* file, int exitCode, int result)
+// A failed transfer: the file closed, the exit code recorded, the path and
+// the reason told when diagnostics are wanted.
+int Failed(dos::FILE* file, int exitCode, int result, const char* path, const char* reason)
 {
     if (file)
         fcloseAlias(file);
     RecordExitCode(exitCode);
+    Diagnose("%s: %s", path, reason);
     return result;
 }
 } // namespace
@@ -43,21 +47,21 @@ int ReadFile(const char* path, char** buffer, long* length, int mode)
     dos::_fmode = mode;
     dos::FILE* file = fopenAlias(path, "r");
     if (!file)
-        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO);
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "cannot be opened for reading");
     long size = filelengthAlias(dos::fileno(file));
     if (size < 0)
-        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "its length cannot be read");
     if (size > kMaxWholeFile)
-        return Failed(file, INTERNAL_FAILURE, RESULT_NO_MEMORY);
+        return Failed(file, INTERNAL_FAILURE, RESULT_NO_MEMORY, path, "too large (64 KB or more)");
     char* data = static_cast<char*>(dos::farmalloc(static_cast<size_t>(size) + 1));
     if (!data)
-        return Failed(file, INTERNAL_FAILURE, RESULT_NO_MEMORY);
+        return Failed(file, INTERNAL_FAILURE, RESULT_NO_MEMORY, path, "no memory to read it");
 
     if (mode == dos::O_TEXT) {
         size = static_cast<long>(freadAlias(data, 1, static_cast<size_t>(size), file));
     } else if (size > 0 && freadAlias(data, static_cast<size_t>(size), 1, file) != 1) {
         dos::farfree(data);
-        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "reading failed");
     }
     fcloseAlias(file);
     *buffer = data;
@@ -67,26 +71,29 @@ int ReadFile(const char* path, char** buffer, long* length, int mode)
 
 int WriteFile(const char* path, const void* data, long length, int mode)
 {
-    // A read-only file is not replaced, as it could not be rewritten.
+    // A read-only file is not replaced, as it could not be rewritten. A file
+    // that cannot be written at all is a file error (26), as when one cannot
+    // be opened for reading; a transfer that fails once open stays internal.
     unsigned attributes = 0;
     bool exists = dos::_dos_getfileattr(path, &attributes) == 0;
     if (exists && (attributes & (dos::_A_RDONLY | dos::_A_SUBDIR)))
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path,
+                      attributes & dos::_A_SUBDIR ? "is a directory" : "is read-only");
     char temporary[kTemporaryPathSize];
     if (!TemporaryPath(path, temporary))
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "no file name to write");
 
     dos::_fmode = mode;
     dos::FILE* file = fopenAlias(temporary, "w+");
     if (!file)
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, temporary, "cannot be created (directory missing or not writable)");
     bool written = length <= 0 || fwriteAlias(data, static_cast<size_t>(length), 1, file) == 1;
     // Data lost at the close (the commit) is a failed write, not a success.
     written = fcloseAlias(file) == 0 && written;
     written = written && (!exists || _dos_setfileattrAlias(temporary, attributes & kKeptAttributes) == 0);
     if (!written || ReplaceFileAlias(temporary, path) != 0) {
         dos::remove(temporary);
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path, "writing failed; the file is as it was");
     }
     return 0;
 }
@@ -96,11 +103,11 @@ int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord,
     dos::_fmode = dos::O_BINARY;
     dos::FILE* file = fopenAlias(path, "r");
     if (!file)
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path, "cannot be opened for reading");
     long offset = static_cast<long>(recordSize) * (firstRecord - 1);
     if (firstRecord < 1 || fseekAlias(file, offset, SEEK_SET) != 0 ||
         freadAlias(buffer, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) != static_cast<size_t>(count))
-        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "reading failed");
     fcloseAlias(file);
     return 0;
 }
@@ -110,9 +117,9 @@ int WriteRecords(const char* path, const void* data, int recordSize, int count)
     dos::_fmode = dos::O_BINARY;
     dos::FILE* file = fopenAlias(path, "a");
     if (!file)
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path, "cannot be opened for appending");
     if (fwriteAlias(data, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) != static_cast<size_t>(count))
-        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO);
+        return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "writing failed");
     fcloseAlias(file);
     return 0;
 }

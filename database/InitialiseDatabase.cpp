@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
@@ -27,6 +28,10 @@ int Fail(dos::FILE* file, int exitCode, const char* text, int result)
 {
     RecordExitCode(exitCode);
     PrintLiteral(text);
+    int length = static_cast<int>(std::strlen(text));
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == ' '))
+        --length;
+    Diagnose("%s%s: %.*s", DatabaseFileDirectory, DatabaseFile, length, text);
     if (file)
         fcloseAlias(file);
     return result;

@@ -207,6 +207,8 @@ int CheckCodeDigits(int codeItem, int dataSet, int correct, CheckState& state)
     const int digits = codeItem == kPOCItem ? kPOCDigitCount : kSVCDigitCount;
     for (int digit = 1; digit <= digits; ++digit) {
         const int result = RangeCheckDataItem(dataSet, codeItem, digit, correct);
+        if (result == RESULT_OUT_OF_RANGE)
+            DiagnoseOutOfLimits(codeItem, dataSet, digit);
         const int handled = HandleResult(result, codeItem, state, [&] {
             const SVCPOCMap& map = CodeDigitMap(codeItem, digit);
             const int pseudo = static_cast<int>(map.AssociatedPseudoEnumItem);
@@ -248,6 +250,8 @@ int RangeCheckAll(int dataSet, int correct)
         Keepalive(0);
         const int item = record.ItemNumber;
         const int result = RangeCheckDataItem(dataSet, item, 0, correct);
+        if (result == RESULT_OUT_OF_RANGE)
+            DiagnoseOutOfLimits(item, dataSet, 0);
         const int handled = HandleResult(result, item, state, [&] {
             int type = 0;
             const int digit = record.ItemType == PSEUDO_ENUMERATED ? FindPOCorSVCDigit(item, &type) : 0;

@@ -16,3 +16,6 @@ int CheckProductRules(int dataSet);
 // 0 = the POC matches the 25-character mask; 1 = it does not.
 int POCMatchesMask(const char* mask, int dataSet);
 void ReportItemError(int message, int item, int exitCode, const char* text);
+// With diagnostics wanted: the item (or code digit, digit 1 and up) that is out
+// of its limits, the limits and the value, on standard error.
+void DiagnoseOutOfLimits(int item, int dataSet, int digit);

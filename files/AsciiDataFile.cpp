@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
@@ -138,6 +139,7 @@ int ReadASCIIDataFile(int, const char* path)
     dos::find_t found;
     if (findfirstAlias(path, &found, dos::_A_NORMAL) != 0) {
         RecordExitCode(INPUT_FILE_NOT_FOUND);
+        Diagnose("%s: data file not found", path);
         return RESULT_FILE_IO;
     }
     char* text = nullptr;
@@ -147,5 +149,7 @@ int ReadASCIIDataFile(int, const char* path)
         return result;
     result = ReadData(text, static_cast<int32_t>(length));
     dos::farfree(text);
+    if (result == RESULT_DATA_FILE_INCORRECT)
+        Diagnose("%s: contents incorrect", path);
     return result < 0 ? result : 0;
 }

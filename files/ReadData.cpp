@@ -1,6 +1,7 @@
 // Parsing the text of an ASCII data file into the read-write data set.
 #include <cstring>
 
+#include "core/Diagnostics.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
@@ -70,24 +71,37 @@ int SkipBlanks(const ItemLine& line, int at)
     return at;
 }
 
-uint32_t UnsignedValue(const ItemLine& line)
+// The decimal number from position at, which must run to the next blank or
+// the line end: a typing error (12x456) is no number, never the digits before it.
+bool DecimalWord(const char* text, int length, int at, uint32_t* value)
 {
-    return DecimalDigits(line.text, line.length, SkipBlanks(line, kValueColumn));
+    int end = at;
+    while (end < length && IsDigit(text[end]))
+        ++end;
+    if (end < length && !IsBlank(text[end]))
+        return false;
+    *value = DecimalDigits(text, end, at);
+    return true;
 }
 
-int32_t SignedValue(const ItemLine& line)
+bool UnsignedValue(const ItemLine& line, uint32_t* value)
+{
+    return DecimalWord(line.text, line.length, SkipBlanks(line, kValueColumn), value);
+}
+
+bool SignedValue(const ItemLine& line, uint32_t* value)
 {
     int at = SkipBlanks(line, kValueColumn);
     bool negative = at < line.length && line.text[at] == '-';
     if (at < line.length && (line.text[at] == '-' || line.text[at] == '+'))
         ++at;
-    int64_t magnitude = DecimalDigits(line.text, line.length, at);
-    int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
+    uint32_t magnitude;
+    if (!DecimalWord(line.text, line.length, at, &magnitude))
+        return false;
+    int64_t signedValue = negative ? -int64_t(magnitude) : int64_t(magnitude);
+    signedValue = signedValue > INT32_MAX ? INT32_MAX : signedValue < INT32_MIN ? INT32_MIN : signedValue;
+    *value = static_cast<uint32_t>(static_cast<int16_t>(signedValue & 0xFFFF));
+    return true;
 }
 
 int StoreWord(int item, uint32_t value) { return SetDataItemValue(item, READ_WRITE_DATA_SET, &value, 1); }
@@ -139,7 +153,8 @@ int ReadCode(const ItemLine& line, int item)
                    : UpdateFromCode(UpdateDataItemsFromPOC, kPOCDigitCount);
 }
 
-// The whole word, separators left out: a frequency of any length keeps its digits.
+// The whole word, separators left out: a frequency of any length keeps its
+// digits; positions of the template left unfilled ('-') may end it.
 int ReadFrequency(int item, const ItemLine& line)
 {
     char word[kWordSize];
@@ -147,7 +162,22 @@ int ReadFrequency(int item, const ItemLine& line)
         return StoreWord(item, 0);
     char digits[kWordSize];
     UnformatString(word, digits, kWordSize, kTemplateSeparators);
-    return StoreWord(item, DecimalDigits(digits, static_cast<int>(std::strlen(digits)), 0));
+    int length = static_cast<int>(std::strlen(digits));
+    while (length > 0 && digits[length - 1] == '-')
+        --length;
+    uint32_t value;
+    if (!DecimalWord(digits, length, 0, &value))
+        return Incorrect();
+    return StoreWord(item, value);
+}
+
+// A decimal item: its number, masked to the stored width.
+int ReadDecimalItem(int item, bool (*read)(const ItemLine&, uint32_t*), uint32_t mask, const ItemLine& line)
+{
+    uint32_t value;
+    if (!read(line, &value))
+        return Incorrect();
+    return StoreWord(item, value & mask);
 }
 
 int ReadItemValue(const DataFileItem& entry, const ItemLine& line)
@@ -155,10 +185,9 @@ int ReadItemValue(const DataFileItem& entry, const ItemLine& line)
     switch (entry.kind) {
     case ItemValueKind::ProductType: return ReadProductType(line);
     case ItemValueKind::Unsigned32:
-    case ItemValueKind::Ric: return StoreWord(entry.item, UnsignedValue(line));
-    case ItemValueKind::Unsigned16: return StoreWord(entry.item, UnsignedValue(line) & 0xFFFF);
-    case ItemValueKind::Signed16:
-        return StoreWord(entry.item, static_cast<uint32_t>(static_cast<int16_t>(SignedValue(line) & 0xFFFF)));
+    case ItemValueKind::Ric: return ReadDecimalItem(entry.item, UnsignedValue, 0xFFFFFFFF, line);
+    case ItemValueKind::Unsigned16: return ReadDecimalItem(entry.item, UnsignedValue, 0xFFFF, line);
+    case ItemValueKind::Signed16: return ReadDecimalItem(entry.item, SignedValue, 0xFFFFFFFF, line);
     case ItemValueKind::ServiceCode:
     case ItemValueKind::OptionCode: return ReadCode(line, entry.item);
     case ItemValueKind::Frequency: return ReadFrequency(entry.item, line);
@@ -180,6 +209,7 @@ bool NextItemLine(const char* text, int32_t length, int32_t* position, int* resu
             while (at < length && text[at] == ' ')
                 ++at;
             if (at < length && text[at] != '\n') {
+                Diagnose("a line starts with spaces and then text");
                 *result = Incorrect();
                 return false;
             }
@@ -209,22 +239,30 @@ int ReadData(const char* text, int32_t length)
             ++end;
         ItemLine line{text + position, static_cast<int>(end - position < kKeptLineLength ? end - position : kKeptLineLength)};
         position = end;
-        if (std::memchr(line.text, '\t', static_cast<size_t>(line.length)))
+        if (std::memchr(line.text, '\t', static_cast<size_t>(line.length))) {
+            Diagnose("a TAB in the line \"%.*s\"", line.length, line.text);
             return Incorrect();
+        }
 
         int item = 0;
         for (int i = 0; i < kItemNumberDigits && i < line.length && IsDigit(line.text[i]); ++i)
             item = item * 10 + (line.text[i] - '0');
         const DataFileItem* entry = FindDataFileItem(item);
-        if (!entry)
+        if (!entry) {
+            Diagnose("no item of the data file in the line \"%.*s\"", line.length, line.text);
             return Incorrect();
+        }
         result = ReadItemValue(*entry, line);
+        if (result == kContentsIncorrect)
+            Diagnose("item %03d: value not accepted in the line \"%.*s\"", item, line.length, line.text);
         if (result < 0)
             return result;
         ++accepted;
     }
-    if (accepted < kDataFileLines)
+    if (accepted < kDataFileLines) {
+        Diagnose("%d item lines, %d needed", accepted, kDataFileLines);
         return Incorrect();
+    }
 
     for (int digit = 1; digit <= kPOCDigitCount; ++digit) {
         int result = ForcePOCDigitToZ(READ_WRITE_DATA_SET, digit);

@@ -79,12 +79,16 @@ void NameTemporary(StagedFile& staged, const char* directory, size_t number)
                   static_cast<unsigned>(number % 10000));
 }
 
-void RemoveStaged(const std::vector<StagedFile>& staged)
+// The copies of the installation under way, until they are put in place.
+std::vector<StagedFile> stagedFiles;
+
+void RemoveStaged()
 {
-    for (const StagedFile& file : staged) {
+    for (const StagedFile& file : stagedFiles) {
         dos::_dos_setfileattr(file.temporary, dos::_A_NORMAL);
         dos::remove(file.temporary);
     }
+    stagedFiles.clear();
 }
 
 void ShowProgress(int column, int row, int percent)
@@ -229,12 +233,17 @@ bool PutInPlace(const std::vector<StagedFile>& staged)
 
 bool WriteConfigFile()
 {
-    std::vector<StagedFile> staged;
-    if (StageConfigFile(staged) && PutInPlace(staged))
+    stagedFiles.clear();
+    std::vector<StagedFile>& staged = stagedFiles;
+    if (StageConfigFile(staged) && PutInPlace(staged)) {
+        stagedFiles.clear();
         return true;
-    RemoveStaged(staged);
+    }
+    RemoveStaged();
     return false;
 }
+
+void RemoveUnfinishedCopies() { RemoveStaged(); }
 
 bool CopyAllFiles()
 {
@@ -243,7 +252,8 @@ bool CopyAllFiles()
     Print("\n");
     int currentDisk = 1;
     bool copied = true;
-    std::vector<StagedFile> staged;
+    stagedFiles.clear();
+    std::vector<StagedFile>& staged = stagedFiles;
     for (const FileRecord& record : FileRecords) {
         if (record.diskNumber != currentDisk && (SourceDrive == 'A' || SourceDrive == 'B')) {
             Print("\n");
@@ -259,8 +269,10 @@ bool CopyAllFiles()
     if (buffer.allocated)
         dos::farfree(buffer.data);
     // The configuration last: an installation that stops before has none new.
-    if (copied && StageConfigFile(staged) && PutInPlace(staged))
+    if (copied && StageConfigFile(staged) && PutInPlace(staged)) {
+        stagedFiles.clear();
         return true;
-    RemoveStaged(staged);
+    }
+    RemoveStaged();
     return false;
 }

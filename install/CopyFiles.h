@@ -15,5 +15,9 @@ extern size_t CopyBufferSize;
 // (reported).
 bool CopyAllFiles();
 
+// Removes the copies of an installation that is ending before they are put
+// in place (the old installation stays as it was).
+void RemoveUnfinishedCopies();
+
 // Writes CONFIG.VXN from the template and the answers (read-only, hidden).
 bool WriteConfigFile();

@@ -6,15 +6,37 @@
 #include "install/InstallSettings.h"
 #include "install/InstallText.h"
 #include "install/Machine.h"
+#include "install/NameRule.h"
 #include "install/Questions.h"
 #include "install/StartupChecks.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/Keyboard.h"
 #include "platform/dos/DosFile.h"
 #include "platform/dos/DosSystem.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
+
+bool installed = false;
+
+// Scripted input that runs out before the files are in place: the copies are
+// removed and the operator learns what was made so far.
+void InputEndedEarly()
+{
+    if (installed)
+        return;
+    RemoveUnfinishedCopies();
+    Print("\n\nThe input ended before the installation was complete; nothing was installed.\n");
+    if (DirectoriesMade.empty()) {
+        Print("No directory was made.\n");
+        return;
+    }
+    Print("Directories made so far:\n");
+    for (const std::string& directory : DirectoriesMade)
+        Print(("  " + directory + "\n").c_str());
+}
 
 void ShowCodePageNotes()
 {
@@ -71,6 +93,9 @@ void EnterInstallDirectory()
 int RunInstallation(const char* programPath)
 {
     ResetSettings();
+    installed = false;
+    DirectoriesMade.clear();
+    bios::SetEndOfInputHandler(InputEndedEarly);
     NoteSource(programPath);
     bios::clrscr();
     PrintFormatted("VXN48 Pager Programmer Installation Utility Version %s\n", {kInstallerVersion});
@@ -80,6 +105,7 @@ int RunInstallation(const char* programPath)
         return 1;
     if (!CopyAllFiles())
         return 1;
+    installed = true;
     bios::clrscr();
     PrintMessage(49);
     ShowCodePageNotes();

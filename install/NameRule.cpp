@@ -49,8 +49,11 @@ bool CreateLevels(const char* directory)
     std::string path = directory;
     for (size_t end = path.find('\\', 3); end != std::string::npos; end = path.find('\\', end + 1)) {
         std::string level = path.substr(0, end);
-        if (!IsDirectory(level) && dos::mkdir(level.c_str()) != 0)
+        if (IsDirectory(level))
+            continue;
+        if (dos::mkdir(level.c_str()) != 0)
             return false;
+        DirectoriesMade.push_back(level + "\\");
     }
     return true;
 }
@@ -78,6 +81,8 @@ bool IsValidDosName(const char* name)
     const char* end = nullptr;
     return dos::ParseFileName(name, 0, &fcb, &end) != 0xFF && *end == '\0';
 }
+
+std::vector<std::string> DirectoriesMade;
 
 int CheckAndCreateDirectory(char* directory, bool dataDirectory)
 {

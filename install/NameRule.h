@@ -2,6 +2,9 @@
 // and creation of the directories the operator names.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Not empty, not beginning with '.', only the characters DOS allows in names,
 // at most 8 characters before a point and 3 after it, and parsed completely
 // by the DOS file name parser.
@@ -13,3 +16,7 @@ bool IsValidDosName(const char* name);
 // appended when missing. Returns 0, or the number of the message that tells
 // the operator why the answer is refused (the message is not shown here).
 int CheckAndCreateDirectory(char* directory, bool dataDirectory);
+
+// The directories CheckAndCreateDirectory has made, in order (the installer
+// empties it when it starts).
+extern std::vector<std::string> DirectoriesMade;

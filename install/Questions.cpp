@@ -9,10 +9,13 @@
 #include "install/StartupChecks.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Video.h"
+#include "platform/host/DriveMap.h"
+#include "platform/host/Settings.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -188,6 +191,20 @@ bool ReadValue(int question, const char* current, char* answer, int maxLength)
     return true;
 }
 
+// A drive whose host directory is missing: the host setting to look at.
+void NameMissingDriveDirectory(char drive)
+{
+    if (host::DriveDirectoryExists(drive))
+        return;
+    std::string setting = std::string("VXN_DRIVE_") + drive;
+    std::string value = host::Setting(setting);
+    std::string text = value.empty() ? "No host directory stands for drive " + std::string(1, drive) + ": (host setting " +
+                                           setting + ").\n"
+                                     : "Drive " + std::string(1, drive) + ": is " + setting + "=" + value +
+                                           ", a host directory that does not exist.\n";
+    Print(text.c_str());
+}
+
 void AskDirectory(int question, char* directory, bool dataDirectory)
 {
     for (;;) {
@@ -208,6 +225,8 @@ void AskDirectory(int question, char* directory, bool dataDirectory)
             PrintMessage(refusal, {answer});
         else
             PrintMessage(refusal);
+        if (refusal == 73 || refusal == 74)
+            NameMissingDriveDirectory(answer[0]);
     }
 }
 

@@ -3,12 +3,24 @@
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/ProgramExit.h"
 #include "platform/host/DriveMap.h"
+#include "platform/host/InformationRequest.h"
 #include "platform/host/Settings.h"
 
 #include <string>
 
-int main()
+namespace {
+constexpr const char* kUsage =
+    "usage: vxninst                installs the pager programmer from the medium it is started\n"
+    "                              from, asking for the settings and the installation directory\n"
+    "       vxninst --help | --version\n"
+    "The host settings (VXN_DRIVE_A ... VXN_DRIVE_Z, VXN_COM1, VXN_COM2) say which host\n"
+    "directories and lines the drives and ports are.\n";
+}
+
+int main(int argc, char** argv)
 {
+    if (host::AnswerInformationRequest(argc, argv, kUsage, (std::string("vxninst ") + kInstallerVersion).c_str()))
+        return 0;
     bios::SetEndOfInputStatus(1);
     // The directory the installer was started from is drive A: when no drive maps it.
     std::string start = host::ProgramDirectory();

@@ -125,8 +125,13 @@ void Put(ConsoleState& s, uint8_t character)
     if (plain)
         PlainCharacter(s, character);
     s.cells[s.row][s.column] = Cell{character, s.attribute};
-    if (++s.column == kScreenColumns)
+    if (++s.column == kScreenColumns) {
         NextRow(s);
+        if (plain) { // text that wraps at column 80 goes on in the same output line
+            s.plainRow = s.row;
+            s.plainColumn = 0;
+        }
+    }
 }
 
 void Changed()
@@ -149,6 +154,17 @@ Mode CurrentMode()
         dos::atexit(RestoreTerminal);
     }
     return mode;
+}
+
+void DecidePlain()
+{
+    ConsoleState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (modeDecided)
+        return;
+    modeDecided = true;
+    mode = Mode::Plain;
+    dos::atexit(RestoreTerminal);
 }
 
 void UseHeadless()
@@ -334,6 +350,8 @@ void ResetTextScreen()
     }
     Changed();
 }
+
+void KeepTerminalUntouched() { display::DecidePlain(); }
 
 void FlushConsole()
 {

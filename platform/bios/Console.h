@@ -20,7 +20,8 @@ struct Cell {
 // the next row, '\r' to column 1, '\b' one column back, '\a' beeps; the
 // cursor wraps at column 80 and the screen scrolls up at the bottom (the new
 // row in the current attribute). As plain text, a write on another row, or
-// back on the same row, starts a new line; a write further right is spaced.
+// back on the same row, starts a new line; a write further right is spaced;
+// text that wraps at column 80 goes on in the same line.
 void cputs(const char* text);
 void putch(int character);
 // Cursor position, 1-based (column 1-80, row 1-25).
@@ -34,6 +35,10 @@ void setcursortype(Cursor shape);
 
 // Blank screen in attribute 07h, cursor home and normal (a video mode set).
 void ResetTextScreen();
+// For a run that shows no screen: the terminal is never started, and whatever
+// is written goes to standard output as plain text. No effect once the
+// console has been used.
+void KeepTerminalUntouched();
 // Writes out plain text output still buffered (before waiting for input).
 void FlushConsole();
 // Gives the terminal back (ends the terminal display); registered to run at

@@ -15,6 +15,8 @@ void UseHeadless();
 // A key has been taken: the headless screen keeps what it shows for
 // test::ScreenShowed.
 void KeyTaken();
+// Plain text from now on, wherever the output goes (unless already decided).
+void DecidePlain();
 
 // A consistent copy of the screen for the painter.
 struct Snapshot {

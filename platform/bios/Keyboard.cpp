@@ -35,6 +35,7 @@ struct KeyboardState {
     Source source = Source::Undecided;
     bool endOfInput = false;
     int endOfInputStatus = 1;
+    void (*endOfInputHandler)() = nullptr;
 };
 
 KeyboardState& State()
@@ -216,7 +217,11 @@ int bioskey(int cmd)
         std::unique_lock<std::mutex> lock(s.mutex);
         if (s.keys.empty() && s.endOfInput) {
             int status = s.endOfInputStatus;
+            void (*handler)() = s.endOfInputHandler;
+            s.endOfInputHandler = nullptr;
             lock.unlock();
+            if (handler)
+                handler();
             dos::exit(status);
         }
     }
@@ -235,6 +240,13 @@ void SetEndOfInputStatus(int status)
     KeyboardState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.endOfInputStatus = status;
+}
+
+void SetEndOfInputHandler(void (*handler)())
+{
+    KeyboardState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.endOfInputHandler = handler;
 }
 
 bool KeysExhausted()

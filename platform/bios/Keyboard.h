@@ -22,6 +22,9 @@ bool WaitForKey(uint64_t deadlineMs);
 // Status the program ends with when scripted input runs out (default 1), and
 // when Ctrl-C is pressed on the terminal while break checking is on.
 void SetEndOfInputStatus(int status);
+// Called once, just before the program ends because scripted input ran out,
+// so that it can say what was left undone; none by default.
+void SetEndOfInputHandler(void (*handler)());
 
 // True once scripted input has ended and every key of it has been taken: a
 // loop that only peeks (cmd 1) checks this to end as a read would.

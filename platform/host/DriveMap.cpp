@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -79,6 +80,12 @@ std::string DriveRoot(char drive) {
 
 bool DriveExists(char drive) {
     return !DriveRoot(drive).empty();
+}
+
+bool DriveDirectoryExists(char drive) {
+    std::error_code error;
+    std::string root = DriveRoot(drive);
+    return !root.empty() && std::filesystem::is_directory(root, error);
 }
 
 char DriveOfPath(const std::string& dosPath) {

@@ -9,6 +9,9 @@ namespace host {
 // Host directory of a drive ('A'-'Z', either case), or empty if it does not exist.
 std::string DriveRoot(char drive);
 bool DriveExists(char drive);
+// Whether the host directory a drive stands for is there: a drive may be
+// mapped to a directory that is missing.
+bool DriveDirectoryExists(char drive);
 
 // Host path of a DOS path, resolving each existing element case-insensitively;
 // a missing last element keeps its name in upper case. Relative paths resolve

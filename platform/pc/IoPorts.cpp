@@ -83,6 +83,10 @@ std::unique_ptr<LineBackend> OpenLine(const std::string& setting, LineSide& side
         return OpenSimLine("", side, error);
     if (setting.compare(0, 4, "sim:") == 0)
         return OpenSimLine(setting.substr(4), side, error);
+    if (setting.find('/') == std::string::npos) {
+        *error = "not a line; the forms accepted: a device path (/dev/ttyUSB0), rfc2217://HOST:PORT, sim, sim:OPTIONS";
+        return nullptr;
+    }
     return OpenSerialDevice(setting, side, error);
 }
 

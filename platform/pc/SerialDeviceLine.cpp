@@ -142,7 +142,10 @@ std::unique_ptr<LineBackend> OpenSerialDevice(const std::string& path, LineSide&
         std::string termiosError;
         port = OpenTermiosPort(path, &termiosError);
         if (!port) {
-            *error = libraryError + "; " + termiosError;
+            // The reason once: the terminal open's (it takes every device
+            // libserialport takes), without the path the report names.
+            *error = termiosError.compare(0, path.size() + 2, path + ": ") == 0 ? termiosError.substr(path.size() + 2)
+                                                                               : termiosError;
             return nullptr;
         }
     }

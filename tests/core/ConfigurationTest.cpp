@@ -86,13 +86,14 @@ TEST_F(ConfigurationTest, UnreadableFilesStopWithTheirCodes)
         {"group 4", ConfigBytes({.group = 4})},
         {"empty", {}},
     };
-    for (auto& c : cases) {
-        ResetCoreGlobals();
-        OperatingMode = COMMAND_MODE;
-        WriteHostFile("VXN48/CONFIG.VXN", c.bytes);
-        EXPECT_EQ(LoadConfigurationDataFile(), RESULT_CONFIG_FILE_INVALID) << c.what;
-        EXPECT_EQ(DOSReturnCode, FILE_IO_ERROR) << c.what;
-    }
+    for (auto& c : cases)
+        for (int mode : {COMMAND_MODE, INTERACTIVE_MODE}) {
+            ResetCoreGlobals();
+            OperatingMode = mode;
+            WriteHostFile("VXN48/CONFIG.VXN", c.bytes);
+            EXPECT_EQ(LoadConfigurationDataFile(), RESULT_CONFIG_FILE_INVALID) << c.what;
+            EXPECT_EQ(DOSReturnCode, FILE_IO_ERROR) << c.what << ", mode " << mode;
+        }
 }
 
 TEST_F(ConfigurationTest, MissingFileGives24InCommandModeAndPrintsNothing)

@@ -141,12 +141,12 @@ TEST_F(ProgramTest, CommandModeWithoutConfigurationEndsWith24Silently)
     EXPECT_EQ(Screen().find_first_not_of(" \n"), std::string::npos);
 }
 
-TEST_F(ProgramTest, InteractiveWithoutConfigurationExplainsAndWaits)
+TEST_F(ProgramTest, InteractiveWithoutConfigurationExplainsWaitsAndEndsWith24)
 {
     char program[] = "VXNTOOL";
     char* argv[] = {program, nullptr};
     bios::test::PushKeys(" ");
-    EXPECT_EQ(ExitStatusOf([&] { RunProgrammer(1, argv); }), 0);
+    EXPECT_EQ(ExitStatusOf([&] { RunProgrammer(1, argv); }), CONFIGURATION_FILE_NOT_FOUND);
     EXPECT_NE(Screen().find("Error - Cannot find configuration data file. Unable to continue"), std::string::npos);
 }
 

@@ -21,11 +21,13 @@ in=$station/DATA/INFILE.DAT
 if [ ! -f "$out" ]; then
   fail "no output data file"
 else
-  for item in 101 102 105 106 107 108 109 114 115 116 117 118 119 120 121 188; do
-    [ "$(value_of "$out" $item)" = "$(value_of "$in" $item)" ] ||
-      fail "item $item read as '$(value_of "$out" $item)', programmed '$(value_of "$in" $item)'"
-  done
-  [ "$(value_of "$out" 103)" = "255" ] || fail "build id '$(value_of "$out" 103)', expected the erased pager's 255"
+  # Line by line: every item comes back as programmed, except the two the
+  # sample pager does not take from the file: the build id (103) is the
+  # pager's own (an erased pager's 255), and the receive frequency (113) has
+  # no place in its EEPROM, so what READ gives for it is no pager's value.
+  lines() { sed -e 's/\r$//' -e 's/ *$//' -e '/^113 /d' "$1"; }
+  diff <(lines "$in" | sed 's/^\(103 .\{34\} \)[0-9]*/\1255/') <(lines "$out") >"$work/diff" ||
+    fail "the output data file is not the input as programmed: $(cat "$work/diff")"
   [ "$(wc -l <"$out")" -eq 21 ] || fail "$(wc -l <"$out") lines in the output data file"
 fi
 [ "$(hex "$pager" 0 64)" = "$programmed" ] || fail "READ changed the pager"
@@ -36,5 +38,12 @@ cp "$out" "$work/first.dat"
 tool READ
 expect_status 0
 cmp -s "$out" "$work/first.dat" || fail "a second READ gives another output file"
+
+case=read-only-output
+chmod a-w "$out"
+tool READ
+expect_status 26
+cmp -s "$out" "$work/first.dat" || fail "the read-only output file changed"
+chmod u+w "$out"
 
 finish

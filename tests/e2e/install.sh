@@ -189,11 +189,55 @@ else
   fail "installation directory answer not kept"
 fi
 
-# Input running out ends the installer with 1 and no configuration.
+# The summary through a pipe, whole: a line longer than the screen's 80
+# columns stays one line.
+fresh summary
+dir='C:\\STATIONS\\NORTHLIN\\BENCHENG\\ENG-M03\\VXN48\\TOOLS'
+run "1\n\n\n\n\n\n$dir\n$dir\\DATABASE\n$dir\\DATAFILE\n\n\n\n\n\n"
+expect_status 0
+summary=$(sed -n '/^Summary of the installation/,/^Press ENTER to install/p' "$root/out")
+expected='Summary of the installation
+
+Display mode            as found
+Activity logging        off
+Serial port             COM1
+Installation directory  C:\STATIONS\NORTHLIN\BENCHENG\ENG-M03\VXN48\TOOLS\
+Database directory      C:\STATIONS\NORTHLIN\BENCHENG\ENG-M03\VXN48\TOOLS\DATABASE\
+Data file directory     C:\STATIONS\NORTHLIN\BENCHENG\ENG-M03\VXN48\TOOLS\DATAFILE\
+Input data file         VXN48IN.DAT
+Output data file        VXN48OUT.DAT
+
+The files are copied into these directories and the configuration
+file CONFIG.VXN is written into the installation directory.
+
+
+Press ENTER to install with these settings or ESC to change them.'
+[ "$summary" = "$expected" ] || fail "summary: $(diff <(echo "$expected") <(echo "$summary"))"
+
+# Input running out ends the installer with 1 and no configuration, saying so
+# and naming the directories made; at the disk prompt the copies are removed.
 fresh end_of_input
 run '1\n\n'
 expect_status 1
 [ ! -e "$root/c/VXN48/CONFIG.VXN" ] || fail "configuration written"
+expect_text "The input ended before the installation was complete; nothing was installed."
+expect_text "No directory was made."
+fresh end_at_disk_prompt
+run '1\n\n\n\n\n\n\n\n\n\n\n\n'
+expect_status 1
+made='Directories made so far:
+  C:\VXN48\
+  C:\VXN48\DATABASE\
+  C:\VXN48\DATAFILE\'
+[ "$(tail -4 "$root/out")" = "$made" ] || fail "not the directories made: $(tail -6 "$root/out")"
+[ -z "$(find "$root/c" -type f)" ] || fail "files left: $(find "$root/c" -type f)"
+
+# A drive mapped to a host directory that is missing: the setting named.
+fresh missing_drive_directory
+env_vars+=(VXN_DRIVE_C="$root/gone")
+run '1\n\n\n\n\n\n\n'
+expect_status 1
+expect_text "Drive C: is VXN_DRIVE_C=$root/gone, a host directory that does not exist."
 
 [ "$failures" -eq 0 ] && echo "ok"
 exit $((failures > 0))

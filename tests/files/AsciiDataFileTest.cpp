@@ -121,6 +121,15 @@ TEST_F(AsciiDataFileTest, ScansTheTextBetweenAndWithinItemLines)
         {"a Product Type line without a word", [](auto& l) { l[0] = "101 Product Type"; }, -1029, 27},
         {"a service code line without a word", [](auto& l) { l[6] = "108 Sales Variation Code"; }, -1029, 27},
         {"an option code digit outside its map", [](auto& l) { l[7][39] = 'X'; }, -1018, 60},
+        // A typing error in a number is refused, never read as the digits before it.
+        {"a letter in a serial number", [](auto& l) { l[1].replace(39, 6, "12x456"); }, -1029, 27},
+        {"a letter after a number", [](auto& l) { l[3].replace(39, 5, "1234S"); }, -1029, 27},
+        {"a letter in a frequency", [](auto& l) { l[11].replace(39, 10, "153.2x2500"); }, -1029, 27},
+        {"a letter in a RIC", [](auto& l) { l[13].replace(39, 7, "00O0042"); }, -1029, 27},
+        {"a letter after a signed number", [](auto& l) { l[4].replace(39, 4, "-12a"); }, -1029, 27},
+        {"a word only of letters", [](auto& l) { l[19].replace(39, 3, "abc"); }, -1029, 27},
+        {"blanks after numbers", [](auto& l) { l[1] += "   "; l[11] += "  "; l[13] += " "; }, 0, 0},
+        {"a number followed by a second word", [](auto& l) { l[1].replace(46, 4, "kept"); }, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,12 +17,15 @@
 
 namespace {
 
-int Usage()
+constexpr const char* kVersion = "vxndb 1.0";
+
+int Usage(std::ostream& out = std::cerr)
 {
-    std::cerr << "usage: vxndb build [--force] SOURCE OUTDIR\n"
-                 "       vxndb dump DATA.DB [PROMPTS.DB]\n"
-                 "       vxndb check SOURCE|DATA.DB\n"
-                 "       vxndb log [--csv] [--database DATA.DB] FILE...\n";
+    out << "usage: vxndb build [--force] SOURCE OUTDIR\n"
+           "       vxndb dump DATA.DB [PROMPTS.DB]\n"
+           "       vxndb check SOURCE|DATA.DB\n"
+           "       vxndb log [--csv] [--database DATA.DB] FILE...\n"
+           "       vxndb --help | --version\n";
     return 2;
 }
 
@@ -148,6 +151,10 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string command = arguments.empty() ? "" : arguments[0];
+    if (command == "--help")
+        return Usage(std::cout), 0;
+    if (command == "--version")
+        return std::cout << kVersion << "\n", 0;
     const bool force = arguments.size() == 4 && arguments[1] == "--force";
     if (command == "build" && (arguments.size() == 3 || force))
         return Build(arguments[force ? 2 : 1], arguments[force ? 3 : 2], force);

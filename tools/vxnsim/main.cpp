@@ -20,10 +20,13 @@ namespace {
 
 constexpr int kDefaultIdleSeconds = 60;
 
-int Usage()
+constexpr const char* kVersion = "vxnsim 1.0";
+
+int Usage(std::FILE* out = stderr)
 {
-    std::fprintf(stderr, "usage: vxnsim --rfc2217 127.0.0.1:PORT [--idle SECONDS] [OPTION...]\n"
-                         "options as for VXN_COMn=sim:OPTIONS, e.g. config=PAGER.BIN prompts=PROMPTS.BIN badsum=3\n");
+    std::fprintf(out, "usage: vxnsim --rfc2217 127.0.0.1:PORT [--idle SECONDS] [OPTION...]\n"
+                      "       vxnsim --help | --version\n"
+                      "options as for VXN_COMn=sim:OPTIONS, e.g. config=PAGER.BIN prompts=PROMPTS.BIN badsum=3\n");
     return 2;
 }
 
@@ -31,6 +34,10 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0)
+        return Usage(stdout), 0;
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0)
+        return std::printf("%s\n", kVersion), 0;
     if (argc < 3 || std::strcmp(argv[1], "--rfc2217") != 0)
         return Usage();
     int first = 3;

@@ -121,7 +121,7 @@ TEST(PlainConsole, ScreenWritesBecomeReadableLines)
     struct Case {
         const char* name;
         void (*calls)();
-        const char* text;
+        std::string text;
     } cases[] = {
         {"lines", [] { bios::cputs("\nOne\r\n\nTwo\n"); }, "\nOne\n\nTwo\n"},
         {"other row", [] { bios::cputs("a"); bios::gotoxy(1, 9); bios::cputs("b"); }, "a\nb"},
@@ -129,7 +129,9 @@ TEST(PlainConsole, ScreenWritesBecomeReadableLines)
         {"same row back", [] { bios::cputs(" 10%\r 20%"); }, " 10%\n 20%"},
         {"indented", [] { bios::gotoxy(3, 4); bios::cputs("x"); }, "  x"},
         {"clear screen", [] { bios::cputs("old"); bios::clrscr(); bios::cputs("new"); }, "old\nnew"},
-        {"wrap", [] { bios::cputs(std::string(81, '=').c_str()); }, "================================================================================\n="},
+        {"wrap", [] { bios::cputs((std::string(81, '=') + "\n").c_str()); }, std::string(81, '=') + "\n"},
+        {"wrap then other row", [] { bios::cputs(std::string(85, '=').c_str()); bios::gotoxy(1, 5); bios::cputs("x"); },
+         std::string(85, '=') + "\nx"},
         {"code page 437", [] { bios::cputs("\xC9\xCD\xBB \x82t\x82"); }, "\u2554\u2550\u2557 \u00e9t\u00e9"},
         {"bell", [] { bios::cputs("beep\a!"); }, "beep!"},
     };
