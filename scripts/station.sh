@@ -2,7 +2,8 @@
 # Builds the station and starts it on the sample database with a simulated
 # pager on COM1. The first run installs the station from the installation
 # medium into drive C: (kept in $HOME/.vxn, or $VXN_STATION_HOME); the pager
-# keeps what is programmed into it in its image files beside drive C:.
+# keeps what is programmed into it in its image files beside drive C: (a new
+# one is first programmed from the sample data file).
 #
 #   ./scripts/station.sh            the interactive station
 #   ./scripts/station.sh READ       one command in command mode (also PROGRAM,
@@ -37,4 +38,10 @@ fi
 cp "$top/data/samples/INFILE.DAT" "$station/DATAFILE/VXN48IN.DAT"
 
 cd "$station"
+# A new simulated pager is erased; it is programmed once from the sample data
+# file, so that reading it shows a real pager.
+if [ ! -f "$home/pager.bin" ]; then
+  echo "== Programming the new simulated pager from the sample data file"
+  ./VXNTOOL.EXE PROGRAM </dev/null || { echo "Programming the simulated pager failed (exit code $?)."; exit 1; }
+fi
 exec ./VXNTOOL.EXE "$@"
