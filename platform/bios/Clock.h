@@ -20,11 +20,7 @@ constexpr uint32_t kTicksPerDay = 1573040; // 1800B0h
 uint64_t NowMs();
 
 // Blocks until ready() is true (checked at once, after every Notify and after
-// every timed event) or the clock reaches deadlineMs. Returns ready(). On the
-// host clock the check after a timed event runs on the timer thread while the
-// caller sleeps, so that events which leave it unready cost no thread switch:
-// ready() must be safe to call from there (it may take the interrupt lock, but
-// must not wait).
+// every timed event) or the clock reaches deadlineMs. Returns ready().
 bool WaitUntil(const std::function<bool()>& ready, uint64_t deadlineMs);
 
 // Millisecond delay.
@@ -32,12 +28,6 @@ void delay(unsigned milliseconds);
 
 // Wakes every waiter so that it checks its condition again. Safe from any thread.
 void Notify();
-
-// Runs fn at once on the calling thread as an event due now would run: on
-// the host clock the sleeping waiters are checked after it, when fn returns
-// true (it did its work here). On the virtual clock, where events run only on
-// waiting threads, fn is not called and the result is false.
-bool RunHere(const std::function<bool()>& fn);
 
 // Runs fn at atMs (see above for which thread); events due at the same time run
 // in the order they were scheduled. Returns an id for Cancel. Cancel of an
