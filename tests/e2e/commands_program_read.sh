@@ -21,11 +21,9 @@ in=$station/DATA/INFILE.DAT
 if [ ! -f "$out" ]; then
   fail "no output data file"
 else
-  # Line by line: every item comes back as programmed, except the two the
-  # sample pager does not take from the file: the build id (103) is the
-  # pager's own (an erased pager's 255), and the receive frequency (113) has
-  # no place in its EEPROM, so what READ gives for it is no pager's value.
-  lines() { sed -e 's/\r$//' -e 's/ *$//' -e '/^113 /d' "$1"; }
+  # Line by line: every item comes back as programmed, except the build id
+  # (103), which the pager keeps as its own (an erased pager's 255).
+  lines() { sed -e 's/\r$//' -e 's/ *$//' "$1"; }
   diff <(lines "$in" | sed 's/^\(103 .\{34\} \)[0-9]*/\1255/') <(lines "$out") >"$work/diff" ||
     fail "the output data file is not the input as programmed: $(cat "$work/diff")"
   [ "$(wc -l <"$out")" -eq 21 ] || fail "$(wc -l <"$out") lines in the output data file"
