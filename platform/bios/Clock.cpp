@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <list>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -33,13 +34,25 @@ struct Event {
     std::function<void()> fn;
 };
 
+// A thread blocked in WaitUntil on the host clock. The timer thread checks its
+// condition after each event and wakes it only when the condition holds, so a
+// wait costs no thread switch for the events that do not end it.
+struct Waiter {
+    const std::function<bool()>* ready;
+    bool checking = false;  // the timer thread is running ready()
+    bool satisfied = false; // ready() returned true there
+    bool leaving = false;   // the waiter wants to return once checking ends
+};
+
 // All clock state, under one mutex. Never destroyed, so that the detached timer
 // thread and late callers at exit never see it gone.
 struct ClockState {
     std::mutex mutex;
-    std::condition_variable waiters; // woken by Notify and after every event
+    std::condition_variable waiters; // woken by Notify and by a satisfied or leaving Waiter
     std::condition_variable timer;   // wakes the host timer thread
     uint64_t generation = 0;         // counts Notify calls
+    std::list<Waiter*> sleeping;     // host-clock waiters, checked after every event
+    uint64_t timerWakeMs = 0;        // when the sleeping timer thread wakes by itself; 0 while it runs
 
     SteadyClock::time_point start = SteadyClock::now();
     bool isVirtual = false;
@@ -91,19 +104,45 @@ ClockState& State()
 // since program start, not since the first call.
 [[maybe_unused]] const bool startNoted = (State(), true);
 
+// Runs each sleeping waiter's condition (without the clock lock: it may take
+// the interrupt lock and schedule events) and wakes those it satisfies.
+void CheckSleepingWaitersLocked(ClockState& s, std::unique_lock<std::mutex>& lock)
+{
+    bool wake = false;
+    for (auto it = s.sleeping.begin(); it != s.sleeping.end(); ++it) {
+        Waiter* w = *it;
+        if (w->satisfied || w->leaving)
+            continue;
+        w->checking = true;
+        lock.unlock();
+        bool ready = (*w->ready)();
+        lock.lock();
+        w->checking = false; // the waiter leaves the list only once this is false
+        if (ready)
+            w->satisfied = true;
+        wake = wake || ready || w->leaving;
+    }
+    if (wake)
+        s.waiters.notify_all();
+}
+
 void RunTimerThread()
 {
     ClockState& s = State();
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
         if (s.isVirtual || s.events.empty()) {
+            s.timerWakeMs = kForever;
             s.timer.wait(lock);
+            s.timerWakeMs = 0;
             continue;
         }
         uint64_t next = s.events.begin()->first.first;
         uint64_t now = s.HostNowMs();
         if (next > now) {
+            s.timerWakeMs = next;
             s.timer.wait_until(lock, s.start + std::chrono::milliseconds(next));
+            s.timerWakeMs = 0;
             continue;
         }
         Event event;
@@ -111,7 +150,7 @@ void RunTimerThread()
         lock.unlock();
         event.fn();
         lock.lock();
-        s.WakeWaitersLocked();
+        CheckSleepingWaitersLocked(s, lock);
     }
 }
 
@@ -121,6 +160,26 @@ void StartTimerThreadLocked(ClockState& s)
         return;
     s.timerThreadStarted = true;
     std::thread(RunTimerThread).detach();
+}
+
+// Sleeps until a Notify, the deadline, a clock switch, or the timer thread
+// finding ready() true after an event; true in the last case.
+bool SleepHost(ClockState& s, const std::function<bool()>& ready, uint64_t deadlineMs, uint64_t seen)
+{
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.isVirtual || s.generation != seen || s.HostNowMs() >= deadlineMs)
+        return false;
+    Waiter w{&ready};
+    auto self = s.sleeping.insert(s.sleeping.end(), &w);
+    auto woken = [&] { return w.satisfied || s.generation != seen; };
+    if (deadlineMs == kForever)
+        s.waiters.wait(lock, woken);
+    else
+        s.waiters.wait_until(lock, s.start + std::chrono::milliseconds(deadlineMs), woken);
+    w.leaving = true;
+    s.waiters.wait(lock, [&] { return !w.checking; });
+    s.sleeping.erase(self);
+    return w.satisfied;
 }
 
 bool WaitHost(ClockState& s, const std::function<bool()>& ready, uint64_t deadlineMs)
@@ -133,16 +192,13 @@ bool WaitHost(ClockState& s, const std::function<bool()>& ready, uint64_t deadli
         }
         if (ready())
             return true;
-        std::unique_lock<std::mutex> lock(s.mutex);
+        if (SleepHost(s, ready, deadlineMs, seen))
+            return true;
+        std::lock_guard<std::mutex> lock(s.mutex);
         if (s.isVirtual)
             return false; // the clock was switched under the wait
         if (s.HostNowMs() >= deadlineMs)
             break;
-        auto woken = [&] { return s.generation != seen; };
-        if (deadlineMs == kForever)
-            s.waiters.wait(lock, woken);
-        else
-            s.waiters.wait_until(lock, s.start + std::chrono::milliseconds(deadlineMs), woken);
     }
     return ready();
 }
@@ -211,7 +267,8 @@ EventId Schedule(uint64_t atMs, std::function<void()> fn)
     s.eventTimes.emplace(id, atMs);
     if (!s.isVirtual) {
         StartTimerThreadLocked(s);
-        s.timer.notify_one();
+        if (atMs < s.timerWakeMs) // 0 while it runs: it sees the event anyway
+            s.timer.notify_one();
     }
     return id;
 }

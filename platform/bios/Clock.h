@@ -20,7 +20,11 @@ constexpr uint32_t kTicksPerDay = 1573040; // 1800B0h
 uint64_t NowMs();
 
 // Blocks until ready() is true (checked at once, after every Notify and after
-// every timed event) or the clock reaches deadlineMs. Returns ready().
+// every timed event) or the clock reaches deadlineMs. Returns ready(). On the
+// host clock the check after a timed event runs on the timer thread while the
+// caller sleeps, so that events which leave it unready cost no thread switch:
+// ready() must be safe to call from there (it may take the interrupt lock, but
+// must not wait).
 bool WaitUntil(const std::function<bool()>& ready, uint64_t deadlineMs);
 
 // Millisecond delay.

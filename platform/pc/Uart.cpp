@@ -253,7 +253,10 @@ void Uart::Received(uint8_t byte, uint8_t lineErrors)
         if (takeScheduled_)
             return;
         takeScheduled_ = true;
-        atMs = CeilMs(std::max(rxLineFreeUs_, NowUs()));
+        // One that arrives within the clock's rounding of the moment RBR is
+        // free goes in now: a paced peer then costs one event per character.
+        double nowUs = NowUs();
+        atMs = rxLineFreeUs_ - nowUs < 1000.0 ? uint64_t(nowUs / 1000.0) : CeilMs(rxLineFreeUs_);
     }
     bios::Schedule(atMs, [this, generation] { TakeReceived(generation); });
 }

@@ -132,6 +132,27 @@ TEST(HostClock, TimedEventRunsOnTheTimerThreadAndWakesTheWaiter)
     EXPECT_NE(eventThread, std::this_thread::get_id());
 }
 
+TEST(HostClock, WaiterSleepsThroughEventsThatLeaveItUnready)
+{
+    bios::test::UseHostClock();
+    constexpr int kEvents = 20;
+    std::atomic<int> ran{0};
+    uint64_t start = NowMs();
+    for (int i = 1; i <= kEvents; ++i)
+        bios::Schedule(start + uint64_t(i), [&] { ++ran; });
+    const std::thread::id waiter = std::this_thread::get_id();
+    int checksOnWaiter = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (std::this_thread::get_id() == waiter)
+                ++checksOnWaiter;
+            return ran.load() == kEvents;
+        },
+        kForever));
+    // Once before it sleeps; the timer thread checks after each event.
+    EXPECT_EQ(checksOnWaiter, 1);
+}
+
 TEST(HostClock, DeadlineEndsAWaitAndCancelledEventsNeverRun)
 {
     bios::test::UseHostClock();
