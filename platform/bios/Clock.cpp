@@ -111,7 +111,7 @@ void CheckSleepingWaitersLocked(ClockState& s, std::unique_lock<std::mutex>& loc
     bool wake = false;
     for (auto it = s.sleeping.begin(); it != s.sleeping.end(); ++it) {
         Waiter* w = *it;
-        if (w->satisfied || w->leaving)
+        if (w->satisfied || w->leaving || w->checking)
             continue;
         w->checking = true;
         lock.unlock();
@@ -249,6 +249,21 @@ bool WaitUntil(const std::function<bool()>& ready, uint64_t deadlineMs)
 void delay(unsigned milliseconds)
 {
     WaitUntil([] { return false; }, NowMs() + milliseconds);
+}
+
+bool RunHere(const std::function<bool()>& fn)
+{
+    ClockState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.isVirtual)
+            return false;
+    }
+    if (!fn())
+        return false;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    CheckSleepingWaitersLocked(s, lock);
+    return true;
 }
 
 void Notify()

@@ -33,6 +33,12 @@ void delay(unsigned milliseconds);
 // Wakes every waiter so that it checks its condition again. Safe from any thread.
 void Notify();
 
+// Runs fn at once on the calling thread as an event due now would run: on
+// the host clock the sleeping waiters are checked after it, when fn returns
+// true (it did its work here). On the virtual clock, where events run only on
+// waiting threads, fn is not called and the result is false.
+bool RunHere(const std::function<bool()>& fn);
+
 // Runs fn at atMs (see above for which thread); events due at the same time run
 // in the order they were scheduled. Returns an id for Cancel. Cancel of an
 // event that has run, or is running, does nothing.

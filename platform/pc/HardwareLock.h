@@ -12,6 +12,23 @@ std::recursive_mutex& InterruptMutex();
 // True while the calling thread holds _disable (interrupts off for it).
 bool InterruptsDisabledHere();
 
-using HardwareLock = std::lock_guard<std::recursive_mutex>;
+// True while the calling thread holds the interrupt lock by any means.
+bool InterruptLockHeldHere();
+
+class HardwareLock {
+public:
+    explicit HardwareLock(std::recursive_mutex& lock);
+    // Takes the lock only when it is free and not already held by this thread
+    // (the caller is then in no register access or event of its own).
+    HardwareLock(std::recursive_mutex& lock, std::try_to_lock_t);
+    ~HardwareLock();
+    HardwareLock(const HardwareLock&) = delete;
+    HardwareLock& operator=(const HardwareLock&) = delete;
+    bool Owns() const { return owns_; }
+
+private:
+    std::recursive_mutex& lock_;
+    bool owns_;
+};
 
 } // namespace pc

@@ -15,6 +15,7 @@ constexpr int kLastIrqVector = 0x0F;
 
 std::array<std::atomic<InterruptHandler>, 256> vectors{};
 thread_local int disableDepth = 0;
+thread_local int hardwareLockDepth = 0;
 
 // What the BIOS leaves on an unused hardware interrupt: acknowledge and return.
 void DefaultIrqHandler() { outp(kPicCommandPort, kPicEndOfInterrupt); }
@@ -38,6 +39,29 @@ std::recursive_mutex& InterruptMutex()
 }
 
 bool InterruptsDisabledHere() { return disableDepth > 0; }
+
+bool InterruptLockHeldHere() { return disableDepth > 0 || hardwareLockDepth > 0; }
+
+HardwareLock::HardwareLock(std::recursive_mutex& lock) : lock_(lock), owns_(true)
+{
+    lock_.lock();
+    ++hardwareLockDepth;
+}
+
+HardwareLock::HardwareLock(std::recursive_mutex& lock, std::try_to_lock_t)
+    : lock_(lock), owns_(!InterruptLockHeldHere() && lock.try_lock())
+{
+    if (owns_)
+        ++hardwareLockDepth;
+}
+
+HardwareLock::~HardwareLock()
+{
+    if (!owns_)
+        return;
+    --hardwareLockDepth;
+    lock_.unlock();
+}
 
 InterruptHandler _dos_getvect(int vector) { return vectors[vector & 0xFF].load(); }
 void _dos_setvect(int vector, InterruptHandler handler) { vectors[vector & 0xFF].store(handler); }

@@ -35,7 +35,10 @@ constexpr uint8_t kLineBreak = 0x10;
 constexpr uint8_t kLineErrorBits = 0x1E;
 
 // What a backend reports to its UART; callable from any thread, never blocks
-// on the interrupt lock. Received characters are taken in at the line's rate.
+// on the interrupt lock. Received characters are taken in at the line's rate;
+// one due at once may be taken in on the caller's thread, running the
+// interrupt routine there, so a caller of Received holds no lock that the
+// backend's own calls below take (a recursive one it may).
 class LineSide {
 public:
     virtual ~LineSide() = default;

@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -52,13 +53,13 @@ class Rfc2217Line final : public LineBackend {
 public:
     Rfc2217Line(std::string host, std::string port, LineSide& side)
         : host_(std::move(host)), port_(std::move(port)), side_(side), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          session_({[this](uint8_t b) { side_.Received(b, 0); },
+          session_({[this](uint8_t b) { arrived_.push_back([this, b] { side_.Received(b, 0); }); },
                     [this](uint8_t lines) {
                         modemLines_ = lines;
                         modemStateMs_ = SteadyMs();
-                        side_.ModemLines(lines, 0);
+                        arrived_.push_back([this, lines] { side_.ModemLines(lines, 0); });
                     },
-                    [this](uint8_t errors) { side_.LineErrors(errors); }})
+                    [this](uint8_t errors) { arrived_.push_back([this, errors] { side_.LineErrors(errors); }); }})
     {
         worker_ = std::thread([this] { Run(); });
     }
@@ -227,9 +228,15 @@ private:
             return errno == EAGAIN || errno == EINTR;
         if (n == 0)
             return false;
-        std::lock_guard<std::mutex> guard(mutex_);
-        session_.Feed(buffer, size_t(n));
-        SendLocked();
+        std::vector<std::function<void()>> arrived;
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            session_.Feed(buffer, size_t(n));
+            SendLocked();
+            arrived.swap(arrived_);
+        }
+        for (const auto& tell : arrived) // the UART may take a character in here
+            tell();
         return true;
     }
 
@@ -290,6 +297,10 @@ private:
     bool connected_ = false, failed_ = false;
     uint8_t modemLines_ = 0;
     int64_t modemStateMs_ = 0;
+    // What the session found in the data, told to the UART once the lock is
+    // released (taking a character in may run the interrupt routine, whose
+    // calls come back here).
+    std::vector<std::function<void()>> arrived_;
 };
 
 } // namespace

@@ -258,43 +258,57 @@ void Uart::Received(uint8_t byte, uint8_t lineErrors)
         double nowUs = NowUs();
         atMs = rxLineFreeUs_ - nowUs < 1000.0 ? uint64_t(nowUs / 1000.0) : CeilMs(rxLineFreeUs_);
     }
+    // Taken in on the caller's thread when the interrupt lock is free: no
+    // hand-off to the timer thread for a character from a reader thread.
+    auto takeHere = [this, generation] {
+        HardwareLock guard(InterruptMutex(), std::try_to_lock);
+        if (!guard.Owns())
+            return false;
+        TakeReceivedLocked(generation);
+        return true;
+    };
+    if (atMs <= bios::NowMs() && bios::RunHere(takeHere))
+        return;
     bios::Schedule(atMs, [this, generation] { TakeReceived(generation); });
 }
 
 void Uart::TakeReceived(uint64_t generation)
 {
+    HardwareLock guard(InterruptMutex());
+    TakeReceivedLocked(generation);
+}
+
+void Uart::TakeReceivedLocked(uint64_t generation)
+{
+    if (generation != generation_.load())
+        return;
+    std::pair<uint8_t, uint8_t> item;
+    uint64_t nextMs = 0;
     {
-        HardwareLock guard(InterruptMutex());
-        if (generation != generation_.load())
+        std::lock_guard<std::mutex> inbox(inboxMutex_);
+        if (inbox_.empty()) {
+            takeScheduled_ = false;
             return;
-        std::pair<uint8_t, uint8_t> item;
-        uint64_t nextMs = 0;
-        {
-            std::lock_guard<std::mutex> inbox(inboxMutex_);
-            if (inbox_.empty()) {
-                takeScheduled_ = false;
-                return;
-            }
-            item = inbox_.front();
-            inbox_.pop_front();
-            if (backlogOverrun_) {
-                item.second |= kLineOverrun;
-                backlogOverrun_ = false;
-            }
-            rxLineFreeUs_ = StartUs(rxLineFreeUs_) + rxCharacterUs_;
-            if (inbox_.empty())
-                takeScheduled_ = false;
-            else
-                nextMs = CeilMs(rxLineFreeUs_);
         }
-        if (nextMs)
-            bios::Schedule(nextMs, [this, generation] { TakeReceived(generation); });
-        if (lsr_ & kLsrDataReady)
-            lsr_ |= kLineOverrun;
-        rbr_ = item.first;
-        lsr_ |= uint8_t(kLsrDataReady | (item.second & kLineErrorBits));
-        UpdateInterrupt();
+        item = inbox_.front();
+        inbox_.pop_front();
+        if (backlogOverrun_) {
+            item.second |= kLineOverrun;
+            backlogOverrun_ = false;
+        }
+        rxLineFreeUs_ = StartUs(rxLineFreeUs_) + rxCharacterUs_;
+        if (inbox_.empty())
+            takeScheduled_ = false;
+        else
+            nextMs = CeilMs(rxLineFreeUs_);
     }
+    if (nextMs)
+        bios::Schedule(nextMs, [this, generation] { TakeReceived(generation); });
+    if (lsr_ & kLsrDataReady)
+        lsr_ |= kLineOverrun;
+    rbr_ = item.first;
+    lsr_ |= uint8_t(kLsrDataReady | (item.second & kLineErrorBits));
+    UpdateInterrupt();
 }
 
 void Uart::ModemLines(uint8_t lines, uint8_t deltas)

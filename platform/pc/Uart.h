@@ -75,6 +75,7 @@ private:
     void StartTransmit(uint8_t byte);
     void TransmitDone(uint64_t generation);
     void TakeReceived(uint64_t generation);
+    void TakeReceivedLocked(uint64_t generation); // under the interrupt lock
     void ApplyModemLines(uint8_t lines, uint8_t deltas);
     void UpdateInterrupt(); // last step of every change: may run the ISR
     void PowerOn();

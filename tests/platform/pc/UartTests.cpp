@@ -1,10 +1,14 @@
 // The emulated 8250 and 8259 as a driver sees them through inp/outp.
 #include "platform/bios/Clock.h"
+#include "platform/pc/ComPorts.h"
 #include "platform/pc/Interrupts.h"
 #include "platform/pc/IoPorts.h"
 #include "tests/support/SerialLineDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
 
 using pc::inp;
 using pc::outp;
@@ -188,6 +192,40 @@ TEST_F(UartTest, NoFurtherInterruptUntilEndOfInterrupt)
     handlerRuns = 0;
     outp(0x20, 0x20);
     EXPECT_EQ(handlerRuns, 1);
+}
+
+// A character from a reader thread goes into RBR on that thread when the
+// interrupt lock is free, with no hand-off to the timer thread (kept busy here
+// to show it); while another thread holds the lock it is left to the timer,
+// and the reader does not block.
+TEST(UartReaderThread, TakesACharacterInUnlessTheInterruptLockIsHeld)
+{
+    bios::test::UseHostClock();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bios::Schedule(bios::NowMs(), [released] { released.wait(); });
+    auto program = [] {
+        pc::test::ResetHardware();
+        outp(kLcr, 0x80);
+        outp(kRbr, 0x60);
+        outp(kLcr, 0x07);
+    };
+
+    program();
+    pc::Uart& uart = pc::ComUart(0); // looked up here: the lookup takes the interrupt lock
+    std::thread([&uart] { uart.Received(0x41, 0); }).join();
+    EXPECT_TRUE(inp(kLsr) & 0x01);
+    EXPECT_EQ(inp(kRbr), 0x41);
+
+    program();
+    pc::_disable();
+    std::thread([&uart] { uart.Received(0x42, 0); }).join();
+    EXPECT_FALSE(inp(kLsr) & 0x01);
+    pc::_enable();
+    release.set_value();
+    EXPECT_TRUE(bios::WaitUntil([] { return (inp(kLsr) & 0x01) != 0; }, bios::NowMs() + 1000));
+    EXPECT_EQ(inp(kRbr), 0x42);
+    pc::test::ResetHardware();
 }
 
 } // namespace
