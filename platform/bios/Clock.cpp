@@ -34,12 +34,13 @@ struct Event {
     std::function<void()> fn;
 };
 
-// A thread blocked in WaitUntil on the host clock. The timer thread checks its
-// condition after each event and wakes it only when the condition holds, so a
+// A thread blocked in WaitUntil on the host clock. The thread that ran an event
+// checks its condition after it and wakes it only when the condition holds, so a
 // wait costs no thread switch for the events that do not end it.
 struct Waiter {
     const std::function<bool()>* ready;
-    bool checking = false;  // the timer thread is running ready()
+    bool checking = false;  // a thread that ran an event is running ready()
+    bool recheck = false;   // another event ended meanwhile: run it again
     bool satisfied = false; // ready() returned true there
     bool leaving = false;   // the waiter wants to return once checking ends
 };
@@ -111,12 +112,20 @@ void CheckSleepingWaitersLocked(ClockState& s, std::unique_lock<std::mutex>& loc
     bool wake = false;
     for (auto it = s.sleeping.begin(); it != s.sleeping.end(); ++it) {
         Waiter* w = *it;
-        if (w->satisfied || w->leaving || w->checking)
+        if (w->satisfied || w->leaving)
             continue;
+        if (w->checking) { // on another thread, maybe from before this event
+            w->recheck = true;
+            continue;
+        }
         w->checking = true;
-        lock.unlock();
-        bool ready = (*w->ready)();
-        lock.lock();
+        bool ready;
+        do {
+            w->recheck = false;
+            lock.unlock();
+            ready = (*w->ready)();
+            lock.lock();
+        } while (!ready && w->recheck);
         w->checking = false; // the waiter leaves the list only once this is false
         if (ready)
             w->satisfied = true;
