@@ -28,7 +28,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -53,13 +52,13 @@ class Rfc2217Line final : public LineBackend {
 public:
     Rfc2217Line(std::string host, std::string port, LineSide& side)
         : host_(std::move(host)), port_(std::move(port)), side_(side), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          session_({[this](uint8_t b) { arrived_.push_back([this, b] { side_.Received(b, 0); }); },
+          session_({[this](uint8_t b) { arrived_.push_back({Arrival::Data, b}); },
                     [this](uint8_t lines) {
                         modemLines_ = lines;
                         modemStateMs_ = SteadyMs();
-                        arrived_.push_back([this, lines] { side_.ModemLines(lines, 0); });
+                        arrived_.push_back({Arrival::ModemLines, lines});
                     },
-                    [this](uint8_t errors) { arrived_.push_back([this, errors] { side_.LineErrors(errors); }); }})
+                    [this](uint8_t errors) { arrived_.push_back({Arrival::LineErrors, errors}); }})
     {
         worker_ = std::thread([this] { Run(); });
     }
@@ -228,15 +227,20 @@ private:
             return errno == EAGAIN || errno == EINTR;
         if (n == 0)
             return false;
-        std::vector<std::function<void()>> arrived;
         {
             std::lock_guard<std::mutex> guard(mutex_);
             session_.Feed(buffer, size_t(n));
             SendLocked();
-            arrived.swap(arrived_);
+            telling_.swap(arrived_);
         }
-        for (const auto& tell : arrived) // the UART may take a character in here
-            tell();
+        for (const Arrival& arrival : telling_) { // the UART may take a character in here
+            switch (arrival.kind) {
+            case Arrival::Data: side_.Received(arrival.value, 0); break;
+            case Arrival::ModemLines: side_.ModemLines(arrival.value, 0); break;
+            case Arrival::LineErrors: side_.LineErrors(arrival.value); break;
+            }
+        }
+        telling_.clear(); // both keep their room: no allocation per read
         return true;
     }
 
@@ -299,8 +303,12 @@ private:
     int64_t modemStateMs_ = 0;
     // What the session found in the data, told to the UART once the lock is
     // released (taking a character in may run the interrupt routine, whose
-    // calls come back here).
-    std::vector<std::function<void()>> arrived_;
+    // calls come back here). telling_ belongs to the worker.
+    struct Arrival {
+        enum Kind : uint8_t { Data, ModemLines, LineErrors } kind;
+        uint8_t value;
+    };
+    std::vector<Arrival> arrived_, telling_;
 };
 
 } // namespace
