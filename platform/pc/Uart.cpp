@@ -282,33 +282,62 @@ void Uart::TakeReceivedLocked(uint64_t generation)
 {
     if (generation != generation_.load())
         return;
-    std::pair<uint8_t, uint8_t> item;
-    uint64_t nextMs = 0;
-    {
+    for (size_t taken = 0;; ++taken) {
+        std::pair<uint8_t, uint8_t> item;
+        uint64_t nextMs = 0;
+        {
+            std::lock_guard<std::mutex> inbox(inboxMutex_);
+            if (inbox_.empty()) {
+                takeScheduled_ = false;
+                return;
+            }
+            // Behind a character taken in, the next is due when that one's
+            // time is over; a batch stops at the first not yet due.
+            if (taken > 0 && rxLineFreeUs_ - NowUs() >= 1000.0) {
+                nextMs = CeilMs(rxLineFreeUs_);
+            } else {
+                item = inbox_.front();
+                inbox_.pop_front();
+                if (backlogOverrun_) {
+                    item.second |= kLineOverrun;
+                    backlogOverrun_ = false;
+                }
+                rxLineFreeUs_ = (rxContinuous_ ? rxLineFreeUs_ : StartUs(rxLineFreeUs_)) + rxCharacterUs_;
+                rxContinuous_ = !inbox_.empty();
+            }
+        }
+        if (nextMs) {
+            bios::Schedule(nextMs, [this, generation] { TakeReceived(generation); });
+            return;
+        }
+        if (lsr_ & kLsrDataReady)
+            lsr_ |= kLineOverrun;
+        rbr_ = item.first;
+        lsr_ |= uint8_t(kLsrDataReady | (item.second & kLineErrorBits));
+        UpdateInterrupt();
         std::lock_guard<std::mutex> inbox(inboxMutex_);
         if (inbox_.empty()) {
             takeScheduled_ = false;
             return;
         }
-        item = inbox_.front();
-        inbox_.pop_front();
-        if (backlogOverrun_) {
-            item.second |= kLineOverrun;
-            backlogOverrun_ = false;
+        // The interrupt routine took the character at once: the ones behind
+        // it are taken in together when the last of them is due (at most
+        // kReceiveBatch), one event for a reply instead of one a character.
+        // Anyone else (a polling driver, interrupts off) gets them singly.
+        if (!(lsr_ & kLsrDataReady)) {
+            double lastUs = rxLineFreeUs_; // added up as the characters will be
+            for (size_t i = 1; i < std::min(inbox_.size(), kReceiveBatch); ++i)
+                lastUs += rxCharacterUs_;
+            uint64_t lastMs = CeilMs(lastUs);
+            if (lastMs > bios::NowMs()) {
+                bios::Schedule(lastMs, [this, generation] { TakeReceived(generation); });
+                return;
+            }
+            continue; // already due
         }
-        rxLineFreeUs_ = StartUs(rxLineFreeUs_) + rxCharacterUs_;
-        if (inbox_.empty())
-            takeScheduled_ = false;
-        else
-            nextMs = CeilMs(rxLineFreeUs_);
+        bios::Schedule(CeilMs(rxLineFreeUs_), [this, generation] { TakeReceived(generation); });
+        return;
     }
-    if (nextMs)
-        bios::Schedule(nextMs, [this, generation] { TakeReceived(generation); });
-    if (lsr_ & kLsrDataReady)
-        lsr_ |= kLineOverrun;
-    rbr_ = item.first;
-    lsr_ |= uint8_t(kLsrDataReady | (item.second & kLineErrorBits));
-    UpdateInterrupt();
 }
 
 void Uart::ModemLines(uint8_t lines, uint8_t deltas)
@@ -412,6 +441,7 @@ void Uart::Reset()
         inbox_.clear();
         takeScheduled_ = false;
         backlogOverrun_ = false;
+        rxContinuous_ = false;
         rxLineFreeUs_ = 0;
         rxCharacterUs_ = CharacterTimeUs(Settings());
         UpdateInterrupt();

@@ -19,7 +19,10 @@
 // arrives while RBR is still full overwrites it and sets overrun. A line that
 // delivers faster than its character rate (a network peer) is held to
 // kReceiveBacklog characters waiting for RBR; characters beyond that are lost
-// and the next one taken in carries the overrun bit.
+// and the next one taken in carries the overrun bit. While an interrupt routine
+// takes each character from RBR as it comes, characters that wait for RBR are
+// taken in together when the last of a batch is due (as if the routine had run
+// late), so a reply costs one wake-up instead of one a character.
 #pragma once
 
 #include "platform/pc/LineBackend.h"
@@ -43,6 +46,8 @@ constexpr uint8_t kMcrRts = 0x02;
 constexpr uint8_t kMcrOut2 = 0x08;
 // More than a driver's receive queue (254) and the longest reply frame.
 constexpr size_t kReceiveBacklog = 256;
+// Characters taken in by one event at most, well below a driver's queue.
+constexpr size_t kReceiveBatch = 32;
 
 class Uart final : public LineSide {
 public:
@@ -101,6 +106,7 @@ private:
     std::deque<std::pair<uint8_t, uint8_t>> inbox_;
     bool takeScheduled_ = false;
     bool backlogOverrun_ = false; // a character was lost: the next one taken in carries overrun
+    bool rxContinuous_ = false;   // the next character follows the last one taken in without a gap
     double rxLineFreeUs_ = 0;
     double rxCharacterUs_ = 0;
 };

@@ -24,13 +24,14 @@ class ServerLine final : public pc::DeviceLine {
 public:
     ServerLine(int connection, SimulatedPager& pager) : connection_(connection), pager_(pager) {}
 
+    // What one event of the pager sends goes out in one write.
     void Send(uint8_t byte, uint8_t lineErrors) override
     {
-        std::vector<uint8_t> out;
         if (lineErrors)
-            AppendComPortCommand(out, kNotifyLinestate + kServerOffset, {lineErrors});
-        AppendData(out, byte);
-        Write(out);
+            AppendComPortCommand(sending_, kNotifyLinestate + kServerOffset, {lineErrors});
+        AppendData(sending_, byte);
+        if (!inEvent_)
+            FlushSending();
     }
     void SetModemLines(uint8_t lines) override
     {
@@ -41,10 +42,16 @@ public:
     void Schedule(uint64_t atMs, std::function<void()> fn) override
     {
         std::weak_ptr<bool> alive = alive_;
-        bios::Schedule(atMs, [alive, fn = std::move(fn)] {
+        bios::Schedule(atMs, [this, alive, fn = std::move(fn)] {
             std::lock_guard<std::recursive_mutex> guard(Lock());
-            if (alive.lock())
-                fn();
+            if (!alive.lock())
+                return;
+            inEvent_ = true;
+            fn();
+            if (!alive.lock())
+                return;
+            inEvent_ = false;
+            FlushSending();
         });
     }
 
@@ -70,8 +77,16 @@ private:
             host::ShutdownSocket(connection_);
         }
     }
+    void FlushSending()
+    {
+        if (sending_.empty())
+            return;
+        Write(sending_);
+        sending_.clear();
+    }
     void NotifyModemState(uint8_t delta)
     {
+        FlushSending(); // after the data sent before it
         std::vector<uint8_t> out;
         AppendComPortCommand(out, kNotifyModemstate + kServerOffset, {uint8_t(modemLines_ | delta)});
         Write(out);
@@ -90,6 +105,8 @@ private:
     bool dtr_ = false, rts_ = false;
     uint8_t modemLines_ = 0;
     std::atomic<bool> broken_{false};
+    std::vector<uint8_t> sending_; // data of the pager's event under way
+    bool inEvent_ = false;
 };
 
 void ServerLine::Negotiation(uint8_t verb, uint8_t option)

@@ -116,8 +116,9 @@ void SimulatedPager::Received(uint8_t byte)
     }
 }
 
-// The reply starts when the request is in (plus any delay); each byte is
-// handed over when its last stop bit has gone, one character time apart.
+// The reply starts when the request is in (plus any delay). Its bytes are
+// handed over together when the first one's last stop bit has gone; the PC's
+// UART takes them in one character time apart. A dropped byte leaves no gap.
 void SimulatedPager::Reply(const std::vector<uint8_t>& payload, double requestEndMs)
 {
     std::vector<uint8_t> frame = ReplyFrame(payload);
@@ -135,19 +136,24 @@ void SimulatedPager::Reply(const std::vector<uint8_t>& payload, double requestEn
         startMs += std::uniform_real_distribution<double>(0, faults_.jitterMs)(random_);
     if (FallsOnThis(faults_.lateReply))
         startMs += faults_.lateReply.argument;
+    std::vector<std::pair<uint8_t, uint8_t>> sent; // byte, line errors
     for (size_t i = 0; i < frame.size(); ++i) {
         if (Chance(faults_.dropRate))
             continue;
         uint8_t byte = frame[i];
         if (Chance(faults_.corruptRate))
             byte ^= uint8_t(1 + random_() % 255);
-        uint8_t errors = i == 0 ? firstErrors : 0;
-        uint64_t doneMs = uint64_t(std::ceil(startMs + double(i + 1) * characterMs_));
-        line_->Schedule(doneMs, [this, byte, errors] {
+        sent.emplace_back(byte, i == 0 ? firstErrors : 0);
+    }
+    if (sent.empty())
+        return;
+    uint64_t doneMs = uint64_t(std::ceil(startMs + characterMs_));
+    line_->Schedule(doneMs, [this, sent = std::move(sent)] {
+        for (auto [byte, errors] : sent) {
             ++counts_.bytesOut;
             line_->Send(byte, errors);
-        });
-    }
+        }
+    });
 }
 
 void InstallSimulatedPager()

@@ -194,6 +194,55 @@ TEST_F(UartTest, NoFurtherInterruptUntilEndOfInterrupt)
     EXPECT_EQ(handlerRuns, 1);
 }
 
+std::vector<std::pair<uint8_t, uint64_t>> taken; // byte, time
+
+void ReceiveHandler()
+{
+    while (inp(kLsr) & 0x01)
+        taken.emplace_back(inp(kRbr), bios::NowMs());
+    outp(0x20, 0x20);
+}
+
+// Characters that arrive together: with an interrupt routine taking each one
+// from RBR, the first comes in at once and the rest together when the last
+// of them is due, none lost; a driver that polls RBR gets them one character
+// time (9.17 ms) apart. Either way the last is in at the same time.
+TEST_F(UartTest, CharactersBehindOneTheInterruptTookComeInTogether)
+{
+    const std::vector<uint8_t> reply = {0x02, 0x0D, 0x03, 0x11, 0x22, 0x33, 0x1C};
+    Program1200();
+    pc::_dos_setvect(0x0C, ReceiveHandler);
+    outp(0x21, 0xA8);
+    outp(kMcr, 0x08);
+    outp(kIer, 0x01);
+    taken.clear();
+    device->SendAt(100, reply);
+    AdvanceTo(99);
+    EXPECT_TRUE(taken.empty());
+    AdvanceTo(100);
+    ASSERT_EQ(taken.size(), 1u);
+    AdvanceTo(154);
+    EXPECT_EQ(taken.size(), 1u) << "the rest waits for the last one's time";
+    AdvanceTo(155); // 100 + 6 x 9.17 ms
+    ASSERT_EQ(taken.size(), reply.size());
+    for (size_t i = 0; i < reply.size(); ++i)
+        EXPECT_EQ(taken[i].first, reply[i]) << i;
+    EXPECT_EQ(taken.back().second, 155u);
+    EXPECT_EQ(inp(kLsr) & 0x02, 0) << "no overrun";
+
+    device = vxntest::StartSerialLineDevice(0);
+    Program1200();
+    std::vector<uint64_t> polledAt;
+    const uint64_t start = bios::NowMs() + 100;
+    device->SendAt(start, reply);
+    while (polledAt.size() < reply.size() &&
+           bios::WaitUntil([] { return (inp(kLsr) & 0x01) != 0; }, bios::NowMs() + 1000)) {
+        inp(kRbr);
+        polledAt.push_back(bios::NowMs() - start);
+    }
+    EXPECT_EQ(polledAt, (std::vector<uint64_t>{0, 10, 19, 28, 37, 46, 55}));
+}
+
 // A character from a reader thread goes into RBR on that thread when the
 // interrupt lock is free, with no hand-off to the timer thread (kept busy here
 // to show it); while another thread holds the lock it is left to the timer,
