@@ -42,7 +42,11 @@ RequestReceiver::Result RequestReceiver::Feed(uint8_t byte, uint64_t atMs)
 
 std::vector<uint8_t> ReplyFrame(const std::vector<uint8_t>& payload)
 {
-    std::vector<uint8_t> frame{kStart, kReply, uint8_t(payload.size())};
+    std::vector<uint8_t> frame;
+    frame.reserve(payload.size() + 4);
+    frame.push_back(kStart);
+    frame.push_back(kReply);
+    frame.push_back(uint8_t(payload.size()));
     frame.insert(frame.end(), payload.begin(), payload.end());
     frame.push_back(Checksum(frame.data() + 1, frame.size() - 1));
     return frame;
