@@ -24,6 +24,29 @@ int OpenFramedWindow(int rows, int columns, int entry, const char* title, int ro
     return result;
 }
 
+int OpenEntryDialog(int rows, int columns, int entry, const char* title, int row, int column,
+                    kit::WINDOWPTR* window, kit::TRANSACTION* t)
+{
+    *t = nullptr;
+    int result = KitResult(OpenFramedWindow(rows, columns, entry, title, row, column, window));
+    if (result >= 0)
+        result = KitResult(kit::vshow(*window));
+    if (result >= 0) {
+        *t = kit::vpreload(1, 0);
+        if (!*t)
+            result = KitHandleResult(*t);
+    }
+    return result;
+}
+
+void CloseEntryDialog(kit::TRANSACTION t, kit::WINDOWPTR window)
+{
+    if (t)
+        kit::vfree(t);
+    if (window)
+        kit::vdelete(window);
+}
+
 int SetUpEntryField(kit::TRANSACTION t, kit::KeyRoutine filter)
 {
     int result = 0;

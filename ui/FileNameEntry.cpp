@@ -102,12 +102,8 @@ int GetFilename(char* buffer)
     if (GetTextString(kTitleMessage, &title) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     kit::WINDOWPTR w;
-    int result = KitResult(OpenFramedWindow(kEntryRows, kEntryColumns, COLOUR_FILE_NAME, title, kEntryRow, kEntryColumn, &w));
-    if (result >= 0)
-        result = KitResult(kit::vshow(w));
-    kit::TRANSACTION t = result >= 0 ? kit::vpreload(1, 0) : nullptr;
-    if (result >= 0 && !t)
-        result = KitHandleResult(t);
+    kit::TRANSACTION t;
+    int result = OpenEntryDialog(kEntryRows, kEntryColumns, COLOUR_FILE_NAME, title, kEntryRow, kEntryColumn, &w, &t);
     if (result >= 0)
         result = BuildEntry(t, buffer);
     if (result >= 0) {
@@ -118,9 +114,6 @@ int GetFilename(char* buffer)
         else
             result = KitResult(read);
     }
-    if (t)
-        kit::vfree(t);
-    if (w)
-        kit::vdelete(w);
+    CloseEntryDialog(t, w);
     return result < 0 ? result : 0;
 }

@@ -50,12 +50,8 @@ int SelectCOMPort()
     uint16_t choice = count == 2 && ComPort == 1 ? 1 : 0;
 
     kit::WINDOWPTR w;
-    int result = KitResult(OpenFramedWindow(kPortRows, kPortColumns, COLOUR_PORT, title, kPortRow, kPortColumn, &w));
-    if (result >= 0)
-        result = KitResult(kit::vshow(w));
-    kit::TRANSACTION t = result >= 0 ? kit::vpreload(1, 0) : nullptr;
-    if (result >= 0 && !t)
-        result = KitHandleResult(t);
+    kit::TRANSACTION t;
+    int result = OpenEntryDialog(kPortRows, kPortColumns, COLOUR_PORT, title, kPortRow, kPortColumn, &w, &t);
     if (result >= 0)
         result = BuildChoice(t, ports, &choice);
     if (result >= 0) {
@@ -69,9 +65,6 @@ int SelectCOMPort()
         else
             result = SerialPortsFitted[0] ? 0 : 1;
     }
-    if (t)
-        kit::vfree(t);
-    if (w)
-        kit::vdelete(w);
+    CloseEntryDialog(t, w);
     return result;
 }
