@@ -13,11 +13,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 bin=$build/bin
 guide=$top/docs/user-guide.md
-command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh installs it)"; exit 1; }
+source "$top/tests/e2e/terminal_common.bash"
 
 work=$(mktemp -d)
-socket=capture_$$
-cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
+cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
 station=$work/drive_c/VXN48
@@ -40,21 +39,18 @@ environment=(HOME="$work" VXN_DRIVE_C="$work/drive_c" VXN_COM1="sim:config=$work
 (cd "$station" && env "${environment[@]}" ./vxntool PROGRAM </dev/null >/dev/null 2>&1) ||
   { echo "programming the simulated pager from the sample data file failed"; exit 1; }
 
-screen() { tmux -L "$socket" capture-pane -p; }
-keys() { tmux -L "$socket" send-keys "$@"; }
-# wait_for TEXT: polls the screen until TEXT shows (at most 10 s).
+screen() { pane_text station; }
+keys() { tmux_ send-keys -t station "$@"; }
+# wait_for TEXT: the screen shows TEXT within 10 s, or the run ends.
 wait_for() {
-  for _ in $(seq 200); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
+  pane_shows station "$1" && return 0
   echo "The station never showed: $1"
   screen
   exit 1
 }
 capture() { screen >"$work/screens/$1"; }
 
-tmux -f /dev/null -L "$socket" new-session -d -x 80 -y 25 \
+tmux_ new-session -d -s station -x 80 -y 25 \
   "cd '$station' && env ${environment[*]} ./vxntool; sleep 60"
 
 wait_for "Press SPACE to continue"

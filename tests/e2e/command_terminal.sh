@@ -4,9 +4,7 @@
 # around it stays as it was, and the terminal modes are the shell's.
 set -u
 source "$(dirname "$0")/commands_common.bash"
-command -v tmux >/dev/null || { echo "tmux is needed"; exit 1; }
-server=vxn-cmd-$$
-tmux_() { tmux -L "$server" -f /dev/null "$@"; }
+source "$(dirname "$0")/terminal_common.bash"
 trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
 case=terminal
 stage 3
@@ -23,7 +21,7 @@ echo "after the run: status $status, terminal modes $modes"
 exec cat
 SH
 
-screen_text() { tmux_ capture-pane -p -t run | sed -e 's/ *$//' -e '/^$/d'; }
+screen_text() { pane_text run | sed -e 's/ *$//' -e '/^$/d'; }
 tmux_ new-session -d -s run -x 80 -y 25 \
   env -u VXN_COM2 -u VXN_LPT1 LC_ALL=C.UTF-8 bash --norc --noprofile "$work/pane.sh" "$work" "$com1"
 tmux_ pipe-pane -o -t run "cat >>'$work/raw'"

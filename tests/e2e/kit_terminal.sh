@@ -5,28 +5,24 @@
 # list) and the values the demo writes at its end are checked.
 set -u
 bin=$1
-command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh installs it)"; exit 1; }
+source "$(dirname "$0")/terminal_common.bash"
 work=$(mktemp -d)
-socket=kit_terminal_$$
-cleanup() { tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"; }
+cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-screen() { tmux -L "$socket" capture-pane -p 2>/dev/null; }
-# wait_for TEXT: polls the screen until TEXT shows (at most 5 s).
+screen() { pane_text kit 2>/dev/null; }
+# wait_for TEXT: the screen shows TEXT within 5 s, or the step fails.
 wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
+  pane_shows kit "$1" 5 && return 0
   fail "never shown: $1"
   screen
   return 1
 }
-keys() { tmux -L "$socket" send-keys "$@"; }
+keys() { tmux_ send-keys -t kit "$@"; }
 
-tmux -f /dev/null -L "$socket" new-session -d -x 80 -y 25 "$bin/kit_demo $work/values" || { echo "tmux did not start"; exit 1; }
+tmux_ new-session -d -s kit -x 80 -y 25 "$bin/kit_demo $work/values" || { echo "tmux did not start"; exit 1; }
 wait_for "╔Kit demo═" || exit 1
 wait_for "═Tab: next  Enter: done╝"
 wait_for "║ Signed:       -12 "

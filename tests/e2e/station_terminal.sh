@@ -9,13 +9,11 @@ bin=$1
 src=$2
 database=$(cd "$bin/.." && pwd)/database
 work=$(mktemp -d)
-server=vxn-station-$$
-tmux_() { tmux -L "$server" -f /dev/null "$@"; }
+source "$(dirname "$0")/terminal_common.bash"
 cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL [$step]: $*"; failures=$((failures + 1)); }
-command -v tmux >/dev/null || { echo "tmux is needed"; exit 1; }
 
 # A DEVELOPMENT installation on C: with the sample database, logging on.
 station=$work/c/VXN48
@@ -43,16 +41,9 @@ step="pager programmed in command mode"
   fail "exit code $?: $(cat "$work/out")"
 rm -f "$station/LOG/VXN48.LOG"
 
-screen_text() { tmux_ capture-pane -p -t station; }
-# wait_for TEXT [SECONDS]: polls the pane every 50 ms, for 5 seconds unless told.
-wait_for() {
-  local polls=$(((${2:-5}) * 20))
-  for _ in $(seq "$polls"); do
-    screen_text | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+screen_text() { pane_text station; }
+# wait_for TEXT [SECONDS]: the pane shows TEXT within 5 seconds unless told.
+wait_for() { pane_shows station "$1" "${2:-5}"; }
 # expect TEXT [SECONDS]: the pane shows the text in time, or the step fails.
 expect() { wait_for "$@" || fail "no \"$1\" on the screen: $(screen_text)"; }
 keys() { tmux_ send-keys -t station "$@"; }

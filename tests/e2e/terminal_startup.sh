@@ -8,13 +8,11 @@ set -u
 bin=$1
 database=$(cd "$bin/.." && pwd)/database
 work=$(mktemp -d)
-server=vxn-e2e-$$
-tmux_() { tmux -L "$server" -f /dev/null "$@"; }
+source "$(dirname "$0")/terminal_common.bash"
 cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-command -v tmux >/dev/null || { echo "tmux is needed"; exit 1; }
 
 # A DEVELOPMENT installation on C: with the sample database, COM1 simulated.
 station=$work/c/VXN48
@@ -47,16 +45,10 @@ echo "vxntool ended: status $status, terminal modes $modes"
 exec cat
 SH
 
-screen_text() { tmux_ capture-pane -p -t station; }
+screen_text() { pane_text station; }
 alternate_screen() { tmux_ display -p -t station '#{alternate_on}'; }
-# wait_for TEXT: polls the pane for up to 10 seconds.
-wait_for() {
-  for _ in $(seq 200); do
-    screen_text | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+# wait_for TEXT: the pane shows TEXT within 10 seconds.
+wait_for() { pane_shows station "$1"; }
 # wait_for_alternate 0|1: polls the pane's alternate screen for up to 10 seconds.
 wait_for_alternate() {
   for _ in $(seq 200); do
