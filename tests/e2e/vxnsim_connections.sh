@@ -4,19 +4,8 @@
 # idle limit is dropped, and the next client is served.
 set -euo pipefail
 bin="$1"
-work=$(mktemp -d)
-sim_pid=""
-cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-"$bin/vxnsim" --rfc2217 127.0.0.1:0 --idle 1 > "$work/out" 2> "$work/err" &
-sim_pid=$!
-for _ in $(seq 100); do
-  grep -q serving "$work/out" && break
-  kill -0 "$sim_pid" || { cat "$work/err"; exit 1; }
-  sleep 0.05
-done
-port=$(sed -n 's/.*serving 127.0.0.1:\([0-9]*\).*/\1/p' "$work/out")
+source "$(dirname "$0")/vxnsim_common.bash"
+start_vxnsim --idle 1
 
 /usr/bin/python3 - "$port" <<'PY'
 import socket, sys
