@@ -8,12 +8,11 @@
 #include "comms/SerialPort.h"
 #include "core/Configuration.h"
 #include "core/Diagnostics.h"
+#include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
-#include "ui/PortDialog.h"
-#include "ui/StatusLine.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ int PagerAccess(int command)
 
 int ChangeCOMPort()
 {
-    const int port = SelectCOMPort();
+    const int port = Hooks.SelectCOMPort();
     if (port < 0 || port == ComPort)
         return port < 0 ? port : 0;
     SetKeepalive(0);
@@ -110,8 +109,8 @@ int ShowStatusText(const char* text, int percent)
         ShowProgress(StatusLineBuffer);
         return 0;
     }
-    const int result = ClearStatus();
-    return result < 0 ? result : DisplayStatus(StatusLineBuffer);
+    const int result = Hooks.ClearStatus();
+    return result < 0 ? result : Hooks.DisplayStatus(StatusLineBuffer);
 }
 
 int ShowStatusMessage(int message, int percent)

@@ -52,10 +52,6 @@ int ReadPagerBuildId();
 int ReadPagerClockCorrection(int* value);
 // The pager's mask number (0 or more) or negative; sets buildId.
 int GetPagerMaskNumber();
-// The mask number of a pager from the program mask table: the first entry for
-// the product type whose lowest build id is not above the build id, else 0.
-// Both arguments count as signed bytes, so build ids from 80h match no entry.
-int ConvertBuildidToMaskNum(int productType, int buildId);
 // The item's 16-bit value; 0 for an item the database does not hold.
 int ItemWord(int item, int dataSet);
 // Product type 2 below mask 6, 8 below 5, 9 below 6.

@@ -8,13 +8,13 @@
 #include "comms/PromptProgramming.h"
 #include "core/Configuration.h"
 #include "core/Diagnostics.h"
+#include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
+#include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
 #include "dataset/Validation.h"
-#include "files/ActivityLog.h"
-#include "files/DataFiles.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ int ReadInputFile()
 {
     char path[kFilePathSize];
     DataFilePath(path, InDataFilename);
-    return ReadASCIIDataFile(READ_WRITE_DATA_SET, path);
+    return Hooks.ReadASCIIDataFile(READ_WRITE_DATA_SET, path);
 }
 
 // The pager's mask number, and its build id into the read-write set.
@@ -56,7 +56,7 @@ int ReadPagerCommandMode()
         return result;
     char path[kFilePathSize];
     DataFilePath(path, OutDataFilename);
-    return WriteASCIIDataFile(READ_ONLY_DATA_SET, path);
+    return Hooks.WriteASCIIDataFile(READ_ONLY_DATA_SET, path);
 }
 
 int ProgramPagerCommandMode(int withPrompts)
@@ -72,7 +72,7 @@ int ProgramPagerCommandMode(int withPrompts)
         (withPrompts && (result = ProgramPrompts(ProgressWanted())) < 0) || (result = RestartPager()) < 0 ||
         (result = ProgramPromptDetailsIfSupported()) < 0 || (result = SendReleaseRequest()) < 0)
         return result;
-    result = LogData();
+    result = Hooks.LogData();
     return result < 0 ? result : 0;
 }
 

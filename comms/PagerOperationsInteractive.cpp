@@ -6,6 +6,7 @@
 
 #include "comms/Link.h"
 #include "comms/PromptProgramming.h"
+#include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
@@ -13,8 +14,6 @@
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
 #include "dataset/Validation.h"
-#include "files/ActivityLog.h"
-#include "ui/StatusLine.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ int ConfirmOtherProduct(int productType)
         return 0;
     }
     WarnAboutProductType(kMayNotProgramMessage, productType, 0);
-    ClearStatus();
+    Hooks.ClearStatus();
     return RESULT_REPORTED;
 }
 
@@ -121,7 +120,7 @@ int ReadPagerInteractive()
     if (ReadPagerData(1) < 0)
         return Failed(kReadFailedMessage);
     CurrentDataSet = READ_ONLY_DATA_SET;
-    const int result = ReportPagerReadStatus();
+    const int result = Hooks.ReportPagerReadStatus();
     return result < 0 ? result : 0;
 }
 
@@ -155,7 +154,7 @@ int ProgramPagerInteractive()
         return Failed(kDetailsFailedMessage);
     if (SendReleaseRequest() < 0)
         return Failed(kReleaseFailedMessage);
-    if (LogData() < RESULT_REPORTED)
+    if (Hooks.LogData() < RESULT_REPORTED)
         return Failed(kLogFailedMessage);
     CCFDataCloned = 1;
     result = ShowStatusMessage(kProgrammedMessage);

@@ -62,17 +62,6 @@ int GetPagerMaskNumber()
     return ConvertBuildidToMaskNum(productType, buildId);
 }
 
-int ConvertBuildidToMaskNum(int productType, int buildId)
-{
-    const int8_t product = int8_t(productType), build = int8_t(buildId);
-    for (int i = 0; i < ProgramMasks.NoOfMasks && i < kMaxProgramMasks; ++i) {
-        const ProgramMaskEntry& entry = ProgramMasks.Entries[i];
-        if (entry.ProductType == product && entry.LowestBuildId <= build)
-            return int8_t(entry.MaskNumber);
-    }
-    return 0;
-}
-
 int ItemWord(int item, int dataSet)
 {
     uint32_t value = 0;

@@ -3,12 +3,14 @@
 
 constexpr int kDirectorySize = 80;
 constexpr int kFilenameSize = 13;
+// A path: a directory setting followed by a file name.
+constexpr int kFilePathSize = kDirectorySize + kFilenameSize;
 constexpr int kConfigFileSize = 271;
 constexpr int kConfigPortOffset = 270;
 constexpr int kConfigMarker = 0x1A;
 
 extern const char* ConfigDataFile; // "CONFIG.VXN"
-extern char ConfigFilePath[kDirectorySize + kFilenameSize];
+extern char ConfigFilePath[kFilePathSize];
 extern int LoggingEnabled;
 extern char DatabaseFileDirectory[kDirectorySize];
 extern char DataFileDirectory[kDirectorySize];

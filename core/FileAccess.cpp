@@ -4,7 +4,8 @@
 
 #include "core/Program.h"
 #include "core/Reporting.h"
-#include "database/Database.h"
+#include "core/MessageTexts.h"
+#include "platform/dos/CriticalError.h"
 
 long FilePosition;
 
@@ -184,4 +185,10 @@ int fflushAlias(dos::FILE* stream)
 int creatAlias(const char* path, unsigned attrib)
 {
     return Guarded([&] { return dos::creat(path, attrib); }, [](int r) { return r == -1; }, Nothing);
+}
+
+int CriticalErrorHandler(unsigned, unsigned errorCode, void*)
+{
+    CriticalErrorValue = static_cast<int>(errorCode & 0xFF);
+    return dos::kCriticalFail;
 }

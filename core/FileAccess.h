@@ -11,6 +11,9 @@ extern const char* LogFilename; // "VXN48.LOG"
 extern int LogCount;
 constexpr int kLogRecordSize = 73;
 
+// The DOS critical-error handler: stores the error in CriticalErrorValue and
+// fails the call.
+int CriticalErrorHandler(unsigned deviceError, unsigned errorCode, void* deviceHeader);
 // 1 = give up, 0 = try again.
 int RetRoutineErrorCode();
 

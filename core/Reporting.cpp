@@ -1,10 +1,10 @@
 #include "core/Reporting.h"
 
 #include "core/Diagnostics.h"
+#include "core/Hooks.h"
+#include "core/MessageTexts.h"
 #include "core/Program.h"
-#include "database/Database.h"
 #include "platform/bios/Keyboard.h"
-#include "ui/Dialogs.h"
 
 void SetReturnCode(int code)
 {
@@ -29,7 +29,7 @@ void ReportError(int message, int exitCode)
         return;
     }
     if (GetTextString(message, &text) == 0)
-        DisplayError(text);
+        Hooks.DisplayError(text);
 }
 
 void ReportErrorString(const char* text, int exitCode)
@@ -39,7 +39,7 @@ void ReportErrorString(const char* text, int exitCode)
         Diagnose("%s", text);
         return;
     }
-    DisplayError(text);
+    Hooks.DisplayError(text);
 }
 
 int ReportWarning(int message, int confirm)
@@ -55,7 +55,7 @@ int ReportWarning(int message, int confirm)
         RecordExitCode(ITEM_NOT_IN_DATABASE);
         return RESULT_UNKNOWN_MESSAGE;
     }
-    return DisplayWarning(text, confirm);
+    return Hooks.DisplayWarning(text, confirm);
 }
 
 int ReportWarningString(const char* text, int confirm)
@@ -65,5 +65,5 @@ int ReportWarningString(const char* text, int confirm)
         Diagnose("warning: %s", text);
         return 0;
     }
-    return DisplayWarning(text, confirm);
+    return Hooks.DisplayWarning(text, confirm);
 }

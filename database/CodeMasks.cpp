@@ -39,3 +39,14 @@ int ReadProgramMasks(dos::FILE* file)
     ProgramMasks.NoOfMasks = static_cast<int>(count);
     return RESULT_OK;
 }
+
+int ConvertBuildidToMaskNum(int productType, int buildId)
+{
+    const int8_t product = int8_t(productType), build = int8_t(buildId);
+    for (int i = 0; i < ProgramMasks.NoOfMasks && i < kMaxProgramMasks; ++i) {
+        const ProgramMaskEntry& entry = ProgramMasks.Entries[i];
+        if (entry.ProductType == product && entry.LowestBuildId <= build)
+            return int8_t(entry.MaskNumber);
+    }
+    return 0;
+}

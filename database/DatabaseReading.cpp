@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/FileAccess.h"
+#include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
@@ -76,7 +77,7 @@ void DatabaseOutOfMemory(dos::FILE* file, int recordedCode, int status)
     PrintDatabaseMessage(kOutOfMemoryMessage);
     RecordExitCode(recordedCode);
     fcloseAlias(file);
-    ExitProgrammer(status < 0 ? DOSReturnCode : status);
+    Hooks.ExitProgrammer(status < 0 ? DOSReturnCode : status);
 }
 
 void* AllocateTable(dos::FILE* file, size_t count, size_t size)

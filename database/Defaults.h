@@ -44,3 +44,8 @@ extern ProgramMasksTag ProgramMasks;
 int ReadDefValue(dos::FILE* file);
 int ReadPOCMask(dos::FILE* file);
 int ReadProgramMasks(dos::FILE* file);
+
+// The mask number of a pager from the program mask table: the first entry for
+// the product type whose lowest build id is not above the build id, else 0.
+// Both arguments count as signed bytes, so build ids from 80h match no entry.
+int ConvertBuildidToMaskNum(int productType, int buildId);

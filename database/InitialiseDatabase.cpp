@@ -3,6 +3,7 @@
 #include "core/Configuration.h"
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
+#include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
@@ -10,11 +11,8 @@
 #include "database/DatabaseReading.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/DosMemory.h"
-#include "ui/StartupScreen.h"
 
 const char* DatabaseFile = "DATA.DB";
-TextMessageDatabaseTag TextMessageDatabase;
-char* ConfigurableText;
 
 namespace {
 
@@ -114,7 +112,7 @@ int InitialiseDatabase()
     if (result < 0)
         return result;
 
-    DisplayStartupScreen(static_cast<int>(version));
+    Hooks.DisplayStartupScreen(static_cast<int>(version));
     bios::gotoxy(1, 1);
 
     for (const SectionReader& section : kSections) {
@@ -131,15 +129,3 @@ int InitialiseDatabase()
     return RESULT_OK;
 }
 
-int GetTextString(int Reference, const char** vpText)
-{
-    const unsigned reference = static_cast<uint16_t>(Reference);
-    if (TextMessageDatabase.NoOfStrings > 0 && reference >= TextMessageDatabase.MinStringRef &&
-        reference <= TextMessageDatabase.MaxStringRef && Reference == static_cast<int>(reference)) {
-        *vpText = TextMessageDatabase.Descriptors[reference];
-        return RESULT_OK;
-    }
-    *vpText = "!!!!UNKNOWN MESSAGE!!!";
-    RecordExitCode(ITEM_NOT_IN_DATABASE);
-    return RESULT_UNKNOWN_MESSAGE;
-}

@@ -1,7 +1,6 @@
 #include <initializer_list>
 
-#include "comms/Link.h"
-#include "comms/PagerOperations.h"
+#include "core/Hooks.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -238,17 +237,17 @@ int CheckProductRules(int dataSet)
     const int maskNumber = ConvertBuildidToMaskNum(static_cast<int>(productType), static_cast<int>(buildId));
 
     ReservedAddresses(rules);
-    Keepalive(0);
+    Hooks.Keepalive(0);
     if (rules.Stopped())
         return rules.Result();
     if (!KindLowBits(rules))
         return 0;
-    Keepalive(0);
+    Hooks.Keepalive(0);
     for (void (*group)(Rules&) : {BatchNumber, SubAddress, Selectors}) {
         if (rules.Stopped())
             return rules.Result();
         group(rules);
-        Keepalive(0);
+        Hooks.Keepalive(0);
     }
     if (!rules.Stopped())
         ProductCombinations(rules, productType, maskNumber);

@@ -1,6 +1,6 @@
 #include <initializer_list>
 
-#include "comms/Link.h"
+#include "core/Hooks.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -219,7 +219,7 @@ int CheckCodeDigits(int codeItem, int dataSet, int correct, CheckState& state)
         });
         if (handled < 0)
             return handled;
-        Keepalive(0);
+        Hooks.Keepalive(0);
     }
     return RESULT_OK;
 }
@@ -247,7 +247,7 @@ int RangeCheckAll(int dataSet, int correct)
         const DataItem& record = DataItemDatabase.Items[i];
         if (record.ItemType == CHAR_STRING || record.ItemType == POC || record.ItemType == SVC)
             continue;
-        Keepalive(0);
+        Hooks.Keepalive(0);
         const int item = record.ItemNumber;
         const int result = RangeCheckDataItem(dataSet, item, 0, correct);
         if (result == RESULT_OUT_OF_RANGE)

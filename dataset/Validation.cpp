@@ -1,6 +1,6 @@
 #include "dataset/Validation.h"
 
-#include "comms/Link.h"
+#include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
@@ -47,7 +47,7 @@ int ValidateDataSet(int dataSet)
             ReportItemError(kMaskMatchedMessage, kPOCItem, SVC_OR_POC_VALIDATION_FAILURE, text);
             matched = true;
         }
-        Keepalive(0);
+        Hooks.Keepalive(0);
     }
     if (matched) {
         ReportError(kNotValidMessage, SVC_OR_POC_VALIDATION_FAILURE);

@@ -7,6 +7,8 @@
 #include "core/FileAccess.h"
 
 constexpr int kLogArchiveCount = 999;
+// Records shown on a page of the log window.
+constexpr int kLogPageLines = 17;
 // A displayed line: up to 138 characters and the terminator.
 constexpr int kLogLineSize = 139;
 

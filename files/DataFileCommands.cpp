@@ -4,14 +4,13 @@
 
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
+#include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "files/DataFiles.h"
-#include "ui/FileDialogs.h"
-#include "ui/StatusLine.h"
 
 namespace {
 constexpr int kMessageFileWritten = 139;
@@ -46,7 +45,7 @@ bool MayWrite(const char* name, bool* failed)
 int ReadFileInteractive()
 {
     char* name = nullptr;
-    int result = SelectFile((std::string(DataFileDirectory) + "*.*").c_str(), &name);
+    int result = Hooks.SelectFile((std::string(DataFileDirectory) + "*.*").c_str(), &name);
     if (result < 0)
         return result;
     if (!name)
@@ -63,14 +62,14 @@ int ReadFileInteractive()
     uint32_t productType = 0;
     GetDataItemWord(kProductTypeItem, READ_WRITE_DATA_SET, &productType);
     CurrentProductType = static_cast<int>(productType & 0xFFFF);
-    result = ReportFileReadStatus();
+    result = Hooks.ReportFileReadStatus();
     return result < 0 ? result : 0;
 }
 
 int WriteFileInteractive(int dataSet)
 {
     char name[kFilenameSize] = {};
-    int result = GetFilename(name);
+    int result = Hooks.GetFilename(name);
     if (result < 0)
         return result;
     if (name[0] == '\0')
@@ -84,6 +83,6 @@ int WriteFileInteractive(int dataSet)
     const char* text;
     result = GetTextString(kMessageFileWritten, &text);
     if (result == 0)
-        result = DisplayStatus(text);
+        result = Hooks.DisplayStatus(text);
     return result < 0 ? result : 0;
 }

@@ -10,7 +10,6 @@ constexpr int kDataFileLines = 21;
 constexpr int kDataFileLineSize = 73; // 71 characters and CR LF
 constexpr int kASCIIDataBufferSize = kDataFileLines * kDataFileLineSize;
 constexpr int kBinaryDataFileSize = 83;
-constexpr int kFilePathSize = kDirectorySize + kFilenameSize;
 
 // The text of an ASCII data file being written.
 extern char ASCIIDataBuffer[kASCIIDataBufferSize];

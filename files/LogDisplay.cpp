@@ -5,6 +5,7 @@
 
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
+#include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
@@ -12,8 +13,6 @@
 #include "files/ActivityLog.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/DosMemory.h"
-#include "ui/FileDialogs.h"
-#include "ui/LogWindow.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ int ShowNothing(int message, const std::string& path)
     char* noLines[kLogPageLines] = {};
     int key;
     do
-        key = DisplayLogPage(noLines);
+        key = Hooks.DisplayLogPage(noLines);
     while (key >= 0 && key != kEscape);
     return key < 0 ? key : RESULT_REPORTED;
 }
@@ -77,7 +76,7 @@ int PageThrough(dos::FILE* file, long records, int pageSize, char** lines)
             shown = end;
             LoadPage(file, end, pageSize, lines);
         }
-        int key = DisplayLogPage(lines);
+        int key = Hooks.DisplayLogPage(lines);
         if (key < 0 || key == kEscape)
             return key < 0 ? key : 0;
         if (records > kLogPageLines && key == kPageUp)
@@ -93,7 +92,7 @@ int PageThrough(dos::FILE* file, long records, int pageSize, char** lines)
 int ShowLogFile(const char* path)
 {
     std::string upper = UpperCase(path);
-    int result = CreateLogWindow(upper.c_str());
+    int result = Hooks.CreateLogWindow(upper.c_str());
     if (result < 0)
         return result;
     dos::FILE* file = fopenAlias(path, "rb");
@@ -131,7 +130,7 @@ int ArchiveFileDisplay()
         return RESULT_REPORTED;
     }
     char* name = nullptr;
-    int result = SelectFile((std::string(LogFileDirectory) + kArchivePattern).c_str(), &name);
+    int result = Hooks.SelectFile((std::string(LogFileDirectory) + kArchivePattern).c_str(), &name);
     if (result < 0)
         return result;
     if (!name)

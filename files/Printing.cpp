@@ -6,6 +6,7 @@
 #include "comms/Hardware.h"
 #include "comms/Link.h"
 #include "comms/Printer.h"
+#include "core/Hooks.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -14,7 +15,6 @@
 #include "files/Printing.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
-#include "ui/StatusLine.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ int ShowStatus(int message)
     const char* text;
     int result = GetTextString(message, &text);
     if (result >= 0)
-        result = ClearStatus();
-    return result < 0 ? result : DisplayStatus(text);
+        result = Hooks.ClearStatus();
+    return result < 0 ? result : Hooks.DisplayStatus(text);
 }
 
 // The checks and the status message every print starts with: 0, -1 (not
@@ -92,7 +92,7 @@ const char* ReadScreenRow(int row)
 // the clearing's.
 int EndPrint(int result)
 {
-    int cleared = ClearStatus();
+    int cleared = Hooks.ClearStatus();
     if (result < 0)
         return result;
     return cleared < 0 ? cleared : 0;

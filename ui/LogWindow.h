@@ -1,9 +1,9 @@
 // The log window in which the activity log and its archives are paged.
 #pragma once
 
+#include "files/ActivityLog.h"
 #include "platform/kit/Window.h"
 
-constexpr int kLogPageLines = 17;
 constexpr int kLogLineLength = 138;
 
 // The log window from CreateLogWindow until the Esc that closes it.

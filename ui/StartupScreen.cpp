@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Configuration.h"
+#include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
@@ -82,14 +83,14 @@ void DisplayStartupScreen(int version)
 {
     if (InitErrors & INIT_COMMAND_LINE_REJECTED) {
         PrintLine(kCommandRejectedMessage);
-        ExitProgrammer(CMD_LINE_ERROR);
+        Hooks.ExitProgrammer(CMD_LINE_ERROR);
     }
     if (OperatingMode == COMMAND_MODE)
         return;
     if (InitErrors & INIT_NO_SERIAL_PORT) {
         PrintLine(kNoSerialPortMessage);
         RecordExitCode(OPTICAL_IF_NOT_FOUND);
-        CheckError(RESULT_NO_SERIAL_PORT);
+        Hooks.CheckError(RESULT_NO_SERIAL_PORT);
     }
 
     bios::setcursortype(bios::Cursor::Off);

@@ -9,7 +9,6 @@
 #include "platform/kit/Window.h"
 #include "ui/Interface.h"
 
-char StatusLineBuffer[kStatusLineBufferSize];
 char StatusStr[kLineTextSize];
 int StatusLength = 0;
 int StatusCleared = 1;

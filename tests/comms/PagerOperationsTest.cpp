@@ -5,6 +5,7 @@
 #include "comms/PagerOperations.h"
 #include "core/Program.h"
 #include "database/DataItems.h"
+#include "database/Defaults.h"
 #include "dataset/DataItemValues.h"
 #include "platform/bios/Clock.h"
 #include "platform/bios/Keyboard.h"

@@ -3,6 +3,7 @@
 
 #include "core/Program.h"
 #include "comms/SerialPort.h"
+#include "core/FileAccess.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "database/DatabaseReading.h"

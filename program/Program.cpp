@@ -1,4 +1,4 @@
-#include "core/Program.h"
+#include "program/Program.h"
 
 #include <cstring>
 
@@ -22,23 +22,10 @@
 #include "platform/dos/DosMemory.h"
 #include "platform/dos/ProgramExit.h"
 #include "platform/kit/Kit.h"
+#include "program/StationHooks.h"
 #include "ui/Interface.h"
 #include "ui/StartupScreen.h"
 
-int OperatingMode = INTERACTIVE_MODE;
-int ProgrammerCommand = 0;
-int UserGroup = POS;
-int CurrentDataSet = READ_WRITE_DATA_SET;
-char CurrentProductName[kProductNameSize];
-int CurrentProductType = 0;
-int DOSReturnCode = SUCCESSFUL_COMPLETION;
-int InitErrors = 0;
-volatile int CriticalErrorValue = -1;
-pc::InterruptHandler OldPrintscrHandler = nullptr;
-std::atomic<int> PrintScreenFlag = 0;
-int KeepaliveActive = 0;
-int UserInterfaceInitialised = 0;
-char AlertText[kAlertTextSize];
 
 namespace {
 
@@ -128,6 +115,7 @@ int Initialise(int argc, char** argv)
         OperatingMode = INTERACTIVE_MODE;
         InitErrors |= INIT_COMMAND_LINE_REJECTED;
     }
+    FillInHooks(OperatingMode);
     if (OperatingMode == COMMAND_MODE)
         bios::KeepTerminalUntouched(); // command mode shows no screen
     CheckError(VerifyFiles());
@@ -231,11 +219,6 @@ int CommandProcessing(int command)
     }
 }
 
-int CriticalErrorHandler(unsigned, unsigned errorCode, void*)
-{
-    CriticalErrorValue = static_cast<int>(errorCode & 0xFF);
-    return dos::kCriticalFail;
-}
 
 void ExitProgrammer(int status)
 {

@@ -1,5 +1,5 @@
-#include "core/Program.h"
 #include "platform/host/InformationRequest.h"
+#include "program/Program.h"
 #include "ui/Interface.h"
 
 #include <string>
