@@ -19,7 +19,7 @@ run build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVXN_S
 echo "== thread sanitizer build (clang, serial driver, printer and program core tests)"
 cmake -S "$top" -B "$top/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang -DVXN_TSAN=ON >/dev/null &&
-  cmake --build "$top/build-tsan" -j "$jobs" --target test_platform_pc test_comms test_core &&
-  (cd "$top/build-tsan" && ctest --output-on-failure -j "$jobs" --timeout 900 -L '^(platform_pc|comms|core)$') ||
+  cmake --build "$top/build-tsan" -j "$jobs" --target test_platform_pc test_comms test_core test_program &&
+  (cd "$top/build-tsan" && ctest --output-on-failure -j "$jobs" --timeout 900 -L '^(platform_pc|comms|core|program)$') ||
   status=1
 exit $status
