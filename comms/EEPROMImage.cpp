@@ -5,7 +5,7 @@
 
 #include "comms/Link.h"
 #include "comms/PagerOperations.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 

@@ -7,7 +7,7 @@
 #include "comms/SerialPortRegisters.h"
 #include "core/Configuration.h"
 #include "core/Diagnostics.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "platform/bios/Clock.h"

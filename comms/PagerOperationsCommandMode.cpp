@@ -10,7 +10,7 @@
 #include "core/Diagnostics.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"

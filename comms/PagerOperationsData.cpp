@@ -11,7 +11,7 @@
 #include "comms/PromptProgramming.h"
 #include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"

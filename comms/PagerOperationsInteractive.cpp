@@ -8,7 +8,7 @@
 #include "comms/PromptProgramming.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "comms/EEPROMImage.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 

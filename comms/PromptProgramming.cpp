@@ -7,7 +7,7 @@
 #include "comms/LinkRequests.h"
 #include "comms/PagerOperations.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"

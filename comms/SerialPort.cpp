@@ -3,7 +3,7 @@
 #include "comms/Link.h"
 #include "comms/SerialPortRegisters.h"
 #include "core/Configuration.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "platform/pc/IoPorts.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 
 int ArgCount;

@@ -6,7 +6,7 @@
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/DosFile.h"

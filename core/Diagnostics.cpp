@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "platform/host/Settings.h"
 #include "platform/host/StandardError.h"
 

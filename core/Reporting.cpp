@@ -3,7 +3,7 @@
 #include "core/Diagnostics.h"
 #include "core/Hooks.h"
 #include "core/MessageTexts.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "platform/bios/Keyboard.h"
 
 void SetReturnCode(int code)

@@ -5,7 +5,7 @@
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 
 const char* LogFilename = "VXN48.LOG";

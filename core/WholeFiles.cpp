@@ -3,7 +3,7 @@
 
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "platform/dos/DosMemory.h"
 

@@ -5,7 +5,7 @@
 #include "core/FileAccess.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "database/DatabaseReading.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"

@@ -1,7 +1,7 @@
 #include <initializer_list>
 
 #include "core/Hooks.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"

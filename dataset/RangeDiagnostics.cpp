@@ -4,7 +4,7 @@
 
 #include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/BodgeTable.h"
 #include "dataset/CodeDigits.h"

@@ -2,7 +2,7 @@
 
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"

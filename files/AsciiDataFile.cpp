@@ -4,7 +4,7 @@
 
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"

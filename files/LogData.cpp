@@ -4,7 +4,7 @@
 
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "dataset/DataItemValues.h"
 #include "files/ActivityLog.h"

@@ -7,7 +7,7 @@
 #include "comms/Link.h"
 #include "comms/Printer.h"
 #include "core/Hooks.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"

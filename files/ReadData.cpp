@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core/Diagnostics.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"

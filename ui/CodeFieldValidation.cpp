@@ -3,7 +3,7 @@
 // cannot follow it keep their old character; the others are stored.
 #include <cstring>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"

@@ -1,6 +1,6 @@
 // The command loop: shows the edit or the view screen, and acts on the key
 // that ended it in place or returns the command it stands for.
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"

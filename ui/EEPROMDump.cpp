@@ -3,7 +3,7 @@
 
 #include "comms/EEPROMImage.h"
 #include "comms/Link.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "platform/kit/Keys.h"
 #include "ui/DialogWindow.h"

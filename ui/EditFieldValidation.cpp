@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"

@@ -2,7 +2,7 @@
 // read-write data set, editable where the item's access level is 3.
 #include <new>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"

@@ -1,7 +1,7 @@
 // The edit screen: the page read as a transaction with the edit callbacks;
 // the key that ended it is what the screen returns.
 #include "comms/Link.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "platform/kit/KitErrors.h"
 #include "dataset/ScreenPages.h"

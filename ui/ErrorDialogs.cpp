@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "comms/Link.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"

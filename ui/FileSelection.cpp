@@ -7,7 +7,7 @@
 #include "comms/Link.h"
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"

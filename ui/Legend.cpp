@@ -1,6 +1,6 @@
 // The key legend: two lines under the main window, saved and restored around
 // the help and log windows.
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "platform/kit/Window.h"
 #include "ui/Interface.h"

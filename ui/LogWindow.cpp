@@ -4,7 +4,7 @@
 
 #include "comms/Link.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "platform/kit/KitErrors.h"

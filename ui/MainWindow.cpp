@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/ScreenPages.h"
 #include "platform/kit/Window.h"

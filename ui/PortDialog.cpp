@@ -4,7 +4,7 @@
 
 #include "comms/Hardware.h"
 #include "core/Configuration.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "platform/kit/Form.h"

@@ -3,7 +3,7 @@
 #include "ui/StatusLine.h"
 
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "platform/kit/Window.h"

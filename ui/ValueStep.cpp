@@ -1,5 +1,5 @@
 // F2 and F3: one step of the number that was current on the edit screen.
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/DataItems.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/Validation.h"

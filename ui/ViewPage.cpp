@@ -7,7 +7,7 @@
 #include "dataset/DataItemValues.h"
 #include "dataset/ScreenPages.h"
 #include "dataset/Validation.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "ui/PageFields.h"
 

@@ -1,6 +1,6 @@
 // The view screen: the page drawn, then its own keys read with the cursor off.
 #include "comms/Link.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"

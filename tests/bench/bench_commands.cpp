@@ -5,7 +5,7 @@
 // read, at most 1.05), CPU time over wall time (target at most 0.02), and the
 // requests sent.
 #include "comms/PagerOperations.h"
-#include "core/Program.h"
+#include "program/Program.h"
 #include "platform/bios/Clock.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"

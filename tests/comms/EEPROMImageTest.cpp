@@ -2,7 +2,7 @@
 // packing and unpacking rules of both product families.
 #include "comms/EEPROMImage.h"
 #include "comms/PagerOperations.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "tests/support/PagerFixture.h"
 #include "dataset/DataItemValues.h"

@@ -4,7 +4,7 @@
 #include "comms/Printer.h"
 #include "comms/SerialPort.h"
 #include "core/Configuration.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "platform/bios/Clock.h"
 #include "platform/bios/Video.h"

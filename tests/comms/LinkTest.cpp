@@ -3,7 +3,7 @@
 #include "comms/Link.h"
 #include "comms/LinkRequests.h"
 #include "comms/SerialPort.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "platform/bios/Clock.h"
 #include "platform/host/Settings.h"
 #include "tests/support/LinkPeer.h"

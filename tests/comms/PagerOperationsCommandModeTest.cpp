@@ -2,7 +2,7 @@
 // side of the line: what is sent, and that the release comes last or not at all.
 #include "comms/PagerOperations.h"
 #include "core/Configuration.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "dataset/DataItemValues.h"
 #include "tests/support/PagerFixture.h"
 

@@ -3,7 +3,7 @@
 #include "comms/EEPROMImage.h"
 #include "comms/Hardware.h"
 #include "comms/PagerOperations.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/DataItems.h"
 #include "database/Defaults.h"
 #include "dataset/DataItemValues.h"

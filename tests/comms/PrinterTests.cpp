@@ -3,7 +3,7 @@
 // directory (ready).
 #include "comms/Hardware.h"
 #include "comms/Printer.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "platform/bios/Clock.h"
 #include "platform/bios/Printer.h"

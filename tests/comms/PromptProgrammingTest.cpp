@@ -1,7 +1,7 @@
 // Prompt texts and prompt details against the simulated pager's prompts EEPROM.
 #include "comms/PromptProgramming.h"
 #include "comms/PagerOperations.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/DataItems.h"
 #include "platform/bios/Keyboard.h"
 #include "tests/support/PagerFixture.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/CommandLine.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "tests/support/StationFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "platform/dos/CriticalError.h"
 #include "platform/dos/DosMemory.h"
 #include "platform/host/DriveMap.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "platform/dos/DosMemory.h"
 #include "platform/dos/ProgramExit.h"

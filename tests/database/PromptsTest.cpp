@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "platform/dos/DosMemory.h"
 #include "tests/support/DatabaseFixture.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Configuration.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/ProgramExit.h"

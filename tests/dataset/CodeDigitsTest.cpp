@@ -1,5 +1,5 @@
 // The code digits and the items behind them, in both directions.
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"

@@ -2,7 +2,7 @@
 // limits and the copy of the read-only set.
 #include <cstring>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/BodgeTable.h"

@@ -1,5 +1,5 @@
 // Binding and initialisation of the data sets to database and product defaults.
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"

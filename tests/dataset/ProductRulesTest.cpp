@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <map>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"

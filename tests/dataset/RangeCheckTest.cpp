@@ -1,5 +1,5 @@
 // Range checks of items and code digits, with and without correction.
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"

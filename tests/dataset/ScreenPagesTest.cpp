@@ -1,5 +1,5 @@
 // Page access, visible and editable counts and field display information.
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "files/DataFiles.h"
 #include "tests/support/DataFileFixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "comms/Hardware.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "files/DataFiles.h"
 #include "files/Printing.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Configuration.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "platform/dos/DosFile.h"
 #include "tests/support/StationFixture.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "platform/bios/Keyboard.h"
 #include "tests/support/PagerFixture.h"
 #include "ui/HelpWindow.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "files/ActivityLog.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/DosFile.h"

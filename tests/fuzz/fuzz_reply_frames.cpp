@@ -2,7 +2,7 @@
 // with 0 or -1028, never reads or writes outside its buffers, and a success
 // carries a well-formed frame.
 #include "comms/Link.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "platform/bios/Clock.h"
 #include "tests/support/LinkPeer.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 #include <thread>
 
-#include "core/Program.h"
+#include "program/Program.h"
 #include "comms/SerialPort.h"
 #include "core/FileAccess.h"
 #include "core/Reporting.h"

@@ -7,7 +7,7 @@
 
 #include "comms/EEPROMImage.h"
 #include "comms/PagerOperations.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "dataset/DataSet.h"
 #include "tests/support/PagerFixture.h"
 

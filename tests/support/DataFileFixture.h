@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "dataset/DataSet.h"
 #include "tests/support/DataSetAccess.h"
 #include "tests/support/StationFixture.h"

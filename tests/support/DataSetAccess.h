@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "dataset/DataSet.h"
 #include "tools/vxndb/DatabaseModel.h"
 

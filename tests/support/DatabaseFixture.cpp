@@ -6,7 +6,7 @@
 
 #include "core/Configuration.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "platform/host/DriveMap.h"
 
 namespace fixture {

@@ -1,6 +1,6 @@
 #include "tests/support/InterfaceFixture.h"
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "platform/bios/Console.h"
 #include "platform/kit/KitTesting.h"
 #include "ui/Interface.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "tests/support/StationFixture.h"
 #include "tools/vxndb/DatabaseModel.h"
 #include "tools/vxnsim/SimulatedPager.h"

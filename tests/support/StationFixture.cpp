@@ -8,7 +8,7 @@
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/DatabaseReading.h"
 #include "platform/bios/Clock.h"
 #include "platform/bios/Console.h"

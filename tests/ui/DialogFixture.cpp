@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "platform/dos/DosMemory.h"
 #include "ui/LogWindow.h"

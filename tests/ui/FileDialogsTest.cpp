@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "platform/dos/DosMemory.h"
 #include "tests/ui/DialogFixture.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "dataset/DataItemValues.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Video.h"

@@ -1,5 +1,5 @@
 // The range error of an item by its type, on the sample database.
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/DataItems.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/Dialogs.h"

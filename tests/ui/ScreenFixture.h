@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "core/Program.h"
+#include "core/Station.h"
 #include "database/DataItems.h"
 #include "platform/bios/Keyboard.h"
 #include "tests/support/InterfaceFixture.h"

@@ -1,3 +1,0 @@
-#pragma once
-#include "core/Station.h"
-#include "program/Program.h"
