@@ -18,6 +18,8 @@ constexpr int kSVCDigitCount = 17;
 constexpr int kPOCDigitCount = 25;
 constexpr int kMaxRelatedDataItems = 10;
 
+// Page records of 423 bytes in one block below 64 KB; the file counts them in a byte.
+constexpr int kMaxScreenPages = 154;
 constexpr int kMaxFieldsOnPage = 30;
 constexpr int kPageFieldRecordSize = 9;
 

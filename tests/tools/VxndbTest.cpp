@@ -167,6 +167,9 @@ TEST(Vxndb, CheckFindsWhatTheStationRefuses)
              db.items.resize(db.items.size() + 2048, text);
          },
          "items: a data set takes"},
+        {"pages beyond one block",
+         [](vxndb::Database& db) { db.pages.resize(kMaxScreenPages + 1, db.pages.front()); },
+         "pages: 155 pages, at most 154 are allowed"},
         {"prompts beyond PROMPTS.DB", [](vxndb::Database& db) { db.promptsFile.resize(db.promptsFile.size() - 1); },
          "of PROMPTS.DB, which holds"},
     };
@@ -259,3 +262,16 @@ TEST(Vxndb, TextsAreCodePage437)
 }
 
 } // namespace
+
+// A page count beyond the file's count byte is never written, even when forced:
+// the count would wrap and the rest of the file be read out of step.
+TEST(Vxndb, PagesBeyondTheCountByteAreNotWritten)
+{
+    vxndb::Database db;
+    std::string error;
+    ASSERT_TRUE(vxndb::ReadSourceFile(kSample, &db, &error)) << error;
+    db.pages.resize(256, db.pages.front());
+    const std::string directory = ::testing::TempDir() + "vxndb_pages";
+    EXPECT_FALSE(vxndb::WriteDatabaseFiles(db, directory, &error));
+    EXPECT_NE(error.find("256 pages do not fit"), std::string::npos) << error;
+}

@@ -214,6 +214,11 @@ void AddPrompt(Database& db, PromptRecord record, const Bytes& data)
 
 bool WriteDatabaseFiles(const Database& db, const std::string& directory, std::string* error)
 {
+    // Even when forced: the count byte would wrap and the file end out of step.
+    if (db.pages.size() > 0xFF) {
+        *error = "pages: " + std::to_string(db.pages.size()) + " pages do not fit the file's count byte";
+        return false;
+    }
     std::error_code code;
     std::filesystem::create_directories(directory, code);
     const std::filesystem::path dir(directory);

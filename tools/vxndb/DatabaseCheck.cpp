@@ -275,6 +275,9 @@ private:
 
     void CheckPages()
     {
+        if (db_.pages.size() > kMaxScreenPages)
+            Report("pages", "pages: " + std::to_string(db_.pages.size()) + " pages, at most " +
+                                std::to_string(kMaxScreenPages) + " are allowed");
         for (size_t p = 0; p < db_.pages.size(); ++p) {
             const Page& page = db_.pages[p];
             const std::string node = Node("pages", p);
