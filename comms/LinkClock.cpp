@@ -2,7 +2,7 @@
 // The serial interrupt routine reads it too, hence the interrupt lock.
 #include "comms/Link.h"
 
-#include "platform/bios/Clock.h"
+#include "platform/bios/Timer.h"
 #include "platform/pc/Interrupts.h"
 
 uint32_t LastTime = 0;

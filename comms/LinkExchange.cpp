@@ -10,7 +10,8 @@
 #include "core/Diagnostics.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
-#include "platform/bios/Clock.h"
+#include "platform/bios/Timer.h"
+#include "platform/host/Clock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +35,7 @@ const uint64_t kLongestReplyMs = ReplyTimeMs(kMaxFrame);
 // deadline passes; woken by every byte the serial interrupt queues.
 void CollectBytes(int& received, int expected, uint64_t deadlineMs)
 {
-    bios::WaitUntil(
+    host::WaitUntil(
         [&] {
             while (received < expected) {
                 int count = 1;
@@ -50,7 +51,7 @@ void CollectBytes(int& received, int expected, uint64_t deadlineMs)
 
 void WaitTxEmpty()
 {
-    bios::WaitUntil([] { return IsTxEmpty() != 0; }, bios::kForever);
+    host::WaitUntil([] { return IsTxEmpty() != 0; }, host::kForever);
 }
 
 // A line still busy after this long carries no reply that could be trusted.
@@ -67,9 +68,9 @@ bool DrainLine()
         ReadString(bytes, &count);
         return count > 0;
     };
-    const uint64_t giveUp = bios::NowMs() + kLongestDrainMs;
-    while (bios::WaitUntil(discardSome, bios::NowMs() + kLongestReplyMs))
-        if (bios::NowMs() >= giveUp)
+    const uint64_t giveUp = host::NowMs() + kLongestDrainMs;
+    while (host::WaitUntil(discardSome, host::NowMs() + kLongestReplyMs))
+        if (host::NowMs() >= giveUp)
             return false;
     return true;
 }
@@ -86,7 +87,7 @@ bool Attempt(const uint8_t* frame, int sendLength, int expectLength, bool accept
     // The pager answers only once the whole request is in: what came before
     // belongs to no reply of this request.
     ClearRxBuffer();
-    uint64_t deadline = bios::NowMs() + ReplyTimeMs(expected);
+    uint64_t deadline = host::NowMs() + ReplyTimeMs(expected);
     TimeReceivedRxByte = 0;
     int received = 0;
     CollectBytes(received, expected, deadline);
@@ -104,7 +105,7 @@ bool Attempt(const uint8_t* frame, int sendLength, int expectLength, bool accept
         if (longer > 0) {
             extended = true;
             expected += longer;
-            CollectBytes(received, expected, bios::NowMs() + uint64_t(longer) * kMsPerExpectedByte);
+            CollectBytes(received, expected, host::NowMs() + uint64_t(longer) * kMsPerExpectedByte);
         }
     }
     if (received != expected || RxFrame[0] != kFrameStart || RxFrame[1] != kReplyMarker)

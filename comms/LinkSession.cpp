@@ -4,7 +4,8 @@
 #include "comms/LinkRequests.h"
 #include "comms/SerialPort.h"
 #include "core/Station.h"
-#include "platform/bios/Clock.h"
+#include "platform/bios/Timer.h"
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 
 #include <cstring>
@@ -72,7 +73,7 @@ int EnterProgrammingMode()
 
 void WaitLineIdle()
 {
-    bios::WaitUntil([] { return IsTxEmpty() != 0; }, bios::kForever);
+    host::WaitUntil([] { return IsTxEmpty() != 0; }, host::kForever);
     bios::delay(kLineIdleMs);
     ClearRxBuffer();
 }

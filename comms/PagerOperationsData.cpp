@@ -16,7 +16,7 @@
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
-#include "platform/bios/Clock.h"
+#include "platform/bios/Timer.h"
 
 namespace {
 

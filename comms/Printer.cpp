@@ -2,8 +2,8 @@
 
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
-#include "platform/bios/Clock.h"
 #include "platform/bios/Printer.h"
+#include "platform/bios/Timer.h"
 
 unsigned StatusOfPrinter = 0;
 unsigned DummyByte = 0;

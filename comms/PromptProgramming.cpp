@@ -11,7 +11,7 @@
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
-#include "platform/bios/Clock.h"
+#include "platform/bios/Timer.h"
 #include "platform/dos/DosMemory.h"
 
 namespace {

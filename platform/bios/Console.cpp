@@ -3,7 +3,7 @@
 #include "platform/bios/Cp437.h"
 #include "platform/bios/Display.h"
 #include "platform/bios/Video.h"
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/ProgramExit.h"
 
 #include <cstdio>
 #include <cstring>
@@ -151,7 +151,7 @@ Mode CurrentMode()
     if (!modeDecided) {
         modeDecided = true;
         mode = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && StartTerminal() ? Mode::Terminal : Mode::Plain;
-        dos::atexit(RestoreTerminal);
+        host::atexit(RestoreTerminal);
     }
     return mode;
 }
@@ -164,7 +164,7 @@ void DecidePlain()
         return;
     modeDecided = true;
     mode = Mode::Plain;
-    dos::atexit(RestoreTerminal);
+    host::atexit(RestoreTerminal);
 }
 
 void UseHeadless()

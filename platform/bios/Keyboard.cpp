@@ -1,10 +1,10 @@
 #include "platform/bios/Keyboard.h"
 
-#include "platform/bios/Clock.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Display.h"
 #include "platform/bios/KeyDecoder.h"
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/Clock.h"
+#include "platform/host/ProgramExit.h"
 #include "platform/pc/Interrupts.h"
 
 #include <atomic>
@@ -57,7 +57,7 @@ void Deliver(KeyboardState& s, int key)
         s.keys.push_back(key);
     }
     s.arrived.notify_all();
-    Notify();
+    host::Notify();
 }
 
 void EndInput(KeyboardState& s)
@@ -67,7 +67,7 @@ void EndInput(KeyboardState& s)
         s.endOfInput = true;
     }
     s.arrived.notify_all();
-    Notify();
+    host::Notify();
 }
 
 // Scripted input from fd (standard input that is not a terminal).
@@ -178,7 +178,7 @@ int NextKey(KeyboardState& s, bool take)
         if (key != kBreak)
             return key;
         if (breakCheck.load())
-            dos::exit(s.endOfInputStatus);
+            host::exit(s.endOfInputStatus);
     }
 }
 
@@ -191,7 +191,7 @@ bool KeyOrEnd(KeyboardState& s)
 void WaitForKeyOrEnd(KeyboardState& s)
 {
     FlushConsole();
-    if (WaitUntil([&s] { return KeyOrEnd(s); }, kForever))
+    if (host::WaitUntil([&s] { return KeyOrEnd(s); }, host::kForever))
         return;
     // The virtual clock returns at once when it has nothing to advance to; a
     // key from the terminal or standard input can still come.
@@ -222,7 +222,7 @@ int bioskey(int cmd)
             lock.unlock();
             if (handler)
                 handler();
-            dos::exit(status);
+            host::exit(status);
         }
     }
 }
@@ -232,7 +232,7 @@ bool WaitForKey(uint64_t deadlineMs)
     KeyboardState& s = State();
     StartSource(s);
     FlushConsole();
-    return WaitUntil([&s] { return KeyOrEnd(s); }, deadlineMs);
+    return host::WaitUntil([&s] { return KeyOrEnd(s); }, deadlineMs);
 }
 
 void SetEndOfInputStatus(int status)

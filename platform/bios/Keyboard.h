@@ -16,7 +16,7 @@ namespace bios {
 int bioskey(int cmd);
 
 // Blocks until a key is waiting, scripted input has ended, or the clock
-// reaches deadlineMs (bios::NowMs). True when bioskey(0) would not block.
+// reaches deadlineMs (host::NowMs). True when bioskey(0) would not block.
 bool WaitForKey(uint64_t deadlineMs);
 
 // Status the program ends with when scripted input runs out (default 1), and

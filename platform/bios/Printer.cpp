@@ -1,7 +1,7 @@
 #include "platform/bios/Printer.h"
 
-#include "platform/bios/Clock.h"
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/Clock.h"
+#include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
 
 #include <cerrno>
@@ -69,7 +69,7 @@ void CloseAtExitLocked(PrintJob& job)
     if (job.exitHandlerRegistered)
         return;
     job.exitHandlerRegistered = true;
-    dos::atexit(CloseJobAtExit);
+    host::atexit(CloseJobAtExit);
 }
 
 // A file is created by the first character printed to it.
@@ -164,7 +164,7 @@ unsigned _bios_printer(unsigned cmd, unsigned port, unsigned data)
     PrintJob& job = Job();
     std::lock_guard<std::mutex> lock(job.mutex);
     UseTargetLocked(job, target);
-    if (NowMs() < job.testUntilMs)
+    if (host::NowMs() < job.testUntilMs)
         return job.testStatus;
     switch (cmd) {
     case _PRINTER_WRITE:

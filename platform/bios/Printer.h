@@ -33,7 +33,7 @@ unsigned _bios_printer(unsigned cmd, unsigned port, unsigned data);
 
 namespace test {
 // While VXN_LPT1 names a printer, printer 0 answers every call with status
-// (10h busy, 38h out of paper, 18h error, ...) until the bios clock reaches
+// (10h busy, 38h out of paper, 18h error, ...) until the clock (host::NowMs) reaches
 // untilMs, and prints nothing meanwhile; then it is its target's again.
 // ClearPrinterStatus ends it at once. Cleared as well when VXN_LPT1 changes.
 void SetPrinterStatus(unsigned status, uint64_t untilMs = UINT64_MAX);

@@ -1,21 +1,16 @@
-// The single exit path of a program.
+// The single exit path of a program, under the names of the DOS run-time: the
+// host exit path (host/ProgramExit.h), whose last step closes and commits every
+// open DOS stream (dos/StreamOpen.cpp).
 #pragma once
+
+#include "platform/host/ProgramExit.h"
 
 namespace dos {
 
-// Runs the registered exit handlers (last registered first), flushes and
-// closes open streams, restores the terminal and ends the process with status.
-[[noreturn]] void exit(int status);
-
-// Registers a handler that runs at exit (as atexit).
-void atexit(void (*handler)());
-
-namespace test {
-// Thrown by exit() while interception is on, instead of ending the process.
-struct ProgramExited {
-    int status;
-};
-void InterceptExit(bool on);
-} // namespace test
+// exit(status) runs the registered exit handlers (last registered first; the
+// terminal restore is one), flushes and closes open streams and ends the
+// process with status. atexit registers a handler that runs at exit.
+using host::atexit;
+using host::exit;
 
 } // namespace dos

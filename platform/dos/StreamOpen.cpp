@@ -14,6 +14,7 @@
 #include "platform/dos/DriveAccess.h"
 #include "platform/dos/Stream.h"
 #include "platform/host/DriveMap.h"
+#include "platform/host/ProgramExit.h"
 
 namespace dos {
 
@@ -23,6 +24,10 @@ namespace {
 
 std::mutex streamLock;
 std::vector<std::unique_ptr<FILE>> openStreams;
+
+// The exit path (dos::exit, and the BIOS at the end of scripted input) closes
+// every open stream after the exit handlers ran, before the process ends.
+[[maybe_unused]] const bool closedAtExit = (host::SetLastExitStep(CloseAllStreams), true);
 
 struct OpenMode {
     int flags = 0;

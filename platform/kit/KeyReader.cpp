@@ -1,8 +1,8 @@
 #include "platform/kit/Keys.h"
 
-#include "platform/bios/Clock.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
+#include "platform/host/Clock.h"
 
 namespace kit {
 namespace {
@@ -21,7 +21,7 @@ int vgetkey(IdleRoutine idle)
         }
         if (bios::KeysExhausted())
             return bios::bioskey(0); // ends the program as a read at the end of input does
-        bios::WaitForKey(bios::NowMs() + kTickMs);
+        bios::WaitForKey(host::NowMs() + kTickMs);
     }
 }
 

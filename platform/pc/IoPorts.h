@@ -13,6 +13,6 @@ int outp(unsigned port, int value); // returns value
 namespace pc::test {
 // Power-on state of the interrupt controller, the vectors and both UARTs; the
 // lines are reopened from VXN_COM1/VXN_COM2 at the next access of their port.
-// Call after switching the bios clock (which drops the devices' timed events).
+// Call after switching clocks (host::test, which drops the devices' timed events).
 void ResetHardware();
 } // namespace pc::test

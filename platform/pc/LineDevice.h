@@ -23,7 +23,7 @@ public:
     virtual void Send(uint8_t byte, uint8_t lineErrors = 0) = 0;
     // The device's modem status outputs as the PC sees them (kModemCts ...).
     virtual void SetModemLines(uint8_t lines) = 0;
-    // Runs fn at atMs on the bios clock, in turn with the device's other calls.
+    // Runs fn at atMs on the clock (host/Clock.h), in turn with the device's other calls.
     virtual void Schedule(uint64_t atMs, std::function<void()> fn) = 0;
 };
 

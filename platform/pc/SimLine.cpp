@@ -1,4 +1,4 @@
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "platform/pc/ComPorts.h"
 #include "platform/pc/LineDevice.h"
 
@@ -27,7 +27,7 @@ public:
     void Schedule(uint64_t atMs, std::function<void()> fn) override
     {
         std::weak_ptr<Cable> weak = shared_from_this();
-        bios::Schedule(atMs, [weak, fn = std::move(fn)] {
+        host::Schedule(atMs, [weak, fn = std::move(fn)] {
             if (auto cable = weak.lock())
                 cable->Run(fn);
         });

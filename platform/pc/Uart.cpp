@@ -1,6 +1,6 @@
 #include "platform/pc/Uart.h"
 
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "platform/pc/HardwareLock.h"
 #include "platform/pc/Pic.h"
 
@@ -19,7 +19,7 @@ constexpr uint8_t kIirNone = 0x01, kIirLineStatus = 0x06, kIirReceived = 0x04, k
 constexpr uint8_t kMsrDeltaCts = 0x01, kMsrDeltaDsr = 0x02, kMsrTrailingRi = 0x04, kMsrDeltaDcd = 0x08;
 constexpr unsigned kUartClockHz = 115200;
 
-double NowUs() { return double(bios::NowMs()) * 1000.0; }
+double NowUs() { return double(host::NowMs()) * 1000.0; }
 
 // A character that follows the previous one within the clock's millisecond
 // rounding continues from where that one ended, so back-to-back characters do
@@ -217,7 +217,7 @@ void Uart::StartTransmit(uint8_t byte)
     if (line_)
         line_->Transmit(byte, doneMs);
     uint64_t generation = generation_.load();
-    bios::Schedule(doneMs, [this, generation] { TransmitDone(generation); });
+    host::Schedule(doneMs, [this, generation] { TransmitDone(generation); });
 }
 
 void Uart::TransmitDone(uint64_t generation)
@@ -267,9 +267,9 @@ void Uart::Received(uint8_t byte, uint8_t lineErrors)
         TakeReceivedLocked(generation);
         return true;
     };
-    if (atMs <= bios::NowMs() && bios::RunHere(takeHere))
+    if (atMs <= host::NowMs() && host::RunHere(takeHere))
         return;
-    bios::Schedule(atMs, [this, generation] { TakeReceived(generation); });
+    host::Schedule(atMs, [this, generation] { TakeReceived(generation); });
 }
 
 void Uart::TakeReceived(uint64_t generation)
@@ -307,7 +307,7 @@ void Uart::TakeReceivedLocked(uint64_t generation)
             }
         }
         if (nextMs) {
-            bios::Schedule(nextMs, [this, generation] { TakeReceived(generation); });
+            host::Schedule(nextMs, [this, generation] { TakeReceived(generation); });
             return;
         }
         if (lsr_ & kLsrDataReady)
@@ -329,13 +329,13 @@ void Uart::TakeReceivedLocked(uint64_t generation)
             for (size_t i = 1; i < std::min(inbox_.size(), kReceiveBatch); ++i)
                 lastUs += rxCharacterUs_;
             uint64_t lastMs = CeilMs(lastUs);
-            if (lastMs > bios::NowMs()) {
-                bios::Schedule(lastMs, [this, generation] { TakeReceived(generation); });
+            if (lastMs > host::NowMs()) {
+                host::Schedule(lastMs, [this, generation] { TakeReceived(generation); });
                 return;
             }
             continue; // already due
         }
-        bios::Schedule(CeilMs(rxLineFreeUs_), [this, generation] { TakeReceived(generation); });
+        host::Schedule(CeilMs(rxLineFreeUs_), [this, generation] { TakeReceived(generation); });
         return;
     }
 }
@@ -343,7 +343,7 @@ void Uart::TakeReceivedLocked(uint64_t generation)
 void Uart::ModemLines(uint8_t lines, uint8_t deltas)
 {
     uint64_t generation = generation_.load();
-    bios::Schedule(bios::NowMs(), [this, generation, lines, deltas] {
+    host::Schedule(host::NowMs(), [this, generation, lines, deltas] {
         {
             HardwareLock guard(InterruptMutex());
             if (generation != generation_.load())
@@ -373,7 +373,7 @@ void Uart::ApplyModemLines(uint8_t lines, uint8_t deltas)
 void Uart::LineErrors(uint8_t errors)
 {
     uint64_t generation = generation_.load();
-    bios::Schedule(bios::NowMs(), [this, generation, errors] {
+    host::Schedule(host::NowMs(), [this, generation, errors] {
         {
             HardwareLock guard(InterruptMutex());
             if (generation != generation_.load())
@@ -388,7 +388,7 @@ void Uart::LineFailed(const std::string& reason)
 {
     uint64_t generation = generation_.load();
     uint64_t lineNumber = lineNumber_.load();
-    bios::Schedule(bios::NowMs(), [this, generation, lineNumber, reason] {
+    host::Schedule(host::NowMs(), [this, generation, lineNumber, reason] {
         std::function<void(const std::string&)> reported;
         {
             HardwareLock guard(InterruptMutex());

@@ -9,10 +9,10 @@
 // output is IER-enabled source pending AND OUT2.
 //
 // Line events (a character in, THRE, modem and line status) run as events of
-// the bios clock, which wakes every waiter after each one.
+// the clock (host/Clock.h), which wakes every waiter after each one.
 //
 // Timing: a character takes CharacterTimeUs of the programmed format on the
-// line, both ways, on the bios clock. THRE is set only when a character has
+// line, both ways, on that clock. THRE is set only when a character has
 // left the line (or moved on from the holding register into the shifter
 // behind one that just left), so a driver that waits for THRE waits out the
 // wire time. Received characters enter RBR one character time apart; one that

@@ -6,11 +6,11 @@
 // requests sent.
 #include "comms/PagerOperations.h"
 #include "program/Program.h"
-#include "platform/bios/Clock.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/Clock.h"
 #include "platform/host/DriveMap.h"
+#include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
 #include "platform/pc/LineDevice.h"
 #include "tests/support/StationFixture.h"
@@ -77,10 +77,10 @@ void StartStation()
     host::test::MapDrive('C', root.string());
     host::test::SetProgramDirectory(station.string());
     host::test::SetSetting("VXN_COM1", "sim");
-    dos::test::InterceptExit(true);
+    host::test::InterceptExit(true);
     bios::test::UseHeadlessScreen();
     bios::test::UseKeyQueue();
-    bios::test::UseHostClock();
+    host::test::UseHostClock();
     std::string error;
     pager = vxnsim::SimulatedPager::Create("", &error);
     pc::SetLineDeviceFactory([](const std::string&, std::string*) -> std::shared_ptr<pc::LineDevice> { return pager; });

@@ -11,8 +11,8 @@
 // KeyLatency: a byte written into the pseudo-terminal to bioskey(0) returning
 // its key, plain keys and escape sequences alternately. Reported: median and
 // maximum in milliseconds (target under 5).
-#include "platform/bios/Clock.h"
 #include "platform/bios/Keyboard.h"
+#include "platform/host/Clock.h"
 #include "platform/kit/Keys.h"
 
 #include <benchmark/benchmark.h>
@@ -69,7 +69,7 @@ uint64_t runEndMs = 0;
 int CountingIdle(int)
 {
     ++idleCalls;
-    return bios::NowMs() >= runEndMs ? kRunOver : -1;
+    return host::NowMs() >= runEndMs ? kRunOver : -1;
 }
 
 PseudoTerminal& Terminal()
@@ -89,7 +89,7 @@ void IdleKeyWait(benchmark::State& state)
         idleCalls = 0;
         double cpuStart = CpuSeconds();
         auto start = std::chrono::steady_clock::now();
-        runEndMs = bios::NowMs() + uint64_t(seconds * 1000);
+        runEndMs = host::NowMs() + uint64_t(seconds * 1000);
         if (kit::vgetkey(CountingIdle) != kRunOver)
             state.SkipWithError("a key arrived from the silent terminal");
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -7,7 +7,7 @@
 #include "comms/EEPROMImage.h"
 #include "comms/Link.h"
 #include "comms/LinkRequests.h"
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "tests/support/LinkPeer.h"
 #include "tools/vxnsim/SimulatedPager.h"
 
@@ -35,7 +35,7 @@ int ReadRowConfirmed(int row)
 
 void ReadWholePager(benchmark::State& state, int (*readRow)(int))
 {
-    bios::test::UseHostClock();
+    host::test::UseHostClock();
     std::string error;
     auto pager = vxnsim::SimulatedPager::Create("", &error);
     OpenLinkPort(pager);

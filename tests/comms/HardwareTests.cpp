@@ -6,8 +6,8 @@
 #include "core/Configuration.h"
 #include "core/Station.h"
 #include "core/ResultCodes.h"
-#include "platform/bios/Clock.h"
 #include "platform/bios/Video.h"
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "platform/pc/IoPorts.h"
 
@@ -31,7 +31,7 @@ protected:
     }
     void Start(const std::string& com1 = "", const std::string& com2 = "", const std::string& lpt1 = "")
     {
-        bios::test::UseVirtualClock();
+        host::test::UseVirtualClock();
         host::test::ClearSettings();
         host::test::SetSetting("VXN_COM1", com1);
         host::test::SetSetting("VXN_COM2", com2);
@@ -103,9 +103,9 @@ TEST_F(HardwareTest, DetectionLeavesRtsOn)
     ComPort = 0;
     ASSERT_EQ(GetHardwareConfiguration(), 0);
     ASSERT_EQ(InitialiseSerialPort(0), 0);
-    uint64_t start = bios::NowMs();
+    uint64_t start = host::NowMs();
     EXPECT_EQ(LookForOpticalInterface(0), 0);
-    EXPECT_EQ(bios::NowMs() - start, 200u) << "two 100 ms waits";
+    EXPECT_EQ(host::NowMs() - start, 200u) << "two 100 ms waits";
     EXPECT_EQ(pc::inp(0x3F8 + 4), 0x0B);
 }
 

@@ -4,7 +4,8 @@
 #include "comms/LinkRequests.h"
 #include "comms/SerialPort.h"
 #include "core/Station.h"
-#include "platform/bios/Clock.h"
+#include "platform/bios/Timer.h"
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "tests/support/LinkPeer.h"
 #include "tests/support/StationFixture.h"
@@ -104,7 +105,7 @@ TEST_P(ReplyFormTest, AcceptsOnlyTheExpectedReplyFrame)
     const ReplyCase& c = GetParam();
     peer_->reply = c.reply;
     int result = Send(c.payload, c.replyLength, c.acceptFF);
-    bios::test::Advance(100); // the last request's final bytes are still on the line
+    host::test::Advance(100); // the last request's final bytes are still on the line
     if (c.succeeds) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(peer_->requests.size(), 1u);
@@ -140,7 +141,7 @@ TEST_F(LinkTest, RowReadReplyPayloadLandsAtTheStartOfTheBuffer)
     ASSERT_EQ(Send(RowRead(8), 7, 0), 0);
     EXPECT_EQ(Bytes(reply_.begin(), reply_.begin() + 7), (Bytes{0x00, 1, 2, 3, 4, 5, 6}));
     // Polled byte by byte: done the moment the last byte is in.
-    EXPECT_LE(bios::NowMs(), peer_->requests[0].lastMs + 10 + 11 * 10);
+    EXPECT_LE(host::NowMs(), peer_->requests[0].lastMs + 10 + 11 * 10);
 }
 
 TEST_F(LinkTest, ShortReplyIsWaitedForUntilTheDeadlineThenSentAgain)
@@ -156,7 +157,7 @@ TEST_F(LinkTest, ShortReplyIsWaitedForUntilTheDeadlineThenSentAgain)
 
 TEST_F(LinkTest, SilentPagerGetsTenAttemptsOfTheFullDeadlineThen51)
 {
-    uint64_t start = bios::NowMs();
+    uint64_t start = host::NowMs();
     EXPECT_EQ(Send(RowRead(0), 7, 0), RESULT_PAGER_NOT_RESPONDING);
     EXPECT_EQ(DOSReturnCode, PAGER_NOT_RESPONDING);
     ASSERT_EQ(peer_->requests.size(), size_t(kExchangeAttempts));
@@ -167,8 +168,8 @@ TEST_F(LinkTest, SilentPagerGetsTenAttemptsOfTheFullDeadlineThen51)
     }
     // Counted from the moment the transmit queue is empty, when the last
     // byte has just started on the line; the last attempt is drained too.
-    EXPECT_GE(bios::NowMs() - peer_->requests.back().lastMs, kRowReadDeadlineMs + kDrainMs - 10);
-    EXPECT_LT(bios::NowMs() - start, kExchangeAttempts * (kRowReadDeadlineMs + kDrainMs + 1 + 16 * 10));
+    EXPECT_GE(host::NowMs() - peer_->requests.back().lastMs, kRowReadDeadlineMs + kDrainMs - 10);
+    EXPECT_LT(host::NowMs() - start, kExchangeAttempts * (kRowReadDeadlineMs + kDrainMs + 1 + 16 * 10));
 }
 
 // Bytes that come while the line is drained, however long they keep coming,
@@ -192,7 +193,7 @@ public:
     void Received(uint8_t) override
     {
         if (requestBytes++ == 0)
-            Flood(bios::NowMs() + 60000);
+            Flood(host::NowMs() + 60000);
     }
     void ModemControl(bool, bool) override {}
 
@@ -200,8 +201,8 @@ private:
     void Flood(uint64_t untilMs)
     {
         line_->Send(0x55);
-        if (bios::NowMs() < untilMs)
-            line_->Schedule(bios::NowMs() + 9, [this, untilMs] { Flood(untilMs); });
+        if (host::NowMs() < untilMs)
+            line_->Schedule(host::NowMs() + 9, [this, untilMs] { Flood(untilMs); });
     }
     pc::DeviceLine* line_ = nullptr;
 };
@@ -211,10 +212,10 @@ TEST_F(LinkTest, ALineThatNeverFallsQuietEndsTheExchange)
     CloseLinkPort();
     auto flood = std::make_shared<FloodingPeer>();
     OpenLinkPort(flood);
-    const uint64_t start = bios::NowMs();
+    const uint64_t start = host::NowMs();
     EXPECT_EQ(Send(RowRead(0), 7, 0), RESULT_PAGER_NOT_RESPONDING);
     EXPECT_EQ(flood->requestBytes, Request(RowRead(0)).size()) << "no attempt into the noise";
-    EXPECT_LT(bios::NowMs() - start, 4000u) << "virtual time: the drain gives up";
+    EXPECT_LT(host::NowMs() - start, 4000u) << "virtual time: the drain gives up";
 }
 
 Bytes RowReply(uint8_t first) { return Reply({0x00, first, 2, 3, 4, 5, 6}); }
@@ -251,7 +252,7 @@ TEST_F(LinkTest, AReadIsTakenWhenTwoRepliesAgreeOrOneGivesWhatWasExpected)
         } else {
             EXPECT_EQ(DOSReturnCode, PAGER_NOT_RESPONDING);
         }
-        bios::test::Advance(100);
+        host::test::Advance(100);
     }
 }
 
@@ -266,15 +267,15 @@ TEST_F(LinkTest, KeepaliveSendsAtMostOneFrameEvery30Ticks)
 {
     SetKeepalive(1);
     EXPECT_EQ(Keepalive(0), -1);
-    bios::test::Advance(1000); // about 18 ticks
+    host::test::Advance(1000); // about 18 ticks
     EXPECT_EQ(Keepalive(0), -1);
-    bios::test::Advance(100);
+    host::test::Advance(100);
     ASSERT_EQ(peer_->requests.size(), 1u);
     EXPECT_EQ(peer_->requests[0].bytes, Request(ProgModePayload()));
     EXPECT_EQ(Bytes(EnterProgModeMsg, EnterProgModeMsg + kEnterProgModeMsgSize), Request(ProgModePayload()));
-    bios::test::Advance(800); // 31 ticks since the first frame
+    host::test::Advance(800); // 31 ticks since the first frame
     Keepalive(0);
-    bios::test::Advance(100);
+    host::test::Advance(100);
     EXPECT_EQ(peer_->requests.size(), 2u);
 }
 
@@ -282,10 +283,10 @@ TEST_F(LinkTest, KeepaliveOffSendsNothingButStillGivesThePrintScreenKeyOnce)
 {
     SetKeepalive(0);
     PrintScreenFlag = 1;
-    bios::test::Advance(5000);
+    host::test::Advance(5000);
     EXPECT_EQ(Keepalive(0), kPrintScreenKey);
     EXPECT_EQ(Keepalive(0), -1);
-    bios::test::Advance(100);
+    host::test::Advance(100);
     EXPECT_TRUE(peer_->requests.empty());
 }
 
@@ -293,9 +294,9 @@ TEST_F(LinkTest, ProgrammingModeCodeComesFromTheSetting)
 {
     host::test::SetSetting("VXN_PROGMODE_CODE", "0102a0FF");
     SetKeepalive(1);
-    bios::test::Advance(2000);
+    host::test::Advance(2000);
     Keepalive(0);
-    bios::test::Advance(100);
+    host::test::Advance(100);
     ASSERT_EQ(peer_->requests.size(), 1u);
     EXPECT_EQ(peer_->requests[0].bytes, Request({0x00, 0x01, 0x02, 0xA0, 0xFF}));
 }
@@ -318,16 +319,16 @@ TEST(ProgModeCodeTest, TakesExactlyEightHexDigits)
 
 TEST_F(LinkTest, TickClockKeepsRisingAcrossMidnights)
 {
-    bios::test::UseVirtualClock(24ull * 3600 * 1000 - 1000); // a second before midnight
+    host::test::UseVirtualClock(24ull * 3600 * 1000 - 1000); // a second before midnight
     LastTime = DayOffset = 0;
     uint32_t before = GetCurrentTime();
     for (int day = 1; day <= 2; ++day) {
-        bios::test::Advance(2000);
+        host::test::Advance(2000);
         uint32_t after = GetCurrentTime();
         EXPECT_GT(after, before);
         EXPECT_LT(after - before, 40u); // two seconds, not a day
         EXPECT_EQ(DayOffset, uint32_t(day) * bios::kTicksPerDay);
-        bios::test::Advance(24ull * 3600 * 1000 - 2000);
+        host::test::Advance(24ull * 3600 * 1000 - 2000);
         before = GetCurrentTime();
     }
 }
@@ -410,11 +411,11 @@ TEST_F(LinkSimTest, WaitLineIdleLetsTheLineFallQuiet)
 {
     Open("");
     SetKeepalive(1);
-    bios::test::Advance(2000);
+    host::test::Advance(2000);
     Keepalive(0); // its reply is never read
-    uint64_t start = bios::NowMs();
+    uint64_t start = host::NowMs();
     WaitLineIdle();
-    EXPECT_GE(bios::NowMs() - start, 200u);
+    EXPECT_GE(host::NowMs() - start, 200u);
     uint8_t byte;
     int count = 1;
     ReadString(&byte, &count);

@@ -7,8 +7,8 @@
 #include "database/DataItems.h"
 #include "database/Defaults.h"
 #include "dataset/DataItemValues.h"
-#include "platform/bios/Clock.h"
 #include "platform/bios/Keyboard.h"
+#include "platform/host/Clock.h"
 #include "tests/support/PagerFixture.h"
 #include "tests/support/LinkPeer.h"
 #include "ui/StatusLine.h"
@@ -258,9 +258,9 @@ TEST_F(PagerOperationsTest, RestartWaitsLongerForNewFamilyPagers)
         Load(product);
         OpenPager();
         std::memcpy(EEPROMMap, PagerImage().data(), kEEPROMBytes);
-        const uint64_t start = bios::NowMs();
+        const uint64_t start = host::NowMs();
         ASSERT_EQ(RestartPager(), 0);
-        took[product >= 16] = bios::NowMs() - start;
+        took[product >= 16] = host::NowMs() - start;
         CloseLinkPort();
         pager_.reset();
     }

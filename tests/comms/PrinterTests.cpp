@@ -5,8 +5,8 @@
 #include "comms/Printer.h"
 #include "core/Station.h"
 #include "core/ResultCodes.h"
-#include "platform/bios/Clock.h"
 #include "platform/bios/Printer.h"
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ class PrinterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bios::test::UseVirtualClock();
+        host::test::UseVirtualClock();
         directory_ = std::filesystem::path(::testing::TempDir()) / ("vxnprinter-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(directory_);
         host::test::ClearSettings();
@@ -47,7 +47,7 @@ protected:
 // taken from one last read.
 TEST_F(PrinterTest, StatusClassesAndWaits)
 {
-    constexpr uint64_t kAlways = bios::kForever;
+    constexpr uint64_t kAlways = host::kForever;
     struct Case {
         const char* name;
         unsigned status;
@@ -71,11 +71,11 @@ TEST_F(PrinterTest, StatusClassesAndWaits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        uint64_t start = bios::NowMs();
+        uint64_t start = host::NowMs();
         bios::test::SetPrinterStatus(c.status, c.heldForMs == kAlways ? kAlways : start + c.heldForMs);
         EXPECT_EQ(PrinterStatus(), c.result);
         EXPECT_EQ(StatusOfPrinter, c.statusOfPrinter);
-        EXPECT_EQ(bios::NowMs() - start, c.elapsedMs);
+        EXPECT_EQ(host::NowMs() - start, c.elapsedMs);
         bios::test::ClearPrinterStatus();
     }
 }
@@ -83,10 +83,10 @@ TEST_F(PrinterTest, StatusClassesAndWaits)
 // Initialise, two seconds, then the status.
 TEST_F(PrinterTest, ResetWaitsBeforeTheStatus)
 {
-    uint64_t start = bios::NowMs();
+    uint64_t start = host::NowMs();
     bios::test::SetPrinterStatus(0x38, start + 1500);
     EXPECT_EQ(ResetPrinter(), 0) << "the paper was loaded during the two seconds";
-    EXPECT_EQ(bios::NowMs() - start, 2000u);
+    EXPECT_EQ(host::NowMs() - start, 2000u);
 }
 
 // In command mode every warning answers "abandon": nothing is printed and the
@@ -136,12 +136,12 @@ TEST_F(PrinterTest, StartupCheckOfTheParallelPort)
     ParallelPortFitted = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
-        uint64_t start = bios::NowMs();
+        uint64_t start = host::NowMs();
         bios::test::SetPrinterStatus(c.status);
         EXPECT_EQ(InitialiseParallelPort(), c.result);
-        EXPECT_EQ(bios::NowMs() - start, c.elapsedMs);
+        EXPECT_EQ(host::NowMs() - start, c.elapsedMs);
     }
-    bios::test::SetPrinterStatus(0x08, bios::NowMs() + 300);
+    bios::test::SetPrinterStatus(0x08, host::NowMs() + 300);
     EXPECT_EQ(InitialiseParallelPort(), 0) << "ready again when read after the half second";
 }
 

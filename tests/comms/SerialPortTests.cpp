@@ -3,7 +3,7 @@
 #include "comms/SerialPort.h"
 #include "core/Configuration.h"
 #include "core/ResultCodes.h"
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "platform/pc/IoPorts.h"
 #include "tests/support/SerialLineDevice.h"
 
@@ -46,12 +46,12 @@ protected:
         SerialError = 0;
         TimeReceivedRxByte = 0;
     }
-    void WaitTxEmpty() { ASSERT_TRUE(bios::WaitUntil([] { return IsTxEmpty() == 1; }, bios::NowMs() + 10000)); }
+    void WaitTxEmpty() { ASSERT_TRUE(host::WaitUntil([] { return IsTxEmpty() == 1; }, host::NowMs() + 10000)); }
     // Sends the bytes from the device and lets them all arrive.
     void Arrive(const std::vector<uint8_t>& bytes, uint8_t lineErrors = 0)
     {
-        device->SendAt(bios::NowMs(), bytes, lineErrors);
-        bios::test::Advance(uint64_t(bytes.size()) * 10 + 10);
+        device->SendAt(host::NowMs(), bytes, lineErrors);
+        host::test::Advance(uint64_t(bytes.size()) * 10 + 10);
     }
     std::vector<uint8_t> Read(int wanted, int* result = nullptr)
     {
@@ -88,7 +88,7 @@ TEST_F(SerialPortTest, DataBothWaysThroughTheQueues)
     std::vector<uint8_t> frame = {0x02, 0x02, 0x02, 0x07, 0x00, 0xF8};
     ASSERT_EQ(SendString(frame.data(), int(frame.size())), 0);
     WaitTxEmpty();
-    bios::test::Advance(20);
+    host::test::Advance(20);
     EXPECT_EQ(device->received, frame);
     Arrive({0x02, 0x00, 0x00, 0xFF});
     EXPECT_EQ(Read(4), (std::vector<uint8_t>{0x02, 0x00, 0x00, 0xFF}));
@@ -98,10 +98,10 @@ TEST_F(SerialPortTest, TransmitQueueHolds254Bytes)
 {
     auto data = Bytes(255);
     EXPECT_EQ(SendString(data.data(), 255), RESULT_TX_QUEUE_FULL);
-    bios::test::Advance(100);
+    host::test::Advance(100);
     EXPECT_TRUE(device->received.empty()) << "a refused string does not start the transmitter";
     WaitTxEmpty();
-    bios::test::Advance(20);
+    host::test::Advance(20);
     EXPECT_EQ(device->received, Bytes(254));
 
     auto more = Bytes(254, 1);
@@ -113,11 +113,11 @@ TEST_F(SerialPortTest, TransmitQueueHolds254Bytes)
 TEST_F(SerialPortTest, TransmitPacedAtTheWireRate)
 {
     auto data = Bytes(5);
-    uint64_t start = bios::NowMs();
+    uint64_t start = host::NowMs();
     ASSERT_EQ(SendString(data.data(), 5), 0);
     WaitTxEmpty();
-    EXPECT_GE(bios::NowMs() - start, 36u) << "4 bytes of 9.17 ms before the last one starts";
-    bios::test::Advance(20);
+    EXPECT_GE(host::NowMs() - start, 36u) << "4 bytes of 9.17 ms before the last one starts";
+    host::test::Advance(20);
     ASSERT_EQ(device->receivedAtMs.size(), 5u);
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(device->receivedAtMs[i] - start, uint64_t(std::ceil((i + 1) * 11 * 1e3 / 1200))) << i;

@@ -5,7 +5,7 @@
 #include "core/Station.h"
 #include "database/Database.h"
 #include "platform/dos/DosMemory.h"
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/ProgramExit.h"
 #include "tests/support/DatabaseFixture.h"
 
 namespace {
@@ -260,17 +260,17 @@ TEST_F(DatabaseLoader, EveryTruncationFailsCleanly)
 TEST_F(DatabaseLoader, OutOfMemoryEndsTheProgram)
 {
     directory.Write(SmallDatabase());
-    dos::test::InterceptExit(true);
+    host::test::InterceptExit(true);
     // Text block and pointers are allocated first; the item table is the third.
     dos::test::FailAllocationsAfter(2);
     int status = -1;
     try {
         InitialiseDatabase();
-    } catch (const dos::test::ProgramExited& exited) {
+    } catch (const host::test::ProgramExited& exited) {
         status = exited.status;
     }
     dos::test::FailAllocationsAfter(-1);
-    dos::test::InterceptExit(false);
+    host::test::InterceptExit(false);
     EXPECT_EQ(status, INTERNAL_FAILURE);
     EXPECT_EQ(DOSReturnCode, INTERNAL_FAILURE);
 }

@@ -6,7 +6,7 @@
 #include "core/Station.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/ProgramExit.h"
 #include "tests/support/DatabaseFixture.h"
 #include "ui/StartupScreen.h"
 
@@ -30,14 +30,14 @@ TEST_F(StartupScreen, RejectedCommandLineEndsWithCode10InBothModes)
     for (int mode : {INTERACTIVE_MODE, COMMAND_MODE}) {
         fixture::ResetProgramState(mode);
         InitErrors = INIT_COMMAND_LINE_REJECTED;
-        dos::test::InterceptExit(true);
+        host::test::InterceptExit(true);
         int status = -1;
         try {
             InitialiseDatabase();
-        } catch (const dos::test::ProgramExited& exited) {
+        } catch (const host::test::ProgramExited& exited) {
             status = exited.status;
         }
-        dos::test::InterceptExit(false);
+        host::test::InterceptExit(false);
         EXPECT_EQ(status, CMD_LINE_ERROR) << mode;
     }
 }

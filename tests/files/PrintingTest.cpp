@@ -9,10 +9,10 @@
 #include "database/Database.h"
 #include "files/DataFiles.h"
 #include "files/Printing.h"
-#include "platform/bios/Clock.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/bios/Printer.h"
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "tests/support/InterfaceFixture.h"
 
@@ -80,7 +80,7 @@ TEST_F(PrintingTest, ScreenRowsAre82BytesWithNulAsBlank)
 TEST_F(PrintingTest, OutOfPaperAtTheStartIsRetriedOrGivenUp)
 {
     // Out of paper for the first reset and its second look; loaded before the retry.
-    bios::test::SetPrinterStatus(0x38, bios::NowMs() + 3500);
+    bios::test::SetPrinterStatus(0x38, host::NowMs() + 3500);
     bios::test::PushKey(kEnter);
     EXPECT_EQ(DataOutputPrinter(READ_ONLY_DATA_SET), 0);
     EXPECT_TRUE(ScreenShows(Text(134)));

@@ -6,7 +6,7 @@
 
 #include "database/Database.h"
 #include "platform/dos/DosFile.h"
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/ProgramExit.h"
 #include "tests/support/DatabaseFixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -14,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static fixture::DatabaseDirectory directory;
     fixture::ResetProgramState();
     dos::test::SetMemoryFile("C:\\DATA.DB", data, size);
-    dos::test::InterceptExit(true);
+    host::test::InterceptExit(true);
     try {
         if (InitialiseDatabase() == 0) {
             const char* text;
             for (int n = 0; n < TextMessageDatabase.NoOfStrings; ++n)
                 GetTextString(n, &text);
         }
-    } catch (const dos::test::ProgramExited&) {
+    } catch (const host::test::ProgramExited&) {
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 // carries a well-formed frame.
 #include "comms/Link.h"
 #include "core/Station.h"
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "tests/support/LinkPeer.h"
 
 #include <cstdlib>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     int replyLength = data[0] % (kMaxPayload + 1);
     int acceptFF = replyLength == 0 && (data[0] & 0x80);
-    bios::test::UseVirtualClock();
+    host::test::UseVirtualClock();
     auto peer = std::make_shared<ScriptedPeer>();
     peer->reply.assign(data + 1, data + std::min<size_t>(size, 64));
     OpenLinkPort(peer);

@@ -8,8 +8,8 @@
 #include "platform/bios/Video.h"
 #include "platform/dos/DosFile.h"
 #include "platform/dos/DosMemory.h"
-#include "platform/dos/ProgramExit.h"
 #include "platform/host/DriveMap.h"
+#include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
 
 #include <fstream>
@@ -36,7 +36,7 @@ void InstallFixture::SetUp()
     bios::test::UseHeadlessScreen();
     bios::test::UseKeyQueue();
     bios::test::ResetVideo();
-    dos::test::InterceptExit(true);
+    host::test::InterceptExit(true);
     dos::test::FailAllocationsAfter(-1);
     ResetSettings();
     NoteSource("A:\\VXNINST.EXE");
@@ -45,7 +45,7 @@ void InstallFixture::SetUp()
 void InstallFixture::TearDown()
 {
     CloseControlFile();
-    dos::test::InterceptExit(false);
+    host::test::InterceptExit(false);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
         fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(root);

@@ -7,8 +7,8 @@
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/DosFile.h"
 #include "platform/dos/DosMemory.h"
-#include "platform/dos/ProgramExit.h"
 #include "platform/host/DriveMap.h"
+#include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
 
 #include <csignal>
@@ -39,7 +39,7 @@ protected:
         bios::test::PushKeys(keys);
         try {
             return RunInstallation(programPath);
-        } catch (const dos::test::ProgramExited& exited) {
+        } catch (const host::test::ProgramExited& exited) {
             return 1000 + exited.status;
         }
     }

@@ -18,7 +18,7 @@
 // successful runs over the clean line's.
 #include "tests/soak/CommandModeStation.h"
 
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "tests/support/LinkPeer.h"
 
 #include <cstdio>
@@ -93,9 +93,9 @@ protected:
 
     double TimedRun(int command)
     {
-        const uint64_t start = bios::NowMs();
+        const uint64_t start = host::NowMs();
         Run(command);
-        return double(bios::NowMs() - start);
+        return double(host::NowMs() - start);
     }
 
     // One run on a fresh line; whether it ended 0 with a wrong result.
@@ -108,9 +108,9 @@ protected:
         CloseLinkPort();
         OpenPager(Options(GetParam(), seed));
         SetImages(before);
-        const uint64_t start = bios::NowMs();
+        const uint64_t start = host::NowMs();
         const int exitCode = Run(command);
-        const double ms = double(bios::NowMs() - start);
+        const double ms = double(host::NowMs() - start);
         const PagerImages after = Images();
         ++tally->runs;
         tally->due += !rdverifyOnDifferingPager;

@@ -3,12 +3,12 @@
 #include "comms/Link.h"
 #include "comms/SerialPort.h"
 #include "core/Configuration.h"
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "platform/pc/IoPorts.h"
 
 void ScriptedPeer::Received(uint8_t byte)
 {
-    uint64_t now = bios::NowMs();
+    uint64_t now = host::NowMs();
     if (pending_.bytes.empty())
         pending_.firstMs = now;
     pending_.bytes.push_back(byte);

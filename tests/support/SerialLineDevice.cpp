@@ -1,6 +1,6 @@
 #include "tests/support/SerialLineDevice.h"
 
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "platform/pc/IoPorts.h"
 
@@ -9,7 +9,7 @@ namespace vxntest {
 void SerialLineDevice::Received(uint8_t byte)
 {
     received.push_back(byte);
-    receivedAtMs.push_back(bios::NowMs());
+    receivedAtMs.push_back(host::NowMs());
 }
 
 void SerialLineDevice::ModemControl(bool dtrOn, bool rtsOn)
@@ -35,7 +35,7 @@ void SerialLineDevice::SetModemLinesAt(uint64_t atMs, uint8_t lines)
 
 std::shared_ptr<SerialLineDevice> StartSerialLineDevice(int port)
 {
-    bios::test::UseVirtualClock();
+    host::test::UseVirtualClock();
     host::test::ClearSettings();
     pc::test::ResetHardware();
     auto device = std::make_shared<SerialLineDevice>();

@@ -10,10 +10,10 @@
 #include "core/MessageFormat.h"
 #include "core/Station.h"
 #include "database/DatabaseReading.h"
-#include "platform/bios/Clock.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/CriticalError.h"
+#include "platform/host/Clock.h"
 #include "platform/host/DriveMap.h"
 #include "platform/host/Settings.h"
 #include "ui/StartupScreen.h"
@@ -56,12 +56,12 @@ void StationFixture::SetUp()
     host::test::MapDrive('C', root_.string());
     host::test::SetProgramDirectory((root_ / "VXN48").string());
     dos::test::ClearDriveFaults();
-    dos::test::InterceptExit(true);
+    host::test::InterceptExit(true);
     dos::setdisk(2);
     dos::chdir("C:\\");
     bios::test::UseHeadlessScreen();
     bios::test::UseKeyQueue();
-    bios::test::UseVirtualClock();
+    host::test::UseVirtualClock();
     ResetCoreGlobals();
 }
 

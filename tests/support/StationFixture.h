@@ -33,14 +33,14 @@ void ResetCoreGlobals();
 template <class F>
 int ExitStatusOf(F&& code);
 
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/ProgramExit.h"
 
 template <class F>
 int ExitStatusOf(F&& code)
 {
     try {
         code();
-    } catch (const dos::test::ProgramExited& exited) {
+    } catch (const host::test::ProgramExited& exited) {
         return exited.status;
     }
     return -1;

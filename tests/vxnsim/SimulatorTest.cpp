@@ -6,7 +6,7 @@
 #include "tools/vxnsim/SimOptions.h"
 #include "tools/vxnsim/SimulatedPager.h"
 
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -190,9 +190,9 @@ TEST(OptionsTest, ParsesEveryOptionAndRejectsTheRest)
 class RecordingLine final : public pc::DeviceLine {
 public:
     std::vector<uint64_t> sentAtMs;
-    void Send(uint8_t, uint8_t) override { sentAtMs.push_back(bios::NowMs()); }
+    void Send(uint8_t, uint8_t) override { sentAtMs.push_back(host::NowMs()); }
     void SetModemLines(uint8_t) override {}
-    void Schedule(uint64_t atMs, std::function<void()> fn) override { bios::Schedule(atMs, std::move(fn)); }
+    void Schedule(uint64_t atMs, std::function<void()> fn) override { host::Schedule(atMs, std::move(fn)); }
 };
 
 // A client that need not pace its bytes (RFC 2217) may hand a request over in
@@ -207,17 +207,17 @@ TEST(LineTimingTest, ARequestIsTakenNoFasterThanTheLineCarriesIt)
     } cases[] = {{"burst", 0}, {"paced", characterMs}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bios::test::UseVirtualClock();
+        host::test::UseVirtualClock();
         RecordingLine line;
         vxnsim::SimulatedPager pager{vxnsim::SimOptions()};
         pager.Connected(line);
         double at = 100;
         for (uint8_t byte : request) {
-            bios::test::Advance(uint64_t(at) - bios::NowMs());
+            host::test::Advance(uint64_t(at) - host::NowMs());
             pager.Received(byte);
             at += c.gapMs;
         }
-        bios::test::Advance(500);
+        host::test::Advance(500);
         ASSERT_EQ(line.sentAtMs.size(), 4u);
         // The last request byte is in five character times after the first
         // at the earliest; the first reply byte one character time later.

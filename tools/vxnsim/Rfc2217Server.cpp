@@ -1,6 +1,6 @@
 #include "tools/vxnsim/Rfc2217Server.h"
 
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "platform/host/LoopbackSocket.h"
 #include "platform/pc/Rfc2217Protocol.h"
 
@@ -19,7 +19,7 @@ constexpr uint8_t kControlRequestDtr = 7, kControlRequestRts = 10;
 constexpr uint8_t kModemDeltaCts = 0x01;
 
 // The server's end of the cable. Every call into the pager runs under one
-// lock: the socket reader and the bios clock's timer thread take turns.
+// lock: the socket reader and the host clock's timer thread take turns.
 class ServerLine final : public pc::DeviceLine {
 public:
     ServerLine(int connection, SimulatedPager& pager) : connection_(connection), pager_(pager) {}
@@ -42,7 +42,7 @@ public:
     void Schedule(uint64_t atMs, std::function<void()> fn) override
     {
         std::weak_ptr<bool> alive = alive_;
-        bios::Schedule(atMs, [this, alive, fn = std::move(fn)] {
+        host::Schedule(atMs, [this, alive, fn = std::move(fn)] {
             std::lock_guard<std::recursive_mutex> guard(Lock());
             if (!alive.lock())
                 return;

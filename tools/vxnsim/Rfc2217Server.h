@@ -1,7 +1,7 @@
 // Serves a simulated pager to one RFC 2217 client at a time: Telnet binary
 // mode with COM-PORT-OPTION; baud, data size, parity and stop size, DTR and
 // RTS from the client; CTS and line errors back through NOTIFY-MODEMSTATE
-// and NOTIFY-LINESTATE. Runs in real time on the bios clock.
+// and NOTIFY-LINESTATE. Runs in real time on the host clock (host/Clock.h).
 #pragma once
 
 #include "tools/vxnsim/SimulatedPager.h"

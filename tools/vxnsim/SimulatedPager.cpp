@@ -1,6 +1,6 @@
 #include "tools/vxnsim/SimulatedPager.h"
 
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +91,7 @@ void SimulatedPager::Received(uint8_t byte)
     ++counts_.bytesIn;
     // A byte ends no sooner than one character time after the one before,
     // even when the client hands a burst over (RFC 2217 clients need not pace).
-    lastInMs_ = std::max(double(bios::NowMs()), lastInMs_ + characterMs_);
+    lastInMs_ = std::max(double(host::NowMs()), lastInMs_ + characterMs_);
     // Bytes in another format are noise to the interface.
     if (!formatMatches_ || Chance(faults_.dropRate))
         return;

@@ -1,7 +1,7 @@
 // The optical interface with a pager in it, as the device at the far end of
 // a serial line: RTS answered on CTS, request frames taken at 1200 baud 8N2
 // and answered with reply frames at the same rate, faults on demand. Runs on
-// the bios clock, so in real or virtual time.
+// the clock of host/Clock.h, so in real or virtual time.
 #pragma once
 
 #include "platform/pc/LineDevice.h"

@@ -1,7 +1,7 @@
-#include "platform/bios/Clock.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/Clock.h"
+#include "platform/host/ProgramExit.h"
 #include "platform/kit/Kit.h"
 #include "platform/pc/Interrupts.h"
 
@@ -28,7 +28,7 @@ int ExitStatusOfRead()
 {
     try {
         bioskey(0);
-    } catch (const dos::test::ProgramExited& exited) {
+    } catch (const host::test::ProgramExited& exited) {
         return exited.status;
     }
     return -1;
@@ -38,20 +38,20 @@ class Keyboard : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bios::test::UseVirtualClock();
+        host::test::UseVirtualClock();
         bios::test::UseHeadlessScreen();
         bios::test::UseKeyQueue();
         bios::SetEndOfInputStatus(1);
         bios::SetBreakCheck(true);
-        dos::test::InterceptExit(true);
+        host::test::InterceptExit(true);
         pc::test::ResetVectors();
         printScreens = 0;
     }
     void TearDown() override
     {
-        dos::test::InterceptExit(false);
+        host::test::InterceptExit(false);
         bios::SetBreakCheck(true);
-        bios::test::UseHostClock();
+        host::test::UseHostClock();
     }
 };
 
@@ -108,7 +108,7 @@ TEST_F(Keyboard, VexitEndsThroughTheExitPathWithItsStatus)
 {
     try {
         kit::vexit(42);
-    } catch (const dos::test::ProgramExited& exited) {
+    } catch (const host::test::ProgramExited& exited) {
         EXPECT_EQ(exited.status, 42);
         return;
     }
@@ -135,7 +135,7 @@ TEST_F(Keyboard, ScriptedInputGivesEveryByteThenEndsTheProgram)
 
 TEST_F(Keyboard, AKeyFromAnotherThreadWakesAWaitingRead)
 {
-    bios::test::UseHostClock();
+    host::test::UseHostClock();
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     bios::test::UseScriptedInput(ends[0]);

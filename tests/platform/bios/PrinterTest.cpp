@@ -1,5 +1,5 @@
 #include "platform/bios/Printer.h"
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
 
 #include <gtest/gtest.h>
@@ -93,9 +93,9 @@ TEST_F(Printer, PipeJobEndsAtInitialiseAndAtExit)
 
     host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job2'");
     Print("second");
-    dos::test::InterceptExit(true);
-    EXPECT_THROW(dos::exit(0), dos::test::ProgramExited);
-    dos::test::InterceptExit(false);
+    host::test::InterceptExit(true);
+    EXPECT_THROW(host::exit(0), host::test::ProgramExited);
+    host::test::InterceptExit(false);
     EXPECT_EQ(Contents("job2"), "second");
 }
 

@@ -17,14 +17,14 @@ TEST_F(ExitTest, ExitRunsHandlersLastFirstClosesStreamsAndReportsTheStatus) {
     dos::FILE* stream = dos::fopen("C:\\OUT.TXT", "w");
     ASSERT_NE(stream, nullptr);
     dos::fputs("kept", stream);
-    dos::test::InterceptExit(true);
+    host::test::InterceptExit(true);
     try {
         dos::exit(24);
         ADD_FAILURE() << "exit returned";
-    } catch (const dos::test::ProgramExited& exited) {
+    } catch (const host::test::ProgramExited& exited) {
         EXPECT_EQ(exited.status, 24);
     }
-    dos::test::InterceptExit(false);
+    host::test::InterceptExit(false);
     EXPECT_EQ(handlerOrder, "21");
     EXPECT_EQ(dos::fileno(stream), -1); // no longer open
     EXPECT_EQ(ReadHostFile("OUT.TXT"), "kept");

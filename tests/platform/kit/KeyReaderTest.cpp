@@ -30,7 +30,7 @@ protected:
         close(input_[1]);
         input_[1] = -1;
         while (!bios::KeysExhausted())
-            bios::WaitForKey(bios::kForever);
+            bios::WaitForKey(host::kForever);
     }
     int input_[2] = {-1, -1};
 };
@@ -50,7 +50,7 @@ TEST_F(KeyReader, TheIdleRoutineRunsEveryTickAndItsKeyIsReturned)
     idleKeyAfter = 4;
     EXPECT_EQ(vgetkey(CountingIdle), 0x7200);
     EXPECT_EQ(idleCalls, 4);
-    EXPECT_EQ(bios::NowMs(), 3u * 55) << "once at the start, then after each tick";
+    EXPECT_EQ(host::NowMs(), 3u * 55) << "once at the start, then after each tick";
 
     idleCalls = 0;
     Keys({0x3B00});
@@ -62,10 +62,10 @@ TEST_F(KeyReader, AKeyEndsTheWaitWhenItArrives)
 {
     idleCalls = 0;
     idleKeyAfter = 0;
-    bios::Schedule(100, [] { bios::test::PushKey('x'); });
+    host::Schedule(100, [] { bios::test::PushKey('x'); });
     EXPECT_EQ(vgetkey(CountingIdle), 'x');
     EXPECT_EQ(idleCalls, 2);
-    EXPECT_EQ(bios::NowMs(), 100u);
+    EXPECT_EQ(host::NowMs(), 100u);
 }
 
 TEST_F(KeyReader, TheEndOfScriptedInputEndsTheProgram)
@@ -77,7 +77,7 @@ TEST_F(KeyReader, TheEndOfScriptedInputEndsTheProgram)
     int status = -1;
     try {
         vgetkey(CountingIdle);
-    } catch (const dos::test::ProgramExited& exited) {
+    } catch (const host::test::ProgramExited& exited) {
         status = exited.status;
     }
     bios::SetEndOfInputStatus(1);

@@ -1,10 +1,10 @@
 // A headless screen, a key queue, the virtual clock and a fresh window kit.
 #pragma once
 
-#include "platform/bios/Clock.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/Clock.h"
+#include "platform/host/ProgramExit.h"
 #include "platform/kit/KitTesting.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +15,17 @@ class KitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bios::test::UseVirtualClock();
+        host::test::UseVirtualClock();
         bios::test::UseHeadlessScreen();
         bios::test::UseKeyQueue();
-        dos::test::InterceptExit(true);
+        host::test::InterceptExit(true);
         kit::test::ResetKit();
     }
     void TearDown() override
     {
         kit::test::ResetKit();
-        dos::test::InterceptExit(false);
-        bios::test::UseHostClock();
+        host::test::InterceptExit(false);
+        host::test::UseHostClock();
     }
 
     // length characters of screen row from column.

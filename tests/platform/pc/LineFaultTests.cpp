@@ -2,7 +2,7 @@
 // stop reading, repeat their requests or flood. Each ends as a failed line
 // (reported on standard error, modem lines off) or as overruns, never as a
 // hang or unbounded memory. Runs on the host clock: the peers are real.
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "platform/pc/IoPorts.h"
 #include "platform/pc/Rfc2217Protocol.h"
@@ -62,7 +62,7 @@ public:
     // Waits up to timeoutMs for text to appear (a report wakes the waiters).
     bool WaitFor(const std::string& text, int timeoutMs)
     {
-        return bios::WaitUntil([&] { return Has(text); }, bios::NowMs() + uint64_t(timeoutMs));
+        return host::WaitUntil([&] { return Has(text); }, host::NowMs() + uint64_t(timeoutMs));
     }
     const std::string& Text() const { return text_; }
 
@@ -99,7 +99,7 @@ class LineFaultTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bios::test::UseHostClock();
+        host::test::UseHostClock();
         host::test::ClearSettings();
         pc::test::ResetHardware();
     }
@@ -121,7 +121,7 @@ TEST_F(LineFaultTest, PtyHangUpIsAGoneDeviceWithoutSpinningAndALaterOpenTriesAga
     StderrCapture errors;
     ProgramPort();
     ASSERT_EQ(write(master, "A", 1), 1);
-    ASSERT_TRUE(bios::WaitUntil([] { return inp(kLsr) & 0x01; }, bios::NowMs() + 2000)) << "line working";
+    ASSERT_TRUE(host::WaitUntil([] { return inp(kLsr) & 0x01; }, host::NowMs() + 2000)) << "line working";
     inp(kRbr);
 
     double cpuBefore = CpuSeconds();
@@ -197,14 +197,14 @@ TEST_F(LineFaultTest, PeerThatStopsReadingEndsAsAFailedLine)
     host::test::SetSetting("VXN_COM1", peer.Url());
     StderrCapture errors;
     ProgramPort();
-    ASSERT_TRUE(bios::WaitUntil([] { return inp(kMsr) & 0x10; }, bios::NowMs() + 3000)) << "negotiated, CTS on";
-    bool failed = bios::WaitUntil(
+    ASSERT_TRUE(host::WaitUntil([] { return inp(kMsr) & 0x10; }, host::NowMs() + 3000)) << "negotiated, CTS on";
+    bool failed = host::WaitUntil(
         [&] {
             outp(kRbr, 0x55); // transmit, and read the modem status, while the peer does not read
             inp(kMsr);
             return errors.Has("VXN_COM1=");
         },
-        bios::NowMs() + 10000);
+        host::NowMs() + 10000);
     done = true;
     EXPECT_TRUE(failed) << "the stuck connection is reported";
     EXPECT_TRUE(errors.Has("the server")) << errors.Text();
@@ -236,11 +236,11 @@ TEST_F(LineFaultTest, EachNegotiationRequestAnsweredOnce)
              ++at)
             ++willBinary;
         counted = true;
-        bios::Notify();
+        host::Notify();
     });
     host::test::SetSetting("VXN_COM1", peer.Url());
     ProgramPort();
-    ASSERT_TRUE(bios::WaitUntil([&] { return counted.load(); }, bios::NowMs() + 5000));
+    ASSERT_TRUE(host::WaitUntil([&] { return counted.load(); }, host::NowMs() + 5000));
     EXPECT_EQ(willBinary, 1);
 }
 
@@ -264,9 +264,9 @@ TEST_F(LineFaultTest, FloodingPeerGivesOverrunsInBoundedMemory)
     long residentBefore = MaxResidentKb();
     host::test::SetSetting("VXN_COM1", peer.Url());
     ProgramPort();
-    ASSERT_TRUE(bios::WaitUntil([&] { return sentAll.load(); }, bios::NowMs() + 60000)) << "the flood is taken in";
+    ASSERT_TRUE(host::WaitUntil([&] { return sentAll.load(); }, host::NowMs() + 60000)) << "the flood is taken in";
     EXPECT_LT(MaxResidentKb() - residentBefore, 8 * 1024) << "memory grew with the flood";
-    bool overrun = bios::WaitUntil([] { return inp(kLsr) & 0x02; }, bios::NowMs() + 3000);
+    bool overrun = host::WaitUntil([] { return inp(kLsr) & 0x02; }, host::NowMs() + 3000);
     EXPECT_TRUE(overrun);
 }
 

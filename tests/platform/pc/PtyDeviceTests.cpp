@@ -2,7 +2,7 @@
 // libserialport does not take): the format from the registers reaches the
 // terminal, data goes both ways with the error marking undone. Runs on the
 // host clock: the line's reader is a real thread.
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "platform/pc/IoPorts.h"
 
@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(grantpt(master_), 0);
         ASSERT_EQ(unlockpt(master_), 0);
         slavePath_ = ptsname(master_);
-        bios::test::UseHostClock();
+        host::test::UseHostClock();
         host::test::ClearSettings();
         host::test::SetSetting("VXN_COM1", slavePath_);
         pc::test::ResetHardware();
@@ -100,7 +100,7 @@ TEST_F(PtyDeviceTest, DataBothWays)
     const std::vector<uint8_t> bytes = {0x02, 0xFF, 0x00, 0x41, 0xFF, 0xFF, 0x0D, 0x0A, 0x7F, 0x80, 0x11, 0x13, 0x03};
     std::vector<int> sent;
     for (uint8_t b : bytes) {
-        ASSERT_TRUE(bios::WaitUntil([] { return inp(kLsr) & 0x20; }, bios::NowMs() + 2000));
+        ASSERT_TRUE(host::WaitUntil([] { return inp(kLsr) & 0x20; }, host::NowMs() + 2000));
         outp(kRbr, b);
         sent.push_back(ReadFromMaster(2000));
         if (sent.back() < 0)
@@ -111,7 +111,7 @@ TEST_F(PtyDeviceTest, DataBothWays)
     std::vector<int> received;
     for (uint8_t b : bytes) { // one at a time: with no interrupt routine a second byte would overrun RBR
         ASSERT_EQ(write(master_, &b, 1), 1);
-        if (!bios::WaitUntil([] { return inp(kLsr) & 0x01; }, bios::NowMs() + 2000))
+        if (!host::WaitUntil([] { return inp(kLsr) & 0x01; }, host::NowMs() + 2000))
             break;
         EXPECT_EQ(inp(kLsr) & 0x1E, 0) << "no line error with byte " << int(b);
         received.push_back(inp(kRbr));

@@ -1,7 +1,8 @@
 // The RFC 2217 line against pyserial's RFC 2217 server (a peer we did not
 // write) on a loopback port that echoes bytes and answers RTS on CTS. Runs on
 // the host clock: the peer is a real process.
-#include "platform/bios/Clock.h"
+#include "platform/bios/Timer.h"
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "platform/pc/IoPorts.h"
 #include "platform/pc/Rfc2217Protocol.h"
@@ -43,7 +44,7 @@ protected:
         ASSERT_NE(peer_, nullptr);
         char line[32] = {};
         ASSERT_NE(std::fgets(line, sizeof line, peer_), nullptr);
-        bios::test::UseHostClock();
+        host::test::UseHostClock();
         host::test::ClearSettings();
         host::test::SetSetting("VXN_COM1", "rfc2217://127.0.0.1:" + std::string(line, std::strlen(line) - 1));
         pc::test::ResetHardware();
@@ -74,9 +75,9 @@ TEST_F(Rfc2217PeerTest, DataBothWaysWithTelnetBytes)
     const std::vector<uint8_t> sent = {0x02, 0xFF, 0xFF, 0x00, 0xF0, 0xFA, 0x41, 0xFF};
     std::vector<uint8_t> echoed;
     for (uint8_t b : sent) { // one at a time: with no interrupt routine a second echo would overrun RBR
-        ASSERT_TRUE(bios::WaitUntil([] { return inp(kBase + 5) & 0x20; }, bios::NowMs() + 2000));
+        ASSERT_TRUE(host::WaitUntil([] { return inp(kBase + 5) & 0x20; }, host::NowMs() + 2000));
         outp(kBase, b);
-        if (!bios::WaitUntil([] { return inp(kBase + 5) & 0x01; }, bios::NowMs() + 3000))
+        if (!host::WaitUntil([] { return inp(kBase + 5) & 0x01; }, host::NowMs() + 3000))
             break;
         echoed.push_back(uint8_t(inp(kBase)));
     }

@@ -1,5 +1,5 @@
 // The emulated 8250 and 8259 as a driver sees them through inp/outp.
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 #include "platform/pc/ComPorts.h"
 #include "platform/pc/Interrupts.h"
 #include "platform/pc/IoPorts.h"
@@ -31,7 +31,7 @@ protected:
         outp(kIer, 0x00);
         outp(kLcr, 0x07);
     }
-    void AdvanceTo(uint64_t ms) { bios::test::Advance(ms - bios::NowMs()); }
+    void AdvanceTo(uint64_t ms) { host::test::Advance(ms - host::NowMs()); }
     std::shared_ptr<vxntest::SerialLineDevice> device;
 };
 
@@ -57,7 +57,7 @@ TEST_F(UartTest, InterruptIdentificationPriorityAndClearing)
     Program1200();
     outp(kMcr, 0x03); // RTS on: the device raises CTS (modem status change)
     device->SendAt(0, {0x41}, pc::kLineFraming);
-    bios::test::Advance(1);
+    host::test::Advance(1);
     outp(kIer, 0x0F); // THR is empty: enabling its interrupt makes it pending
     struct Step {
         unsigned clearBy;
@@ -75,30 +75,30 @@ TEST_F(UartTest, LineStatusBits)
     Program1200();
     EXPECT_EQ(inp(kLsr), 0x60) << "idle: THRE and TEMT";
     device->SendAt(0, {0x11, 0x22});
-    bios::test::Advance(30);
+    host::test::Advance(30);
     EXPECT_EQ(inp(kLsr), 0x63) << "second byte overran the unread first";
     EXPECT_EQ(inp(kLsr), 0x61) << "reading LSR clears the error bits";
     EXPECT_EQ(inp(kRbr), 0x22);
     EXPECT_EQ(inp(kLsr), 0x60);
-    device->SendAt(bios::NowMs(), {0x00}, pc::kLineBreak | pc::kLineParity);
-    bios::test::Advance(1);
+    device->SendAt(host::NowMs(), {0x00}, pc::kLineBreak | pc::kLineParity);
+    host::test::Advance(1);
     EXPECT_EQ(inp(kLsr), 0x75);
 }
 
 TEST_F(UartTest, ModemStatusFollowsTheLineWithDeltas)
 {
     outp(kMcr, 0x02);
-    bios::test::Advance(1);
+    host::test::Advance(1);
     EXPECT_EQ(inp(kMsr), 0x11) << "CTS on, delta CTS";
     EXPECT_EQ(inp(kMsr), 0x10) << "reading clears the delta";
     outp(kMcr, 0x00);
-    bios::test::Advance(1);
+    host::test::Advance(1);
     EXPECT_EQ(inp(kMsr), 0x01);
-    device->SetModemLinesAt(bios::NowMs(), pc::kModemRi | pc::kModemDcd);
-    bios::test::Advance(1);
+    device->SetModemLinesAt(host::NowMs(), pc::kModemRi | pc::kModemDcd);
+    host::test::Advance(1);
     EXPECT_EQ(inp(kMsr), 0xC8);
-    device->SetModemLinesAt(bios::NowMs(), pc::kModemDcd);
-    bios::test::Advance(1);
+    device->SetModemLinesAt(host::NowMs(), pc::kModemDcd);
+    host::test::Advance(1);
     EXPECT_EQ(inp(kMsr), 0x84) << "trailing edge of RI";
 }
 
@@ -186,7 +186,7 @@ TEST_F(UartTest, NoFurtherInterruptUntilEndOfInterrupt)
     outp(kIer, 0x02);
     EXPECT_EQ(inp(0x20) & 0x10, 0);
     outp(kRbr, 0x01); // its THRE edge comes while IRQ 4 is still in service
-    bios::test::Advance(20);
+    host::test::Advance(20);
     EXPECT_EQ(inp(0x20) & 0x10, 0x10) << "requested, not delivered";
     pc::_dos_setvect(0x0C, CountingHandler);
     handlerRuns = 0;
@@ -199,7 +199,7 @@ std::vector<std::pair<uint8_t, uint64_t>> taken; // byte, time
 void ReceiveHandler()
 {
     while (inp(kLsr) & 0x01)
-        taken.emplace_back(inp(kRbr), bios::NowMs());
+        taken.emplace_back(inp(kRbr), host::NowMs());
     outp(0x20, 0x20);
 }
 
@@ -233,12 +233,12 @@ TEST_F(UartTest, CharactersBehindOneTheInterruptTookComeInTogether)
     device = vxntest::StartSerialLineDevice(0);
     Program1200();
     std::vector<uint64_t> polledAt;
-    const uint64_t start = bios::NowMs() + 100;
+    const uint64_t start = host::NowMs() + 100;
     device->SendAt(start, reply);
     while (polledAt.size() < reply.size() &&
-           bios::WaitUntil([] { return (inp(kLsr) & 0x01) != 0; }, bios::NowMs() + 1000)) {
+           host::WaitUntil([] { return (inp(kLsr) & 0x01) != 0; }, host::NowMs() + 1000)) {
         inp(kRbr);
-        polledAt.push_back(bios::NowMs() - start);
+        polledAt.push_back(host::NowMs() - start);
     }
     EXPECT_EQ(polledAt, (std::vector<uint64_t>{0, 10, 19, 28, 37, 46, 55}));
 }
@@ -249,10 +249,10 @@ TEST_F(UartTest, CharactersBehindOneTheInterruptTookComeInTogether)
 // and the reader does not block.
 TEST(UartReaderThread, TakesACharacterInUnlessTheInterruptLockIsHeld)
 {
-    bios::test::UseHostClock();
+    host::test::UseHostClock();
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    bios::Schedule(bios::NowMs(), [released] { released.wait(); });
+    host::Schedule(host::NowMs(), [released] { released.wait(); });
     auto program = [] {
         pc::test::ResetHardware();
         outp(kLcr, 0x80);
@@ -272,7 +272,7 @@ TEST(UartReaderThread, TakesACharacterInUnlessTheInterruptLockIsHeld)
     EXPECT_FALSE(inp(kLsr) & 0x01);
     pc::_enable();
     release.set_value();
-    EXPECT_TRUE(bios::WaitUntil([] { return (inp(kLsr) & 0x01) != 0; }, bios::NowMs() + 1000));
+    EXPECT_TRUE(host::WaitUntil([] { return (inp(kLsr) & 0x01) != 0; }, host::NowMs() + 1000));
     EXPECT_EQ(inp(kRbr), 0x42);
     pc::test::ResetHardware();
 }

@@ -1,4 +1,4 @@
-#include "platform/dos/ProgramExit.h"
+#include "platform/host/ProgramExit.h"
 
 #include <atomic>
 #include <cstdio>
@@ -6,15 +6,14 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/dos/Stream.h"
-
-namespace dos {
+namespace host {
 namespace {
 
 std::mutex exitLock;
 std::vector<void (*)()> exitHandlers;
 std::atomic<bool> interceptExit{false};
 std::atomic<bool> exiting{false};
+std::atomic<void (*)()> lastExitStep{nullptr};
 
 // The handlers run once, last registered first; a handler that exits again
 // ends the program without running the rest twice.
@@ -39,13 +38,17 @@ void atexit(void (*handler)()) {
     exitHandlers.push_back(handler);
 }
 
+void SetLastExitStep(void (*step)()) {
+    lastExitStep = step;
+}
+
 void exit(int status) {
     if (!exiting.exchange(true)) {
         struct Done {
             ~Done() { exiting = false; }
         } done;
         RunExitHandlers();
-        CloseAllStreams();
+        if (auto step = lastExitStep.load()) step();
     }
     if (interceptExit) throw test::ProgramExited{status};
     std::fflush(nullptr);
@@ -59,4 +62,4 @@ void InterceptExit(bool on) {
 }
 
 } // namespace test
-} // namespace dos
+} // namespace host

@@ -1,4 +1,4 @@
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-namespace bios {
+namespace host {
 namespace {
 
 constexpr uint64_t kMsPerDay = 24ull * 3600 * 1000;
@@ -59,9 +59,10 @@ struct ClockState {
     bool isVirtual = false;
     uint64_t virtualNowMs = 0;
 
-    // Time of day at NowMs() == 0; the midnight flag compares day numbers.
-    uint64_t timeOfDayAtZeroMs = LocalTimeOfDayMs();
-    uint64_t lastReadDay = 0;
+    // Local time of day when the clock started, at NowMs() == startNowMs.
+    uint64_t localAtStartMs = LocalTimeOfDayMs();
+    uint64_t startNowMs = 0;
+    uint64_t starts = 0; // counts the switches of clocks
 
     // Events ordered by time, then by scheduling order.
     std::map<std::pair<uint64_t, EventId>, std::function<void()>> events;
@@ -255,11 +256,6 @@ bool WaitUntil(const std::function<bool()>& ready, uint64_t deadlineMs)
     return isVirtual ? WaitVirtual(s, ready, deadlineMs) : WaitHost(s, ready, deadlineMs);
 }
 
-void delay(unsigned milliseconds)
-{
-    WaitUntil([] { return false; }, NowMs() + milliseconds);
-}
-
 bool RunHere(const std::function<bool()>& fn)
 {
     ClockState& s = State();
@@ -308,16 +304,11 @@ void Cancel(EventId id)
     s.eventTimes.erase(found);
 }
 
-int _bios_timeofday(long* ticks)
+LocalTime LocalTimeNow()
 {
     ClockState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    uint64_t total = s.timeOfDayAtZeroMs + s.NowMsLocked();
-    uint64_t day = total / kMsPerDay;
-    *ticks = long((total % kMsPerDay) * kTicksPerDay / kMsPerDay);
-    int midnight = day > s.lastReadDay ? 1 : 0;
-    s.lastReadDay = day;
-    return midnight;
+    return LocalTime{s.localAtStartMs + (s.NowMsLocked() - s.startNowMs), s.starts};
 }
 
 namespace test {
@@ -328,8 +319,9 @@ void UseVirtualClock(uint64_t timeOfDayMs)
     std::lock_guard<std::mutex> lock(s.mutex);
     s.isVirtual = true;
     s.virtualNowMs = 0;
-    s.timeOfDayAtZeroMs = timeOfDayMs % kMsPerDay;
-    s.lastReadDay = 0;
+    s.localAtStartMs = timeOfDayMs % kMsPerDay;
+    s.startNowMs = 0;
+    ++s.starts;
     s.events.clear();
     s.eventTimes.clear();
     s.WakeWaitersLocked();
@@ -340,10 +332,9 @@ void UseHostClock()
     ClockState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.isVirtual = false;
-    uint64_t now = s.HostNowMs();
-    uint64_t localNow = LocalTimeOfDayMs();
-    s.timeOfDayAtZeroMs = (localNow + kMsPerDay - now % kMsPerDay) % kMsPerDay;
-    s.lastReadDay = (s.timeOfDayAtZeroMs + now) / kMsPerDay;
+    s.startNowMs = s.HostNowMs();
+    s.localAtStartMs = LocalTimeOfDayMs();
+    ++s.starts;
     s.events.clear();
     s.eventTimes.clear();
     s.WakeWaitersLocked();
@@ -369,4 +360,4 @@ void Advance(uint64_t ms)
 }
 
 } // namespace test
-} // namespace bios
+} // namespace host

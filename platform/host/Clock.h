@@ -1,5 +1,8 @@
-// Time and waiting. Nothing in the system busy-waits: every wait blocks here
-// until it is woken (Notify), a timed event runs, or its deadline passes.
+// Time and waiting, a host facility under every layer of the platform (the
+// serial driver, the BIOS and the kit wait here; the BIOS time of day and
+// delay, bios/Timer.h, count on it). Nothing in the system busy-waits: every
+// wait blocks here until it is woken (Notify), a timed event runs, or its
+// deadline passes.
 //
 // Host clock: NowMs is a steady clock since start, timed events run on a timer
 // thread. Virtual clock (tests): time stands still until a wait advances it to
@@ -11,10 +14,9 @@
 #include <cstdint>
 #include <functional>
 
-namespace bios {
+namespace host {
 
 constexpr uint64_t kForever = UINT64_MAX;
-constexpr uint32_t kTicksPerDay = 1573040; // 1800B0h
 
 // Milliseconds since program start.
 uint64_t NowMs();
@@ -26,9 +28,6 @@ uint64_t NowMs();
 // ready() must be safe to call from there (it may take the interrupt lock, but
 // must not wait).
 bool WaitUntil(const std::function<bool()>& ready, uint64_t deadlineMs);
-
-// Millisecond delay.
-void delay(unsigned milliseconds);
 
 // Wakes every waiter so that it checks its condition again. Safe from any thread.
 void Notify();
@@ -46,17 +45,22 @@ using EventId = uint64_t;
 EventId Schedule(uint64_t atMs, std::function<void()> fn);
 void Cancel(EventId id);
 
-// BIOS time of day (interrupt 1Ah function 0): ticks since midnight (18.2 a
-// second, 0 to kTicksPerDay - 1) into *ticks; returns 1 once after midnight has
-// passed since the last read, else 0 (several midnights between two reads also
-// give 1, as on a PC). The host clock counts from the local time of day at
-// program start, as a PC's timer counts from the time set at boot, so later
+// Local time as a PC's timer counts it: ms is milliseconds since the midnight
+// before the clock started, counted from the host's local time of day then (at
+// program start; in tests, at the last switch of clocks), so that later
 // changes of the host's wall clock (daylight saving, time sync) do not move it.
-int _bios_timeofday(long* ticks);
+// start tells which start of the clock that is (0 at program start, one more
+// at each switch of clocks), so that a reader can tell when days counted
+// before are void.
+struct LocalTime {
+    uint64_t ms;
+    uint64_t start;
+};
+LocalTime LocalTimeNow();
 
 namespace test {
 // Switching clocks drops every scheduled event.
-// Switches to the virtual clock at 0 ms, with the time of day at timeOfDayMs.
+// Switches to the virtual clock at 0 ms, with the local time of day at timeOfDayMs.
 void UseVirtualClock(uint64_t timeOfDayMs = 12ull * 3600 * 1000);
 void UseHostClock();
 bool IsVirtual();
@@ -64,4 +68,4 @@ bool IsVirtual();
 void Advance(uint64_t ms);
 } // namespace test
 
-} // namespace bios
+} // namespace host

@@ -1,4 +1,4 @@
-#include "platform/bios/Clock.h"
+#include "platform/host/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -9,29 +9,29 @@
 
 namespace {
 
-using bios::kForever;
-using bios::NowMs;
-using bios::WaitUntil;
+using host::kForever;
+using host::NowMs;
+using host::WaitUntil;
 
 class VirtualClock : public ::testing::Test {
 protected:
-    void SetUp() override { bios::test::UseVirtualClock(); }
-    void TearDown() override { bios::test::UseHostClock(); }
+    void SetUp() override { host::test::UseVirtualClock(); }
+    void TearDown() override { host::test::UseHostClock(); }
 };
 
 TEST_F(VirtualClock, EventsRunInTimeThenSchedulingOrderAtTheirOwnTime)
 {
     std::vector<std::string> runs;
     auto note = [&](const char* name) { return [&runs, name] { runs.push_back(name + std::string("@") + std::to_string(NowMs())); }; };
-    bios::Schedule(30, note("c"));
-    bios::Schedule(10, note("a"));
-    bios::Schedule(10, note("b"));
-    bios::EventId cancelled = bios::Schedule(20, note("cancelled"));
-    bios::Cancel(cancelled);
+    host::Schedule(30, note("c"));
+    host::Schedule(10, note("a"));
+    host::Schedule(10, note("b"));
+    host::EventId cancelled = host::Schedule(20, note("cancelled"));
+    host::Cancel(cancelled);
 
-    bios::delay(25);
+    EXPECT_FALSE(WaitUntil([] { return false; }, NowMs() + 25));
     EXPECT_EQ(NowMs(), 25u);
-    bios::test::Advance(100);
+    host::test::Advance(100);
     EXPECT_EQ(NowMs(), 125u);
     EXPECT_EQ(runs, (std::vector<std::string>{"a@10", "b@10", "c@30"}));
 }
@@ -39,8 +39,8 @@ TEST_F(VirtualClock, EventsRunInTimeThenSchedulingOrderAtTheirOwnTime)
 TEST_F(VirtualClock, WaitStopsAtTheEventThatMakesItReady)
 {
     bool replied = false;
-    bios::Schedule(320, [&] { replied = true; });
-    bios::Schedule(900, [] {});
+    host::Schedule(320, [&] { replied = true; });
+    host::Schedule(900, [] {});
     EXPECT_TRUE(WaitUntil([&] { return replied; }, 1000));
     EXPECT_EQ(NowMs(), 320u);
 }
@@ -48,7 +48,7 @@ TEST_F(VirtualClock, WaitStopsAtTheEventThatMakesItReady)
 TEST_F(VirtualClock, WaitThatIsNeverReadyEndsAtItsDeadlineAndLeavesLaterEvents)
 {
     bool late = false;
-    bios::Schedule(500, [&] { late = true; });
+    host::Schedule(500, [&] { late = true; });
     EXPECT_FALSE(WaitUntil([] { return false; }, 200));
     EXPECT_EQ(NowMs(), 200u);
     EXPECT_FALSE(late);
@@ -63,9 +63,9 @@ TEST_F(VirtualClock, ForeverWaitRunsEventsThenGivesUpWhenNoneAreLeft)
     // An event that schedules the next one, three times.
     std::function<void()> tick = [&] {
         if (++count < 3)
-            bios::Schedule(NowMs() + 100, tick);
+            host::Schedule(NowMs() + 100, tick);
     };
-    bios::Schedule(100, tick);
+    host::Schedule(100, tick);
     EXPECT_FALSE(WaitUntil([] { return false; }, kForever));
     EXPECT_EQ(count, 3);
     EXPECT_EQ(NowMs(), 300u);
@@ -79,39 +79,13 @@ TEST_F(VirtualClock, TenAttemptsOf320MsTakeNoRealTime)
     EXPECT_EQ(NowMs(), 3200u);
 }
 
-TEST_F(VirtualClock, TimeOfDayTicksAndMidnightFlagOnce)
-{
-    const uint64_t dayMs = 24ull * 3600 * 1000;
-    struct Case {
-        uint64_t startMs;
-        long ticks;
-    } cases[] = {{0, 0}, {3600 * 1000, 65543}, {12 * 3600 * 1000, 786520}, {dayMs - 1, long(bios::kTicksPerDay) - 1}};
-    for (const Case& c : cases) {
-        bios::test::UseVirtualClock(c.startMs);
-        long ticks = -1;
-        EXPECT_EQ(bios::_bios_timeofday(&ticks), 0) << c.startMs;
-        EXPECT_EQ(ticks, c.ticks) << c.startMs;
-    }
-
-    bios::test::UseVirtualClock(dayMs - 1000);
-    long ticks = 0;
-    bios::_bios_timeofday(&ticks);
-    bios::delay(2000);
-    EXPECT_EQ(bios::_bios_timeofday(&ticks), 1);
-    EXPECT_EQ(ticks, 18); // one second after midnight
-    EXPECT_EQ(bios::_bios_timeofday(&ticks), 0);
-    bios::delay(unsigned(dayMs));
-    EXPECT_EQ(bios::_bios_timeofday(&ticks), 1);
-    EXPECT_EQ(ticks, 18);
-}
-
 TEST(HostClock, NotifyFromAnotherThreadWakesAForeverWait)
 {
-    bios::test::UseHostClock();
+    host::test::UseHostClock();
     std::atomic<bool> flag{false};
     std::thread other([&] {
         flag = true;
-        bios::Notify();
+        host::Notify();
     });
     EXPECT_TRUE(WaitUntil([&] { return flag.load(); }, kForever));
     other.join();
@@ -119,11 +93,11 @@ TEST(HostClock, NotifyFromAnotherThreadWakesAForeverWait)
 
 TEST(HostClock, TimedEventRunsOnTheTimerThreadAndWakesTheWaiter)
 {
-    bios::test::UseHostClock();
+    host::test::UseHostClock();
     std::atomic<bool> ran{false};
     std::thread::id eventThread;
     uint64_t scheduledFor = NowMs() + 5;
-    bios::Schedule(scheduledFor, [&] {
+    host::Schedule(scheduledFor, [&] {
         eventThread = std::this_thread::get_id();
         ran = true;
     });
@@ -134,12 +108,12 @@ TEST(HostClock, TimedEventRunsOnTheTimerThreadAndWakesTheWaiter)
 
 TEST(HostClock, WaiterSleepsThroughEventsThatLeaveItUnready)
 {
-    bios::test::UseHostClock();
+    host::test::UseHostClock();
     constexpr int kEvents = 20;
     std::atomic<int> ran{0};
     uint64_t start = NowMs();
     for (int i = 1; i <= kEvents; ++i)
-        bios::Schedule(start + uint64_t(i), [&] { ++ran; });
+        host::Schedule(start + uint64_t(i), [&] { ++ran; });
     const std::thread::id waiter = std::this_thread::get_id();
     int checksOnWaiter = 0;
     EXPECT_TRUE(WaitUntil(
@@ -155,15 +129,15 @@ TEST(HostClock, WaiterSleepsThroughEventsThatLeaveItUnready)
 
 TEST(HostClock, DeadlineEndsAWaitAndCancelledEventsNeverRun)
 {
-    bios::test::UseHostClock();
+    host::test::UseHostClock();
     uint64_t deadline = NowMs() + 20;
     EXPECT_FALSE(WaitUntil([] { return false; }, deadline));
     EXPECT_GE(NowMs(), deadline);
 
     // Cancelled well before it falls due; a later event shows the timer went past it.
     std::atomic<bool> cancelledRan{false}, laterRan{false};
-    bios::Cancel(bios::Schedule(NowMs() + 100, [&] { cancelledRan = true; }));
-    bios::Schedule(NowMs() + 150, [&] { laterRan = true; });
+    host::Cancel(host::Schedule(NowMs() + 100, [&] { cancelledRan = true; }));
+    host::Schedule(NowMs() + 150, [&] { laterRan = true; });
     EXPECT_TRUE(WaitUntil([&] { return laterRan.load(); }, kForever));
     EXPECT_FALSE(cancelledRan.load());
 }
