@@ -16,10 +16,10 @@ echo "== build (g++)"
 run build -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || status=1
 echo "== sanitizer build (clang, address + undefined, fuzz)"
 run build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVXN_SANITIZE=ON -DVXN_FUZZ=ON || status=1
-echo "== thread sanitizer build (clang, serial driver, printer and program core tests)"
+echo "== thread sanitizer build (clang: the clock, the serial driver, the printer and the program core)"
 cmake -S "$top" -B "$top/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_COMPILER=clang -DVXN_TSAN=ON >/dev/null &&
-  cmake --build "$top/build-tsan" -j "$jobs" --target test_platform_pc test_comms test_core test_program &&
-  (cd "$top/build-tsan" && ctest --output-on-failure -j "$jobs" --timeout 900 -L '^(platform_pc|comms|core|program)$') ||
+  cmake --build "$top/build-tsan" -j "$jobs" --target test_platform_host test_platform_pc test_comms test_core test_program &&
+  (cd "$top/build-tsan" && ctest --output-on-failure -j "$jobs" --timeout 900 -L '^(platform_host|platform_pc|comms|core|program)$') ||
   status=1
 exit $status
