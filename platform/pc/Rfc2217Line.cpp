@@ -8,6 +8,11 @@
 // bytes (pending output that makes no progress for kStallMs, or more than
 // kMaxPendingBytes waiting) is a failed line, reported to the UART.
 //
+// Data comes in no faster than the line carries it: a server that sends more
+// (a flood) has the excess dropped as an overrun, and while it goes on the
+// socket is read only every kFloodPauseMs, so the flood costs a bounded share
+// of a core and is slowed down by the connection's own flow control.
+//
 // Servers report modem-line changes late (some poll the port about once a
 // second), so a change of DTR or RTS, and a read of the modem status whose
 // last report is older than kModemStateFreshMs, ask the server for the
@@ -24,6 +29,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -42,17 +48,29 @@ constexpr int kNegotiationWaitMs = 2000;
 constexpr int kStallMs = 2000;
 constexpr size_t kMaxPendingBytes = 64 * 1024;
 constexpr int kModemStateFreshMs = 5;
+// Characters that may come at once (network jitter, a reply in one write):
+// as many as wait for RBR in the UART.
+constexpr double kBurstCharacters = 256;
+constexpr int kFloodPauseMs = 100;
+// What one read of a flooded socket takes at most, dropped but for the
+// session's own commands.
+constexpr size_t kFloodReadBytes = 256 * 1024;
 
 int64_t SteadyMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
 }
 
+int64_t SteadyUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now().time_since_epoch()).count();
+}
+
 class Rfc2217Line final : public LineBackend {
 public:
     Rfc2217Line(std::string host, std::string port, LineSide& side)
         : host_(std::move(host)), port_(std::move(port)), side_(side), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          session_({[this](uint8_t b) { arrived_.push_back({Arrival::Data, b}); },
+          session_({[this](uint8_t b) { TakeData(b); },
                     [this](uint8_t lines) {
                         modemLines_ = lines;
                         modemStateMs_ = SteadyMs();
@@ -75,6 +93,7 @@ public:
     void Configure(const LineSettings& settings) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
+        characterUs_ = settings.baud ? CharacterTimeUs(settings) : 0;
         session_.Configure(settings);
         SendLocked();
     }
@@ -201,7 +220,10 @@ private:
             int64_t until = accepted ? -1 : negotiationDeadline;
             if (waitingToSend && stalledSince)
                 until = until < 0 ? stalledSince + kStallMs : std::min(until, stalledSince + kStallMs);
-            pollfd fds[2] = {{fd_, short(POLLIN | (waitingToSend ? POLLOUT : 0)), 0}, {wake_, POLLIN, 0}};
+            const bool reading = floodedUntilMs_ <= now;
+            if (!reading)
+                until = until < 0 ? floodedUntilMs_ : std::min(until, floodedUntilMs_);
+            pollfd fds[2] = {{fd_, short((reading ? POLLIN : 0) | (waitingToSend ? POLLOUT : 0)), 0}, {wake_, POLLIN, 0}};
             int timeout = until < 0 ? -1 : int(std::max<int64_t>(0, until - now));
             if (poll(fds, 2, timeout) < 0 && errno != EINTR)
                 return Fail(std::strerror(errno));
@@ -209,7 +231,7 @@ private:
                 uint64_t count;
                 [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
             }
-            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR) && !Receive())
+            if (reading && fds[0].revents & (POLLIN | POLLHUP | POLLERR) && !Receive())
                 return Fail("the server closed the connection");
             if (fds[0].revents & POLLOUT) {
                 std::lock_guard<std::mutex> guard(mutex_);
@@ -218,21 +240,57 @@ private:
         }
     }
 
-    // Reads what has arrived; false when the connection has ended.
+    // Under mutex_, from the session: a data character the line has time for.
+    void TakeData(uint8_t byte)
+    {
+        if (allowance_ >= 1.0) {
+            allowance_ -= 1.0;
+            arrived_.push_back({Arrival::Data, byte});
+        } else {
+            dropped_ = true;
+        }
+    }
+
+    // The characters the line carried since the last read, up to a burst.
+    void RefillAllowanceLocked(int64_t nowUs)
+    {
+        if (characterUs_ > 0)
+            allowance_ = std::min(kBurstCharacters, allowance_ + double(nowUs - allowanceAtUs_) / characterUs_);
+        else
+            allowance_ = kBurstCharacters; // no rate set yet: nothing to pace by
+        allowanceAtUs_ = nowUs;
+    }
+
+    // Reads what has arrived (after a flood, up to kFloodReadBytes); false when
+    // the connection has ended.
     bool Receive()
     {
         uint8_t buffer[4096];
-        ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n < 0)
-            return errno == EAGAIN || errno == EINTR;
-        if (n == 0)
-            return false;
-        {
+        const size_t most = floodedUntilMs_ ? kFloodReadBytes : sizeof buffer;
+        bool dropped = false;
+        for (size_t taken = 0; taken < most;) {
+            ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            if (n <= 0)
+                break;
+            taken += size_t(n);
             std::lock_guard<std::mutex> guard(mutex_);
+            RefillAllowanceLocked(SteadyUs());
             session_.Feed(buffer, size_t(n));
             SendLocked();
+            dropped = dropped || dropped_;
+            dropped_ = false;
+            if (!dropped)
+                break; // not flooded: one read as before
+        }
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            if (dropped)
+                arrived_.push_back({Arrival::LineErrors, kLineOverrun});
             telling_.swap(arrived_);
         }
+        floodedUntilMs_ = dropped ? SteadyMs() + kFloodPauseMs : 0;
         for (const Arrival& arrival : telling_) { // the UART may take a character in here
             switch (arrival.kind) {
             case Arrival::Data: side_.Received(arrival.value, 0); break;
@@ -309,6 +367,13 @@ private:
         uint8_t value;
     };
     std::vector<Arrival> arrived_, telling_;
+    // Pacing of the data (under mutex_): characters the line has time for,
+    // counted since allowanceAtUs_, and whether the last read dropped some.
+    double characterUs_ = 0;
+    double allowance_ = kBurstCharacters;
+    int64_t allowanceAtUs_ = 0;
+    bool dropped_ = false;
+    int64_t floodedUntilMs_ = 0; // the worker's: no read before then
 };
 
 } // namespace
