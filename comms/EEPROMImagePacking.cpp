@@ -6,6 +6,7 @@
 
 #include "comms/PagerOperations.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
@@ -22,8 +23,6 @@ constexpr int kDeferredAlertItem = 162;
 constexpr int kAlertLevelFirst = 174, kAlertLevelLast = 177;
 constexpr int kBacklightItem = 186, kKeyClickItem = 187;
 constexpr int kContrastItem = 194, kMemoryLockItem = 195;
-constexpr int kManufacturingOnlyMessage = 155;
-constexpr int kUnknownProductMessage = 71;
 
 // Address formats of item 150 that move the nibbles of item 121.
 constexpr uint32_t kFormatSwapped = 3, kFormatReversed = 4, kFormatOffset = 5, kFormatReversedB = 6;
@@ -213,7 +212,7 @@ int ProductTypeFromImage(int* productType)
         return result;
     const char* text;
     if (p == kManufacturingOnlyType && (UserGroup == POS || UserGroup == SERVICING)) {
-        if ((result = GetTextString(kManufacturingOnlyMessage, &text)) < 0)
+        if ((result = GetTextString(MSG_MANUFACTURING_ONLY, &text)) < 0)
             return result;
         ReportWarningString(text, 0);
         return RESULT_REPORTED;
@@ -225,7 +224,7 @@ int ProductTypeFromImage(int* productType)
                 break;
             }
         if (OperatingMode == INTERACTIVE_MODE && p < kProductTypeCount) {
-            if ((result = GetTextString(kUnknownProductMessage, &text)) < 0)
+            if ((result = GetTextString(MSG_UNKNOWN_PRODUCT_READ, &text)) < 0)
                 return result;
             char warning[kAlertTextSize];
             FormatText(warning, text, {ProductTypeDatabase[p].ProductName});

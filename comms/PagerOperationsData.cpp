@@ -11,6 +11,7 @@
 #include "comms/PromptProgramming.h"
 #include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
@@ -19,11 +20,6 @@
 #include "platform/bios/Clock.h"
 
 namespace {
-
-constexpr int kReadingMessage = 116;
-constexpr int kVerifyingMessage = 117;
-constexpr int kProgrammingMessage = 118;
-constexpr int kUnknownTypeMessage = 136;
 
 constexpr int kLevelItemFirst = 169, kLevelItemLast = 172;
 constexpr uint16_t kLevelForZero = 4;
@@ -88,7 +84,7 @@ bool SameInBothSets(const DataItem& item)
     case SVC: return std::strncmp(readText, writtenText, kSVCDigitCount) == 0;
     default: {
         const char* format;
-        if (GetTextString(kUnknownTypeMessage, &format) == 0) {
+        if (GetTextString(MSG_ITEM_HAS_UNKNOWN_TYPE, &format) == 0) {
             char text[kAlertTextSize];
             FormatText(text, format, {item.ItemNumber, item.ItemType});
             ReportErrorString(text, INTERNAL_FAILURE);
@@ -138,7 +134,7 @@ int SendReleaseRequest()
 int ReadPagerData(int showStatus)
 {
     int result;
-    if (showStatus && (result = ShowStatusMessage(kReadingMessage, 0)) < 0)
+    if (showStatus && (result = ShowStatusMessage(MSG_READING, 0)) < 0)
         return result;
     if ((result = EnterProgrammingMode()) < 0 || (result = ReadEEPROMImage(showStatus, EEPROM_READING)) < 0 ||
         (result = UnpackEEPROMImage()) < 0)
@@ -159,7 +155,7 @@ int ReadPagerData(int showStatus)
 int WritePagerData(int showStatus, int writeAll)
 {
     int result;
-    if (showStatus && (result = ShowStatusMessage(kProgrammingMessage, 0)) < 0)
+    if (showStatus && (result = ShowStatusMessage(MSG_PROGRAMMING, 0)) < 0)
         return result;
     if ((result = EnterProgrammingMode()) < 0 || (result = PackEEPROMImage()) < 0)
         return result;
@@ -181,7 +177,7 @@ int VerifyPagerData(int showStatus, int allRows, int* mismatchItem)
 {
     *mismatchItem = -1;
     int result;
-    if (showStatus && (result = ShowStatusMessage(kVerifyingMessage, 0)) < 0)
+    if (showStatus && (result = ShowStatusMessage(MSG_VERIFYING, 0)) < 0)
         return result;
     if ((result = ReadEEPROMImage(showStatus, allRows ? EEPROM_VERIFYING_ALL : EEPROM_VERIFYING)) < 0 ||
         (result = UnpackEEPROMImage()) < 0)

@@ -10,6 +10,7 @@
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataSet.h"
@@ -78,7 +79,7 @@ void FindProduct()
             return;
         }
     bios::gotoxy(1, StartupFreeLine++);
-    PrintMessage(17, {CurrentProductName});
+    PrintMessage(MSG_PRODUCT_NOT_IN_DATABASE, {CurrentProductName});
     CurrentProductType = 0;
 }
 
@@ -98,22 +99,22 @@ bool AllocateDataSets()
 int UserInterfaceFailure(int result)
 {
     if (result == RESULT_UNKNOWN_MESSAGE) {
-        PrintMessage(0);
+        PrintMessage(MSG_MISSING_TEXT);
         return RESULT_UNKNOWN_MESSAGE;
     }
     if (result == RESULT_UI_NOT_STARTED) {
-        PrintMessage(18);
+        PrintMessage(MSG_WINDOWS_NOT_STARTED);
         return RESULT_UI_NOT_STARTED;
     }
     if (result == RESULT_NOTHING_TO_SHOW) {
-        PrintMessage(19);
+        PrintMessage(MSG_NO_PAGE_FOR_GROUP);
         return RESULT_UI_NOT_STARTED;
     }
     if (result < RESULT_KIT_ERROR_BASE && result > -5000) {
-        PrintMessage(20, {result - RESULT_KIT_ERROR_BASE});
+        PrintMessage(MSG_WINDOW_SYSTEM_ERROR, {result - RESULT_KIT_ERROR_BASE});
         return RESULT_KIT_ERROR_BASE;
     }
-    PrintMessage(22, {0});
+    PrintMessage(MSG_UI_NOT_STARTED, {0});
     RecordExitCode(INTERNAL_FAILURE);
     return result;
 }
@@ -149,7 +150,7 @@ void CheckError(int result)
         // Before the database is loaded the literal prompt is used, and the
         // failed lookup must not record exit code 30 over the real cause.
         const char* text;
-        if (!ConfigurableText || GetTextString(9, &text) != 0)
+        if (!ConfigurableText || GetTextString(MSG_PRESS_SPACE_TO_EXIT, &text) != 0)
             text = "\nPress SPACE to exit the program\n";
         bios::cputs(text);
         WaitForSpace();
@@ -172,7 +173,7 @@ int InitialiseSubsystems()
 
     if (!AllocateDataSets()) {
         if (OperatingMode == INTERACTIVE_MODE)
-            PrintMessage(16);
+            PrintMessage(MSG_DATABASE_OUT_OF_MEMORY);
         SetReturnCode(INTERNAL_FAILURE);
         ExitProgrammer(INTERNAL_FAILURE);
     }
@@ -190,7 +191,7 @@ int InitialiseSubsystems()
     }
     KeepaliveActive = 1;
     char text[kAlertTextSize];
-    ComposeMessage(text, 8);
+    ComposeMessage(text, MSG_PRESS_SPACE_TO_CONTINUE);
     bios::gotoxy(40 - static_cast<int>(std::strlen(text)) / 2, 19);
     bios::cputs(text);
     WaitForSpace();
@@ -262,10 +263,10 @@ void RunProgrammer(int argc, char** argv)
         int command = GetCommand();
         int rc = command >= 0 && command != CMD_EXIT ? CommandProcessing(command) : command;
         if (rc < -5000) {
-            ComposeMessage(AlertText, 1, {rc});
+            ComposeMessage(AlertText, MSG_OPERATION_WARNING, {rc});
             ReportWarningString(AlertText, 0);
         } else if (rc < -1) {
-            ComposeMessage(AlertText, 2, {rc});
+            ComposeMessage(AlertText, MSG_OPERATION_FAILED, {rc});
             ReportErrorString(AlertText, 0);
             break;
         } else if (rc == CMD_EXIT) {

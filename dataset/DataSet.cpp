@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
@@ -13,8 +14,6 @@ uint8_t* DataSet[2];
 DataSetInfoTag DataSetInfo;
 
 namespace {
-
-constexpr int kUnknownTypeMessage = 21;
 
 // Where the pseudo-enumerated items that no digit map names keep their value.
 uint8_t PseudoEnumScratch;
@@ -106,7 +105,7 @@ void DataItemDefaultValues(int dataSet, int productType)
             break;
         default: {
             const char* text;
-            GetTextString(kUnknownTypeMessage, &text);
+            GetTextString(MSG_ITEM_OF_UNKNOWN_TYPE, &text);
             bios::cputs(text);
         }
         }

@@ -2,6 +2,7 @@
 
 #include "comms/Link.h"
 #include "comms/PagerOperations.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -32,15 +33,8 @@ constexpr uint32_t kReservedLow = 2007664;
 constexpr uint32_t kReservedHigh = 2007671;
 constexpr uint32_t kSpecialKind = 6;
 
-constexpr int kReservedAddressMessage = 81;
-constexpr int kKindBitsErrorMessage = 82;
-constexpr int kBatchNumberMessage = 83;
-constexpr int kHexDigitMessage = 96;
-constexpr int kSelectorMessages[3] = {89, 90, 91};
-constexpr int kSwitch147Message = 92;
-constexpr int kModeProductMessages[3] = {93, 94, 95};
-constexpr int kModeMaskMessage = 97;
-constexpr int kKindBitsWarning = 151;
+constexpr int kSelectorMessages[3] = {MSG_STATUS_GROUP_NOT_GROUP, MSG_BROADCAST_GROUP_NOT_GROUP,
+                                       MSG_ALARM_GROUP_NOT_GROUP};
 
 bool InReservedRange(uint32_t value) { return value >= kReservedLow && value <= kReservedHigh; }
 
@@ -93,7 +87,7 @@ void ReservedAddresses(Rules& rules)
         uint32_t address = 0;
         if (rules.Read(kAddressKindItem + k, kind) && kind == kSpecialKind && rules.Read(kMasterRICItem + k, address) &&
             InReservedRange(address))
-            rules.Fail(kReservedAddressMessage, kMasterRICItem + k);
+            rules.Fail(MSG_RESERVED_ADDRESS, kMasterRICItem + k);
     }
 }
 
@@ -120,9 +114,9 @@ bool KindLowBits(Rules& rules)
     if (rules.Stopped())
         return true;
     if (third) {
-        rules.FailPlain(kKindBitsErrorMessage);
+        rules.FailPlain(MSG_TOO_MANY_GROUP_FRAMES);
     } else if (distinct == 2) {
-        const int confirmed = ReportWarning(kKindBitsWarning, 1);
+        const int confirmed = ReportWarning(MSG_TWO_GROUP_FRAMES, 1);
         if (OperatingMode == INTERACTIVE_MODE && confirmed != 1)
             return false;
     }
@@ -133,7 +127,7 @@ void BatchNumber(Rules& rules)
 {
     uint32_t value = 0;
     if (rules.Read(kUPSWItem, value) && InReservedRange(value))
-        rules.Fail(kReservedAddressMessage, kUPSWItem);
+        rules.Fail(MSG_RESERVED_ADDRESS, kUPSWItem);
     if (rules.Read(kBatchDefaultSwitch, value) && value == 0) {
         const DataItem* batch = CheckedDataItem(kBatchNumberItem);
         const int result = batch ? SetDataItemWord(kBatchNumberItem, rules.DataSet(), batch->DefaultValue, 1)
@@ -145,7 +139,7 @@ void BatchNumber(Rules& rules)
     }
     uint32_t batchNumber = 0;
     if (rules.Read(kBatchLimitSwitch, value) && value == 0 && rules.Read(kBatchNumberItem, batchNumber) && batchNumber > 4)
-        rules.Fail(kBatchNumberMessage, kBatchNumberItem);
+        rules.Fail(MSG_BATCH_NUMBER_ABOVE_4, kBatchNumberItem);
 }
 
 struct SubAddressRange {
@@ -155,10 +149,11 @@ struct SubAddressRange {
     int message;
 };
 constexpr SubAddressRange kSubAddressRanges[] = {
-    {1, 0, 15, 84}, {2, 32, 127, 85}, {3, 0, 255, 86}, {4, 0, 4095, 87}, {5, 0, 15, 88},
+    {1, 0, 15, MSG_ADDRESS_CODE_0_TO_F},  {2, 32, 127, MSG_ADDRESS_CODE_20_TO_7F},
+    {3, 0, 255, MSG_ADDRESS_CODE_0_TO_FF}, {4, 0, 4095, MSG_ADDRESS_CODE_0_TO_FFF},
+    {5, 0, 15, MSG_ADDRESS_CODE_TOO_LARGE},
 };
 constexpr uint32_t kHexDigitsMode = 6;
-constexpr int kAboveHexDigitsMessage = 88;
 
 void SubAddress(Rules& rules)
 {
@@ -178,10 +173,10 @@ void SubAddress(Rules& rules)
     for (int shift = 0; shift < 12; shift += 4) {
         const uint32_t digit = value >> shift & 0xF;
         if (digit > 9 && digit != 0xF)
-            rules.Fail(kHexDigitMessage, kSubAddressItem);
+            rules.Fail(MSG_ONLY_DIGITS_AND_F, kSubAddressItem);
     }
     if (value & ~uint32_t{0xFFF})
-        rules.Fail(kAboveHexDigitsMessage, kSubAddressItem);
+        rules.Fail(MSG_ADDRESS_CODE_TOO_LARGE, kSubAddressItem);
 }
 
 // The address an item selects must be of the special kind.
@@ -208,19 +203,19 @@ void ProductCombinations(Rules& rules, uint32_t p, int maskNumber)
 {
     uint32_t value = 0;
     if (rules.Read(kSwitchItem147, value) && (value == 1 || value == 2) && !OneOf(p, {9, 10, 16, 17, 18, 19, 20}))
-        rules.Fail(kSwitch147Message, kSwitchItem147);
+        rules.Fail(MSG_NOT_ON_PRODUCT, kSwitchItem147);
     uint32_t mode = 0;
     const bool hasMode = rules.Read(kSubAddressModeItem, mode);
     if (hasMode && (mode == 1 || mode == 3) && OneOf(p, {9, 10, 16, 17, 19}))
-        rules.FailPlain(kModeProductMessages[0]);
+        rules.FailPlain(MSG_ADDRESS_FORMATS_1_3_NOT_ALLOWED);
     if (hasMode && mode == 2 && OneOf(p, {0, 1, 2, 8}))
-        rules.FailPlain(kModeProductMessages[1]);
+        rules.FailPlain(MSG_ADDRESS_FORMAT_2_NOT_ALLOWED);
     uint32_t switch156 = 0;
     if (rules.Read(kSwitchItem184, value) && value == 1 && OneOf(p, {0, 1, 2, 8}) && rules.Read(kSwitchItem156, switch156) &&
         switch156 == 0)
-        rules.FailPlain(kModeProductMessages[2]);
+        rules.FailPlain(MSG_SUB_ADDRESS_NEEDS_DECODER);
     if (hasMode && mode == 6 && ((p == 2 && maskNumber < 6) || ((p == 16 || p == 19) && maskNumber < 7)))
-        rules.FailPlain(kModeMaskMessage);
+        rules.FailPlain(MSG_FORMAT_NEEDS_LATER_BUILD);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <initializer_list>
 
 #include "comms/Link.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kOutOfLimitsMessage = 99;
-constexpr int kCorrectedWarning = 150;
 constexpr uint32_t kUnsetSerialNumber = 0xFFFFFFFF;
 
 int Fail()
@@ -191,7 +190,7 @@ int HandleResult(int result, int reportedItem, CheckState& state, UpdateItems up
         state.corrected = true;
         return updateItems();
     case RESULT_OUT_OF_RANGE:
-        ReportItemError(kOutOfLimitsMessage, reportedItem, RANGE_CHECK_FAILURE, nullptr);
+        ReportItemError(MSG_OUT_OF_LIMITS, reportedItem, RANGE_CHECK_FAILURE, nullptr);
         state.failed = true;
         return RESULT_OK;
     case RESULT_ITEM_NOT_IN_DATABASE:
@@ -273,7 +272,7 @@ int RangeCheckAll(int dataSet, int correct)
             RecordExitCode(RANGE_CHECK_FAILURE);
             return RESULT_OUT_OF_RANGE;
         }
-        ReportWarning(kCorrectedWarning, 0);
+        ReportWarning(MSG_VALUES_CORRECTED, 0);
         return WARNING_RANGE_CHECK;
     }
     return state.failed ? RESULT_OUT_OF_RANGE : RESULT_OK;

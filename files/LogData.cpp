@@ -4,6 +4,7 @@
 
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "dataset/DataItemValues.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kMessageArchiveFailed = 114;
 constexpr int kFrequencyItem = 113;
 constexpr int kFirstRicItem = 114;
 constexpr int kCodeBufferSize = 40; // any string slot and its terminator
@@ -89,7 +89,7 @@ int ArchiveLog(const char* logPath)
     if (!named || renameAlias(logPath, archivePath) != 0) {
         if (named)
             RecordExitCode(FILE_IO_ERROR);
-        ReportWarning(kMessageArchiveFailed, 0);
+        ReportWarning(MSG_LOG_NOT_ARCHIVED, 0);
         return RESULT_REPORTED;
     }
     // Created without truncating: another station may have started it already.

@@ -6,6 +6,7 @@
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
@@ -20,9 +21,6 @@ namespace {
 constexpr int kEscape = 0x001B;
 constexpr int kPageUp = 0x4900;
 constexpr int kPageDown = 0x5100;
-constexpr int kMessageNoMemory = 64;
-constexpr int kMessageNoRecords = 65;
-constexpr int kMessageLoggingOff = 113;
 constexpr int kMessageColumn = 2;
 constexpr int kMessageRow = 12;
 constexpr char kArchivePattern[] = "P???????.ARC";
@@ -102,7 +100,7 @@ int ShowLogFile(const char* path)
     int pageSize = records < kLogPageLines ? static_cast<int>(records) : kLogPageLines;
     char* block = records > 0 ? static_cast<char*>(dos::farmalloc(static_cast<size_t>(pageSize) * kLogLineSize)) : nullptr;
     if (!block) {
-        result = ShowNothing(records > 0 ? kMessageNoMemory : kMessageNoRecords, upper);
+        result = ShowNothing(records > 0 ? MSG_CANNOT_READ : MSG_NO_RECORDS, upper);
     } else {
         char* lines[kLogPageLines] = {};
         for (int i = 0; i < pageSize; ++i)
@@ -118,7 +116,7 @@ int ShowLogFile(const char* path)
 int LogFileDisplay()
 {
     if (LoggingEnabled == 0) {
-        ReportError(kMessageLoggingOff, DOSReturnCode);
+        ReportError(MSG_LOGGING_OFF, DOSReturnCode);
         return RESULT_REPORTED;
     }
     return ShowLogFile((std::string(LogFileDirectory) + LogFilename).c_str());
@@ -127,7 +125,7 @@ int LogFileDisplay()
 int ArchiveFileDisplay()
 {
     if (LoggingEnabled == 0) {
-        ReportError(kMessageLoggingOff, DOSReturnCode);
+        ReportError(MSG_LOGGING_OFF, DOSReturnCode);
         return RESULT_REPORTED;
     }
     char* name = nullptr;

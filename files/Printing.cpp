@@ -6,6 +6,7 @@
 #include "comms/Hardware.h"
 #include "comms/Link.h"
 #include "comms/Printer.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr int kEscape = 0x001B;
-constexpr int kNoPrinterMessage = 131;
-constexpr int kReadOnlyMessage = 128, kReadWriteMessage = 129, kScreenMessage = 130;
 constexpr int kPieceSize = 73;
 constexpr int kPieces = kASCIIDataBufferSize / kPieceSize;
 constexpr int kPrintedRowSize = bios::kScreenColumns + 2; // the characters, CR, LF
@@ -43,7 +42,7 @@ int ShowStatus(int message)
 int StartPrint(int message)
 {
     if (ParallelPortFitted == 0) {
-        ReportError(kNoPrinterMessage, DOSReturnCode);
+        ReportError(MSG_NO_PRINTER_PORT, DOSReturnCode);
         return RESULT_REPORTED;
     }
     for (int problem = ResetPrinter(); problem != 0; problem = ResetPrinter())
@@ -102,7 +101,7 @@ int EndPrint(int result)
 
 int DataOutputPrinter(int dataSet)
 {
-    int result = StartPrint(dataSet == READ_ONLY_DATA_SET ? kReadOnlyMessage : kReadWriteMessage);
+    int result = StartPrint(dataSet == READ_ONLY_DATA_SET ? MSG_PRINTING_PAGER : MSG_PRINTING_EDITED);
     if (result < 0)
         return result;
     result = FormatOutput(dataSet, ASCIIDataBuffer);
@@ -113,7 +112,7 @@ int DataOutputPrinter(int dataSet)
 
 int PrintScreen()
 {
-    int result = StartPrint(kScreenMessage);
+    int result = StartPrint(MSG_PRINTING_SCREEN);
     if (result < 0)
         return result;
     for (int row = 0; row < bios::kScreenRows && result >= 0; ++row)

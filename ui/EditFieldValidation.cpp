@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kSVCItemMismatchMessage = 79;
-constexpr int kPOCItemMismatchMessage = 80;
 
 constexpr int kLeave = 1;
 constexpr int kStay = 0;
@@ -111,7 +110,7 @@ int ValidatePseudoEnumeratedField(kit::TRANSACTION t, const EditFieldInfo& field
     if (result < 0) {
         const char* name = "";
         GetDataItemName(item, &name);
-        ReportCodeMessage(svc ? kSVCItemMismatchMessage : kPOCItemMismatchMessage, {name, digit});
+        ReportCodeMessage(svc ? MSG_SVC_DOES_NOT_FIT : MSG_POC_DOES_NOT_FIT, {name, digit});
         SetDataItemValue(item, READ_WRITE_DATA_SET, &old, 0);
     }
     RefreshPageFields(t, READ_WRITE_DATA_SET);

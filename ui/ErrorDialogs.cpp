@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "comms/Link.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
@@ -22,7 +23,6 @@ constexpr int kEnter = 0x000D;
 constexpr int kEscape = 0x001B;
 constexpr int kDialogRows = 4, kDialogColumns = 40;
 constexpr int kDialogRow = 10, kDialogColumn = 19;
-constexpr int kErrorTitle = 56, kCloseHint = 57, kWarningTitle = 58, kConfirmHint = 59;
 
 // The dialog window with its titles and the text, made visible: KIT_OK or the
 // kit's error; *window as OpenFramedWindow leaves it.
@@ -78,7 +78,7 @@ int DisplayError(const char* text)
     if (OperatingMode == COMMAND_MODE)
         return RESULT_NOT_IN_COMMAND_MODE;
     const char *title, *hint;
-    if (GetTextString(kErrorTitle, &title) != 0 || GetTextString(kCloseHint, &hint) != 0)
+    if (GetTextString(MSG_ERROR_TITLE, &title) != 0 || GetTextString(MSG_CLOSE_HINT, &hint) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     kit::WINDOWPTR w;
     int result = OpenDialog(COLOUR_ERROR, title, hint, text, &w);
@@ -102,7 +102,7 @@ int DisplayWarning(const char* text, int confirm)
     if (OperatingMode == COMMAND_MODE)
         return RESULT_NOT_IN_COMMAND_MODE;
     const char *title, *hint;
-    if (GetTextString(kWarningTitle, &title) != 0 || GetTextString(confirm ? kConfirmHint : kCloseHint, &hint) != 0)
+    if (GetTextString(MSG_WARNING_TITLE, &title) != 0 || GetTextString(confirm ? MSG_CONFIRM_HINT : MSG_CLOSE_HINT, &hint) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     kit::WINDOWPTR w;
     int result = OpenDialog(COLOUR_WARNING, title, hint, text, &w);

@@ -7,6 +7,7 @@
 
 #include "core/Configuration.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kBackspace = 0x0008, kEnter = 0x000D, kEscape = 0x001B, kF1 = 0x3B00;
 constexpr int kHome = 0x4700, kLeft = 0x4B00, kRight = 0x4D00, kEnd = 0x4F00, kDel = 0x5300;
-constexpr int kTitleMessage = 61, kInvalidNameMessage = 63;
 constexpr int kEntryRows = 1, kEntryColumns = 17, kEntryRow = 12, kEntryColumn = 32, kFieldColumn = 2;
 constexpr char kPicture[] = "!!!!!!!!!!!!";
 constexpr char kNamePunctuation[] = "._^$~!#%&-{}@'()`";
@@ -86,7 +86,7 @@ int ValidateFilename(kit::TRANSACTION t)
     const size_t start = text.find_first_not_of(' ');
     const std::string word = start == std::string::npos ? "" : text.substr(start, text.find(' ', start) - start);
     if (!word.empty() && !FileNameAcceptable(word)) {
-        ReportWarning(kInvalidNameMessage, 0);
+        ReportWarning(MSG_INVALID_FILE_NAME, 0);
         return 0;
     }
     CopyText(NameBuffer, kFilenameSize, word.c_str());
@@ -99,7 +99,7 @@ int GetFilename(char* buffer)
     if (OperatingMode == COMMAND_MODE)
         return RESULT_NOT_IN_COMMAND_MODE;
     const char* title;
-    if (GetTextString(kTitleMessage, &title) != 0)
+    if (GetTextString(MSG_FILE_NAME_TITLE, &title) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     kit::WINDOWPTR w;
     kit::TRANSACTION t;

@@ -8,6 +8,7 @@
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kEscape = 0x001B, kPageUp = 0x4900, kPageDown = 0x5100;
 constexpr int kHelpRows = 21, kHelpColumns = 78, kHelpRow = 1, kHelpColumn = 1;
-constexpr int kCannotReadMessage = 64;
 constexpr int kMessageColumn = 2, kMessageRow = 12;
 constexpr char kHelpFileName[] = "VXNHELP.HLP";
 
@@ -103,7 +103,7 @@ void ShowCannotRead(std::string path)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     const char* format;
-    GetTextString(kCannotReadMessage, &format);
+    GetTextString(MSG_CANNOT_READ, &format);
     char text[2 * kLineTextSize];
     FormatText(text, format, {path.c_str()});
     bios::gotoxy(kMessageColumn, kMessageRow);

@@ -4,6 +4,7 @@
 
 #include "comms/Link.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
@@ -22,7 +23,6 @@ constexpr int kEscape = 0x001B, kF1 = 0x3B00, kHome = 0x4700, kEnd = 0x4F00;
 constexpr int kPageUp = 0x4900, kPageDown = 0x5100;
 constexpr int kLogRows = 21, kLogVisibleColumns = 78, kLogRow = 1, kLogColumn = 1;
 constexpr int kRightHalfColumn = 60;
-constexpr int kTitleMessage = 51, kHeadingMessage = 52, kSecondHeadingMessage = 53;
 constexpr int kFirstLineRow = 4;
 constexpr unsigned char kDoubleLine = 0xCD;
 
@@ -31,8 +31,8 @@ int LogColumn = 0; // first visible column: 0 or kRightHalfColumn
 int WriteHeadings(kit::WINDOWPTR w, const char* name)
 {
     const char *title, *heading, *secondHeading;
-    if (GetTextString(kTitleMessage, &title) != 0 || GetTextString(kHeadingMessage, &heading) != 0 ||
-        GetTextString(kSecondHeadingMessage, &secondHeading) != 0)
+    if (GetTextString(MSG_LOG_TITLE, &title) != 0 || GetTextString(MSG_LOG_HEADING, &heading) != 0 ||
+        GetTextString(MSG_LOG_ORDER_HEADING, &secondHeading) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     char line[kLogLineLength + 1];
     FormatText(line, title, {name});

@@ -4,6 +4,7 @@
 
 #include "comms/Hardware.h"
 #include "core/Configuration.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int kEnter = 0x000D, kEscape = 0x001B, kSpace = 0x0020, kF1 = 0x3B00;
-constexpr int kTitleMessage = 62;
 constexpr int kPortRows = 1, kPortColumns = 14, kPortRow = 12, kPortColumn = 33, kFieldColumn = 4;
 
 int BuildChoice(kit::TRANSACTION t, const char* const* ports, uint16_t* choice)
@@ -39,7 +39,7 @@ int SelectCOMPort()
     if (OperatingMode == COMMAND_MODE)
         return RESULT_NOT_IN_COMMAND_MODE;
     const char* title;
-    if (GetTextString(kTitleMessage, &title) != 0)
+    if (GetTextString(MSG_SERIAL_PORT_TITLE, &title) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     const char* ports[3] = {};
     int count = 0;

@@ -3,6 +3,7 @@
 #include "ui/StatusLine.h"
 
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Program.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
@@ -16,9 +17,6 @@ int StatusCleared = 1;
 
 namespace {
 
-constexpr int kTestModeMessage = 115;
-constexpr int kPagerReadMessage = 124;
-constexpr int kFileReadMessage = 138;
 constexpr int kTestModeItem = 105;
 constexpr int kFactoryTestItem = 183;
 
@@ -69,8 +67,8 @@ int DisplayStatus(const char* text)
 
 int ReportPagerReadStatus()
 {
-    return ShowOnClearedWindow(ItemIsOne(kTestModeItem) || ItemIsOne(kFactoryTestItem) ? kTestModeMessage
-                                                                                       : kPagerReadMessage);
+    return ShowOnClearedWindow(ItemIsOne(kTestModeItem) || ItemIsOne(kFactoryTestItem) ? MSG_PAGER_READ_TEST_MODE
+                                                                                       : MSG_PAGER_READ);
 }
 
-int ReportFileReadStatus() { return ShowOnClearedWindow(kFileReadMessage); }
+int ReportFileReadStatus() { return ShowOnClearedWindow(MSG_DATA_FILE_READ); }

@@ -8,10 +8,10 @@
 #include <optional>
 #include <set>
 
+#include "core/MessageNumbers.h"
 #include "database/DataItems.h"
 #include "dataset/BodgeTable.h"
 #include "dataset/DataItemValues.h"
-#include "tools/vxndb/StationMessages.h"
 
 namespace vxndb {
 
@@ -349,15 +349,16 @@ private:
 
     void CheckStationMessages()
     {
-        for (const StationMessage& message : StationMessages()) {
-            const std::optional<Bytes> text = MessageText(db_, message.number);
-            const std::string node = "messages." + std::to_string(message.number);
-            const std::string name = "message " + std::to_string(message.number);
+        for (int number = 0; number < kMessageCount; ++number) {
+            const std::optional<Bytes> text = MessageText(db_, number);
+            const std::string node = "messages." + std::to_string(number);
+            const std::string name = "message " + std::to_string(number);
+            const char* arguments = MessageArguments(number);
             if (!text || text->empty())
                 Report(node, name + ": missing (the station uses it)");
-            else if (!ConversionsFit(*text, message.arguments))
+            else if (!ConversionsFit(*text, arguments))
                 Report(node, name + ": conversions do not fit the arguments (" +
-                                 (*message.arguments ? std::string(message.arguments) : std::string("none")) + ")");
+                                 (*arguments ? std::string(arguments) : std::string("none")) + ")");
         }
     }
 
