@@ -5,6 +5,7 @@
 #include "comms/SerialPort.h"
 #include "core/Program.h"
 #include "platform/bios/Clock.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/host/Settings.h"
 
 #include <cstring>
@@ -93,7 +94,7 @@ int Keepalive(int)
     }
     if (PrintScreenFlag) {
         PrintScreenFlag = 0;
-        return kPrintScreenKey;
+        return KEY_CTRL_PRTSC;
     }
     return -1;
 }

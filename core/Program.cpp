@@ -18,6 +18,7 @@
 #include "files/DataFiles.h"
 #include "files/Printing.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/CriticalError.h"
 #include "platform/dos/DosMemory.h"
@@ -43,12 +44,11 @@ char AlertText[kAlertTextSize];
 
 namespace {
 
-constexpr int kSpace = 32;
 constexpr int kPrintScreenVector = 0x05;
 
 void WaitForSpace()
 {
-    while (bios::bioskey(0) != kSpace) {
+    while (bios::bioskey(0) != KEY_SPACE) {
     }
 }
 

@@ -12,15 +12,13 @@
 #include "database/Database.h"
 #include "files/ActivityLog.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/dos/DosMemory.h"
 #include "ui/FileDialogs.h"
 #include "ui/LogWindow.h"
 
 namespace {
 
-constexpr int kEscape = 0x001B;
-constexpr int kPageUp = 0x4900;
-constexpr int kPageDown = 0x5100;
 constexpr int kMessageColumn = 2;
 constexpr int kMessageRow = 12;
 constexpr char kArchivePattern[] = "P???????.ARC";
@@ -47,7 +45,7 @@ int ShowNothing(int message, const std::string& path)
     int key;
     do
         key = DisplayLogPage(noLines);
-    while (key >= 0 && key != kEscape);
+    while (key >= 0 && key != KEY_ESCAPE);
     return key < 0 ? key : RESULT_REPORTED;
 }
 
@@ -76,11 +74,11 @@ int PageThrough(dos::FILE* file, long records, int pageSize, char** lines)
             LoadPage(file, end, pageSize, lines);
         }
         int key = DisplayLogPage(lines);
-        if (key < 0 || key == kEscape)
+        if (key < 0 || key == KEY_ESCAPE)
             return key < 0 ? key : 0;
-        if (records > kLogPageLines && key == kPageUp)
+        if (records > kLogPageLines && key == KEY_PAGE_UP)
             end = shown + kLogPageLines < records ? shown + kLogPageLines : records;
-        if (records > kLogPageLines && key == kPageDown)
+        if (records > kLogPageLines && key == KEY_PAGE_DOWN)
             end = shown - kLogPageLines > kLogPageLines ? shown - kLogPageLines : kLogPageLines;
         reload = end != shown;
     }

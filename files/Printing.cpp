@@ -14,12 +14,12 @@
 #include "files/DataFiles.h"
 #include "files/Printing.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/Keyboard.h"
 #include "ui/StatusLine.h"
 
 namespace {
 
-constexpr int kEscape = 0x001B;
 constexpr int kPieceSize = 73;
 constexpr int kPieces = kASCIIDataBufferSize / kPieceSize;
 constexpr int kPrintedRowSize = bios::kScreenColumns + 2; // the characters, CR, LF
@@ -56,7 +56,7 @@ bool EscapeWaiting()
 {
     bool escape = false;
     while (bios::bioskey(1))
-        escape |= bios::bioskey(0) == kEscape;
+        escape |= bios::bioskey(0) == KEY_ESCAPE;
     return escape;
 }
 

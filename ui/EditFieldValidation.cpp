@@ -11,9 +11,9 @@
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/Validation.h"
+#include "platform/bios/KeyCodes.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldValidation.h"
-#include "ui/KeyCodes.h"
 #include "ui/PageFields.h"
 
 namespace {

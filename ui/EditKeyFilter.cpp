@@ -4,7 +4,7 @@
 
 #include "database/DataItems.h"
 #include "dataset/DataItemValues.h"
-#include "ui/KeyCodes.h"
+#include "platform/bios/KeyCodes.h"
 #include "ui/PageFields.h"
 #include "ui/StatusLine.h"
 

@@ -9,6 +9,7 @@
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/kit/KitErrors.h"
 #include "platform/kit/Keys.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int kEnter = 0x000D;
-constexpr int kEscape = 0x001B;
 constexpr int kDialogRows = 4, kDialogColumns = 40;
 constexpr int kDialogRow = 10, kDialogColumn = 19;
 
@@ -54,9 +53,9 @@ int ConsoleAnswer(bool enterCounts)
 {
     for (;;) {
         int key = bios::bioskey(0);
-        if (key == kEscape)
+        if (key == KEY_ESCAPE)
             return 0;
-        if (enterCounts && key == kEnter)
+        if (enterCounts && key == KEY_ENTER)
             return 1;
     }
 }
@@ -83,7 +82,7 @@ int DisplayError(const char* text)
     kit::WINDOWPTR w;
     int result = OpenDialog(COLOUR_ERROR, title, hint, text, &w);
     if (result == kit::KIT_OK) {
-        while (DialogKey() != kEscape) {
+        while (DialogKey() != KEY_ESCAPE) {
         }
     } else {
         ReportDialogFailure("error", result, text);
@@ -109,9 +108,9 @@ int DisplayWarning(const char* text, int confirm)
     int answer = -1;
     while (result == kit::KIT_OK && answer < 0) {
         int key = DialogKey();
-        if (key == kEscape)
+        if (key == KEY_ESCAPE)
             answer = 0;
-        else if (key == kEnter && confirm)
+        else if (key == KEY_ENTER && confirm)
             answer = 1;
     }
     if (answer == 0 && confirm)

@@ -12,6 +12,7 @@
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/dos/DosSystem.h"
 #include "platform/kit/Form.h"
 #include "platform/kit/KitErrors.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kBackspace = 0x0008, kEnter = 0x000D, kEscape = 0x001B, kF1 = 0x3B00;
-constexpr int kHome = 0x4700, kLeft = 0x4B00, kRight = 0x4D00, kEnd = 0x4F00, kDel = 0x5300;
 constexpr int kEntryRows = 1, kEntryColumns = 17, kEntryRow = 12, kEntryColumn = 32, kFieldColumn = 2;
 constexpr char kPicture[] = "!!!!!!!!!!!!";
 constexpr char kNamePunctuation[] = "._^$~!#%&-{}@'()`";
@@ -60,16 +59,16 @@ int BuildEntry(kit::TRANSACTION t, char* buffer)
 int FilenameKeyFilter(kit::TRANSACTION, int key)
 {
     switch (key) {
-    case kBackspace:
-    case kEscape:
-    case kF1:
-    case kHome:
-    case kLeft:
-    case kRight:
-    case kEnd:
-    case kDel:
+    case KEY_BACKSPACE:
+    case KEY_ESCAPE:
+    case KEY_F1:
+    case KEY_HOME:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_END:
+    case KEY_DELETE:
         return key;
-    case kEnter:
+    case KEY_ENTER:
         return kit::TransactionCompleteKey;
     default:
         break;

@@ -8,6 +8,7 @@
 #include "core/Program.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/kit/Form.h"
 #include "platform/kit/KitErrors.h"
 #include "ui/DialogWindow.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kEnter = 0x000D, kEscape = 0x001B, kSpace = 0x0020, kF1 = 0x3B00;
 constexpr int kPortRows = 1, kPortColumns = 14, kPortRow = 12, kPortColumn = 33, kFieldColumn = 4;
 
 int BuildChoice(kit::TRANSACTION t, const char* const* ports, uint16_t* choice)
@@ -29,9 +29,9 @@ int BuildChoice(kit::TRANSACTION t, const char* const* ports, uint16_t* choice)
 
 int COMPortKeyFilter(kit::TRANSACTION, int key)
 {
-    if (key == kEnter)
+    if (key == KEY_ENTER)
         return kit::TransactionCompleteKey;
-    return key == kEscape || key == kSpace || key == kF1 ? key : -1;
+    return key == KEY_ESCAPE || key == KEY_SPACE || key == KEY_F1 ? key : -1;
 }
 
 int SelectCOMPort()

@@ -5,6 +5,7 @@
 #include "comms/SerialPort.h"
 #include "core/Program.h"
 #include "platform/bios/Clock.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/host/Settings.h"
 #include "tests/support/LinkPeer.h"
 #include "tests/support/StationFixture.h"
@@ -283,7 +284,7 @@ TEST_F(LinkTest, KeepaliveOffSendsNothingButStillGivesThePrintScreenKeyOnce)
     SetKeepalive(0);
     PrintScreenFlag = 1;
     bios::test::Advance(5000);
-    EXPECT_EQ(Keepalive(0), kPrintScreenKey);
+    EXPECT_EQ(Keepalive(0), KEY_CTRL_PRTSC);
     EXPECT_EQ(Keepalive(0), -1);
     bios::test::Advance(100);
     EXPECT_TRUE(peer_->requests.empty());
