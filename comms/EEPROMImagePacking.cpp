@@ -12,17 +12,10 @@
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 
 namespace {
 
-constexpr int kRicItemFirst = 114, kRicItemLast = 119;
-constexpr int kAddressCodeItem = 121;
-constexpr int kOldOptionsItem = 145;
-constexpr int kAddressFormatItem = 150;
-constexpr int kDeferredAlertItem = 162;
-constexpr int kAlertLevelFirst = 174, kAlertLevelLast = 177;
-constexpr int kBacklightItem = 186, kKeyClickItem = 187;
-constexpr int kContrastItem = 194, kMemoryLockItem = 195;
 
 // Address formats of item 150 that move the nibbles of item 121.
 constexpr uint32_t kFormatSwapped = 3, kFormatReversed = 4, kFormatOffset = 5, kFormatReversedB = 6;
@@ -51,8 +44,8 @@ bool SkippedInFamily(int item, bool newFamily)
     return item == kContrastItem || item == kMemoryLockItem;
 }
 
-bool IsAlertLevel(int item) { return item >= kAlertLevelFirst && item <= kAlertLevelLast; }
-bool IsRic(int item) { return item >= kRicItemFirst && item <= kRicItemLast; }
+bool IsAlertLevel(int item) { return item >= kFirstAlertLevelItem && item <= kLastAlertLevelItem; }
+bool IsRic(int item) { return item >= kMasterRICItem && item <= kUPSWItem; }
 
 int Put(int byte, int bit, int length, uint32_t value)
 {
@@ -129,7 +122,7 @@ int PackItem(const DataItem& item, const uint8_t* value, bool newFamily)
     if (n == kMessagesVariantItem)
         return PutParts(kMessagesVariantBit4, v >> 4, {b, f, l - 1}, v);
     if (newFamily && IsAlertLevel(n)) {
-        const AlertLevelPlaces& places = kAlertLevelPlaces[n - kAlertLevelFirst];
+        const AlertLevelPlaces& places = kAlertLevelPlaces[n - kFirstAlertLevelItem];
         return PutParts(places.bit2, v >> 2, places.bits01, v);
     }
     if (!newFamily && n == kDeferredAlertItem && (CurrentProductType == 2 || CurrentProductType == 3)) {
@@ -157,9 +150,9 @@ int UnpackItem(const DataItem& item, bool newFamily, int productType, uint8_t* v
     else if (n == kMessagesVariantItem)
         result = GetParts(kMessagesVariantBit4, 4, {b, f, l - 1}, &v);
     else if (newFamily && IsAlertLevel(n)) {
-        const AlertLevelPlaces& places = kAlertLevelPlaces[n - kAlertLevelFirst];
+        const AlertLevelPlaces& places = kAlertLevelPlaces[n - kFirstAlertLevelItem];
         result = GetParts(places.bit2, 2, places.bits01, &v);
-        if (n == kAlertLevelFirst + 2 && (productType == 16 || productType == 17 || productType == 19))
+        if (n == kFirstAlertLevelItem + 2 && (productType == 16 || productType == 17 || productType == 19))
             v &= 3;
     } else {
         return GetEEPROMBits(b, f, l, value);

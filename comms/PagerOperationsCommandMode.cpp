@@ -12,6 +12,7 @@
 #include "core/Program.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 #include "files/ActivityLog.h"
 #include "files/DataFiles.h"

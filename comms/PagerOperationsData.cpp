@@ -17,11 +17,11 @@
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Clock.h"
 
 namespace {
 
-constexpr int kLevelItemFirst = 169, kLevelItemLast = 172;
 constexpr uint16_t kLevelForZero = 4;
 constexpr unsigned kRestartMs = 1500;
 
@@ -58,9 +58,11 @@ bool LeftOutOfVerification(const DataItem& item)
     const int n = item.ItemNumber;
     if (item.BitLength == 0 || n == kBuildIdItem)
         return true;
-    if (CurrentProductType >= kFirstNewFamilyType && (n == 145 || n == 186 || n == 187))
+    if (CurrentProductType >= kFirstNewFamilyType &&
+        (n == kOldOptionsItem || n == kBacklightItem || n == kKeyClickItem))
         return true;
-    if ((CurrentProductType < kFirstNewFamilyType || CurrentProductType == 31) && (n == 194 || n == 195))
+    if ((CurrentProductType < kFirstNewFamilyType || CurrentProductType == kManufacturingOnlyType) &&
+        (n == kContrastItem || n == kMemoryLockItem))
         return true;
     return n == kPromptsVariantItem && IsEarlyMask(CurrentProductType, maskNum);
 }
@@ -146,7 +148,7 @@ int ReadPagerData(int showStatus)
         return result;
     if (IsEarlyMask(productType, mask) && ItemInDatabase(kPromptsVariantItem) && (result = CorrectPromptsVariant()) < 0)
         return result;
-    for (int item = kLevelItemFirst; item <= kLevelItemLast; ++item)
+    for (int item = kAddressKindItem + 1; item <= kAddressKindItem + 4; ++item) // the kinds of RIC 1 to 4
         if (ItemInDatabase(item) && ItemWord(item, READ_ONLY_DATA_SET) == 0 && (result = SetReadValue(item, kLevelForZero)) < 0)
             return result;
     return 0;

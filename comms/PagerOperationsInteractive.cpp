@@ -13,13 +13,14 @@
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 #include "files/ActivityLog.h"
 #include "ui/StatusLine.h"
 
 namespace {
 
-constexpr int kProgrammedZeroItems[] = {105, 166, 183, 165};
+constexpr int kProgrammedZeroItems[] = {kTestModeItem, kResetFlagItem, kFactoryTestItem, kFactoryLockItem};
 
 int Failed(int message)
 {
@@ -90,7 +91,8 @@ int ReportVerifyFailure(int mismatch)
     const char* format;
     char text[kAlertTextSize] = "";
     const char* name;
-    if (mismatch >= 0 && GetDataItemName(mismatch, &name) == 0 && GetTextString(MSG_VERIFICATION_FAILED_AT, &format) == 0)
+    if (mismatch >= 0 && GetDataItemName(mismatch, &name) == 0 &&
+        GetTextString(MSG_VERIFICATION_FAILED_AT, &format) == 0)
         FormatText(text, format, {name});
     else if (GetTextString(MSG_VERIFICATION_FAILED, &format) == 0)
         CopyText(text, format);

@@ -12,6 +12,7 @@
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Clock.h"
 #include "platform/dos/DosMemory.h"
 

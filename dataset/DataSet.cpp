@@ -8,6 +8,7 @@
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Console.h"
 
 uint8_t* DataSet[2];

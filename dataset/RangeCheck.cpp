@@ -9,6 +9,7 @@
 #include "dataset/BodgeTable.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 
 namespace {
 

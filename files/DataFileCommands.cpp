@@ -10,6 +10,7 @@
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "files/DataFiles.h"
 #include "ui/FileDialogs.h"
 #include "ui/StatusLine.h"

@@ -8,13 +8,12 @@
 #include "core/Program.h"
 #include "core/Reporting.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "files/ActivityLog.h"
 #include "platform/dos/DosDate.h"
 
 namespace {
 
-constexpr int kFrequencyItem = 113;
-constexpr int kFirstRicItem = 114;
 constexpr int kCodeBufferSize = 40; // any string slot and its terminator
 constexpr int kPathSize = kDirectorySize + kFilenameSize + 1;
 
@@ -38,7 +37,7 @@ int BuildRecord(LogRecord* record)
     if (result >= 0)
         result = GetDataItemWord(kFrequencyItem, READ_WRITE_DATA_SET, &record->frequency);
     for (int i = 0; result >= 0 && i < 6; ++i)
-        result = GetDataItemWord(kFirstRicItem + i, READ_WRITE_DATA_SET, &record->rics[i]);
+        result = GetDataItemWord(kMasterRICItem + i, READ_WRITE_DATA_SET, &record->rics[i]);
     return result;
 }
 

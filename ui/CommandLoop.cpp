@@ -5,6 +5,7 @@
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/KeyCodes.h"
 #include "ui/CommandLoop.h"
 #include "ui/PageNavigation.h"

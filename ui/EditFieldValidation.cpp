@@ -10,6 +10,7 @@
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 #include "platform/bios/KeyCodes.h"
 #include "ui/Dialogs.h"

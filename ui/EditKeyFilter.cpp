@@ -4,6 +4,7 @@
 
 #include "database/DataItems.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/KeyCodes.h"
 #include "ui/PageFields.h"
 #include "ui/StatusLine.h"

@@ -10,6 +10,7 @@
 #include "dataset/CodeDigits.h"
 #include "dataset/BodgeTable.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/ScreenPages.h"
 #include "dataset/Validation.h"
 #include "ui/Interface.h"

@@ -101,7 +101,8 @@ int DisplayWarning(const char* text, int confirm)
     if (OperatingMode == COMMAND_MODE)
         return RESULT_NOT_IN_COMMAND_MODE;
     const char *title, *hint;
-    if (GetTextString(MSG_WARNING_TITLE, &title) != 0 || GetTextString(confirm ? MSG_CONFIRM_HINT : MSG_CLOSE_HINT, &hint) != 0)
+    if (GetTextString(MSG_WARNING_TITLE, &title) != 0 ||
+        GetTextString(confirm ? MSG_CONFIRM_HINT : MSG_CLOSE_HINT, &hint) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     kit::WINDOWPTR w;
     int result = OpenDialog(COLOUR_WARNING, title, hint, text, &w);

@@ -9,6 +9,7 @@
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/ScreenPages.h"
 #include "ui/Interface.h"
 
@@ -18,7 +19,6 @@ int PageFieldCount;
 namespace {
 
 constexpr int kStaticTexts = 3;
-constexpr int kInterfaceTypeItem = 24;
 constexpr const char* kAlternateInterfacePrompt = "Alternate Interface:";
 constexpr int kPromptBufferSize = 256; // a prompt length is one byte of the page record
 

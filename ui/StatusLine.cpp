@@ -7,6 +7,7 @@
 #include "core/Program.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/kit/Window.h"
 #include "ui/Interface.h"
 
@@ -17,8 +18,6 @@ int StatusCleared = 1;
 
 namespace {
 
-constexpr int kTestModeItem = 105;
-constexpr int kFactoryTestItem = 183;
 
 // Clears the main window and shows the message on the status line.
 int ShowOnClearedWindow(int message)

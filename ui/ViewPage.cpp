@@ -6,6 +6,7 @@
 #include "database/Database.h"
 #include "dataset/BodgeTable.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/ScreenPages.h"
 #include "dataset/Validation.h"
 #include "core/Program.h"

@@ -6,6 +6,7 @@
 #include "core/Program.h"
 #include "database/DataItems.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Clock.h"
 #include "platform/bios/Keyboard.h"
 #include "tests/support/PagerFixture.h"

@@ -2,6 +2,7 @@
 // both data sets.
 #include "core/MessageFormat.h"
 #include "core/Program.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Console.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
