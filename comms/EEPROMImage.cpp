@@ -5,6 +5,7 @@
 
 #include "comms/Link.h"
 #include "comms/PagerOperations.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
@@ -13,9 +14,6 @@ uint8_t EEPROMMap[kEEPROMBytes];
 
 namespace {
 
-constexpr int kReadingMessage = 116;
-constexpr int kVerifyingMessage = 117;
-constexpr int kProgrammingMessage = 118;
 constexpr int kProtectedRow = 1; // never changed by POS and SERVICING
 
 bool RowProtected(int row) { return row == kProtectedRow && (UserGroup == POS || UserGroup == SERVICING); }
@@ -42,7 +40,7 @@ int ReadEEPROMImage(int showStatus, int mode)
 {
     const char* text = nullptr;
     if (showStatus) {
-        int result = GetTextString(mode == EEPROM_READING ? kReadingMessage : kVerifyingMessage, &text);
+        int result = GetTextString(mode == EEPROM_READING ? MSG_READING : MSG_VERIFYING, &text);
         if (result < 0)
             return result;
     }
@@ -65,7 +63,7 @@ int WriteEEPROMImage(int showStatus, int writeAll)
 {
     const char* text = nullptr;
     if (showStatus) {
-        int result = GetTextString(kProgrammingMessage, &text);
+        int result = GetTextString(MSG_PROGRAMMING, &text);
         if (result < 0)
             return result;
     }

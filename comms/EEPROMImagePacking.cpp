@@ -6,24 +6,16 @@
 
 #include "comms/PagerOperations.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 
 namespace {
 
-constexpr int kRicItemFirst = 114, kRicItemLast = 119;
-constexpr int kAddressCodeItem = 121;
-constexpr int kOldOptionsItem = 145;
-constexpr int kAddressFormatItem = 150;
-constexpr int kDeferredAlertItem = 162;
-constexpr int kAlertLevelFirst = 174, kAlertLevelLast = 177;
-constexpr int kBacklightItem = 186, kKeyClickItem = 187;
-constexpr int kContrastItem = 194, kMemoryLockItem = 195;
-constexpr int kManufacturingOnlyMessage = 155;
-constexpr int kUnknownProductMessage = 71;
 
 // Address formats of item 150 that move the nibbles of item 121.
 constexpr uint32_t kFormatSwapped = 3, kFormatReversed = 4, kFormatOffset = 5, kFormatReversedB = 6;
@@ -52,8 +44,8 @@ bool SkippedInFamily(int item, bool newFamily)
     return item == kContrastItem || item == kMemoryLockItem;
 }
 
-bool IsAlertLevel(int item) { return item >= kAlertLevelFirst && item <= kAlertLevelLast; }
-bool IsRic(int item) { return item >= kRicItemFirst && item <= kRicItemLast; }
+bool IsAlertLevel(int item) { return item >= kFirstAlertLevelItem && item <= kLastAlertLevelItem; }
+bool IsRic(int item) { return item >= kMasterRICItem && item <= kUPSWItem; }
 
 int Put(int byte, int bit, int length, uint32_t value)
 {
@@ -130,7 +122,7 @@ int PackItem(const DataItem& item, const uint8_t* value, bool newFamily)
     if (n == kMessagesVariantItem)
         return PutParts(kMessagesVariantBit4, v >> 4, {b, f, l - 1}, v);
     if (newFamily && IsAlertLevel(n)) {
-        const AlertLevelPlaces& places = kAlertLevelPlaces[n - kAlertLevelFirst];
+        const AlertLevelPlaces& places = kAlertLevelPlaces[n - kFirstAlertLevelItem];
         return PutParts(places.bit2, v >> 2, places.bits01, v);
     }
     if (!newFamily && n == kDeferredAlertItem && (CurrentProductType == 2 || CurrentProductType == 3)) {
@@ -158,9 +150,9 @@ int UnpackItem(const DataItem& item, bool newFamily, int productType, uint8_t* v
     else if (n == kMessagesVariantItem)
         result = GetParts(kMessagesVariantBit4, 4, {b, f, l - 1}, &v);
     else if (newFamily && IsAlertLevel(n)) {
-        const AlertLevelPlaces& places = kAlertLevelPlaces[n - kAlertLevelFirst];
+        const AlertLevelPlaces& places = kAlertLevelPlaces[n - kFirstAlertLevelItem];
         result = GetParts(places.bit2, 2, places.bits01, &v);
-        if (n == kAlertLevelFirst + 2 && (productType == 16 || productType == 17 || productType == 19))
+        if (n == kFirstAlertLevelItem + 2 && (productType == 16 || productType == 17 || productType == 19))
             v &= 3;
     } else {
         return GetEEPROMBits(b, f, l, value);
@@ -213,7 +205,7 @@ int ProductTypeFromImage(int* productType)
         return result;
     const char* text;
     if (p == kManufacturingOnlyType && (UserGroup == POS || UserGroup == SERVICING)) {
-        if ((result = GetTextString(kManufacturingOnlyMessage, &text)) < 0)
+        if ((result = GetTextString(MSG_MANUFACTURING_ONLY, &text)) < 0)
             return result;
         ReportWarningString(text, 0);
         return RESULT_REPORTED;
@@ -225,7 +217,7 @@ int ProductTypeFromImage(int* productType)
                 break;
             }
         if (OperatingMode == INTERACTIVE_MODE && p < kProductTypeCount) {
-            if ((result = GetTextString(kUnknownProductMessage, &text)) < 0)
+            if ((result = GetTextString(MSG_UNKNOWN_PRODUCT_READ, &text)) < 0)
                 return result;
             char warning[kAlertTextSize];
             FormatText(warning, text, {ProductTypeDatabase[p].ProductName});

@@ -17,7 +17,6 @@ constexpr int kExchangeAttempts = 10;
 constexpr int kProgModeCodeSize = 4;
 constexpr int kEnterProgModeMsgSize = kProgModeCodeSize + 5;
 constexpr uint32_t kKeepaliveTicks = 30;
-constexpr int kPrintScreenKey = 0x7200;
 
 // Commands (first payload byte).
 constexpr uint8_t kCommandProgrammingMode = 0x00;

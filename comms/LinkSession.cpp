@@ -4,6 +4,7 @@
 #include "comms/LinkRequests.h"
 #include "comms/SerialPort.h"
 #include "core/Station.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/Timer.h"
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
@@ -94,7 +95,7 @@ int Keepalive(int)
     }
     if (PrintScreenFlag) {
         PrintScreenFlag = 0;
-        return kPrintScreenKey;
+        return KEY_CTRL_PRTSC;
     }
     return -1;
 }

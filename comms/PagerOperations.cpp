@@ -10,14 +10,12 @@
 #include "core/Diagnostics.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 
 namespace {
-
-constexpr int kPortNotOpenedMessage = 100;
-constexpr int kNoInterfaceMessage = 101;
 
 int Interactive(int command)
 {
@@ -78,9 +76,9 @@ int ChangeCOMPort()
     ReleaseSerialPortHandler();
     ComPort = port;
     if (InitialiseSerialPort(port) != 0)
-        WarnAboutPort(kPortNotOpenedMessage, port);
+        WarnAboutPort(MSG_PORT_NOT_OPENED, port);
     else if (LookForOpticalInterface(port) != 0)
-        WarnAboutPort(kNoInterfaceMessage, port);
+        WarnAboutPort(MSG_NO_INTERFACE_ON_PORT, port);
     const int result = UpdatePortInConfigFile(ComPort);
     return result < 0 ? result : 0;
 }

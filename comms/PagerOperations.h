@@ -2,15 +2,6 @@
 // the building blocks they share.
 #pragma once
 
-// Items and product types with a fixed role in the operations.
-constexpr int kTestModeItem = 105;        // flag bit of the reset sequence
-constexpr int kClockCorrectionItem = 106; // sign and magnitude
-constexpr int kPromptsVariantItem = 126;
-constexpr int kResetFlagItem = 166;       // second flag bit of the reset sequence
-constexpr int kMessagesVariantItem = 185;
-constexpr int kFirstNewFamilyType = 16;   // product types from 16 on pack by the new rules
-constexpr int kManufacturingOnlyType = 31;
-
 // Mask number of the pager worked on; used by packing, verification and the
 // prompt texts. Command mode starts with 0.
 extern int maskNum;

@@ -14,6 +14,7 @@
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 
 namespace {

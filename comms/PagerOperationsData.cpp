@@ -11,21 +11,17 @@
 #include "comms/PromptProgramming.h"
 #include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Timer.h"
 
 namespace {
 
-constexpr int kReadingMessage = 116;
-constexpr int kVerifyingMessage = 117;
-constexpr int kProgrammingMessage = 118;
-constexpr int kUnknownTypeMessage = 136;
-
-constexpr int kLevelItemFirst = 169, kLevelItemLast = 172;
 constexpr uint16_t kLevelForZero = 4;
 constexpr unsigned kRestartMs = 1500;
 
@@ -62,9 +58,11 @@ bool LeftOutOfVerification(const DataItem& item)
     const int n = item.ItemNumber;
     if (item.BitLength == 0 || n == kBuildIdItem)
         return true;
-    if (CurrentProductType >= kFirstNewFamilyType && (n == 145 || n == 186 || n == 187))
+    if (CurrentProductType >= kFirstNewFamilyType &&
+        (n == kOldOptionsItem || n == kBacklightItem || n == kKeyClickItem))
         return true;
-    if ((CurrentProductType < kFirstNewFamilyType || CurrentProductType == 31) && (n == 194 || n == 195))
+    if ((CurrentProductType < kFirstNewFamilyType || CurrentProductType == kManufacturingOnlyType) &&
+        (n == kContrastItem || n == kMemoryLockItem))
         return true;
     return n == kPromptsVariantItem && IsEarlyMask(CurrentProductType, maskNum);
 }
@@ -88,7 +86,7 @@ bool SameInBothSets(const DataItem& item)
     case SVC: return std::strncmp(readText, writtenText, kSVCDigitCount) == 0;
     default: {
         const char* format;
-        if (GetTextString(kUnknownTypeMessage, &format) == 0) {
+        if (GetTextString(MSG_ITEM_HAS_UNKNOWN_TYPE, &format) == 0) {
             char text[kAlertTextSize];
             FormatText(text, format, {item.ItemNumber, item.ItemType});
             ReportErrorString(text, INTERNAL_FAILURE);
@@ -138,7 +136,7 @@ int SendReleaseRequest()
 int ReadPagerData(int showStatus)
 {
     int result;
-    if (showStatus && (result = ShowStatusMessage(kReadingMessage, 0)) < 0)
+    if (showStatus && (result = ShowStatusMessage(MSG_READING, 0)) < 0)
         return result;
     if ((result = EnterProgrammingMode()) < 0 || (result = ReadEEPROMImage(showStatus, EEPROM_READING)) < 0 ||
         (result = UnpackEEPROMImage()) < 0)
@@ -150,7 +148,7 @@ int ReadPagerData(int showStatus)
         return result;
     if (IsEarlyMask(productType, mask) && ItemInDatabase(kPromptsVariantItem) && (result = CorrectPromptsVariant()) < 0)
         return result;
-    for (int item = kLevelItemFirst; item <= kLevelItemLast; ++item)
+    for (int item = kAddressKindItem + 1; item <= kAddressKindItem + 4; ++item) // the kinds of RIC 1 to 4
         if (ItemInDatabase(item) && ItemWord(item, READ_ONLY_DATA_SET) == 0 && (result = SetReadValue(item, kLevelForZero)) < 0)
             return result;
     return 0;
@@ -159,7 +157,7 @@ int ReadPagerData(int showStatus)
 int WritePagerData(int showStatus, int writeAll)
 {
     int result;
-    if (showStatus && (result = ShowStatusMessage(kProgrammingMessage, 0)) < 0)
+    if (showStatus && (result = ShowStatusMessage(MSG_PROGRAMMING, 0)) < 0)
         return result;
     if ((result = EnterProgrammingMode()) < 0 || (result = PackEEPROMImage()) < 0)
         return result;
@@ -181,7 +179,7 @@ int VerifyPagerData(int showStatus, int allRows, int* mismatchItem)
 {
     *mismatchItem = -1;
     int result;
-    if (showStatus && (result = ShowStatusMessage(kVerifyingMessage, 0)) < 0)
+    if (showStatus && (result = ShowStatusMessage(MSG_VERIFYING, 0)) < 0)
         return result;
     if ((result = ReadEEPROMImage(showStatus, allRows ? EEPROM_VERIFYING_ALL : EEPROM_VERIFYING)) < 0 ||
         (result = UnpackEEPROMImage()) < 0)

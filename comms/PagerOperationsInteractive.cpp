@@ -8,32 +8,18 @@
 #include "comms/PromptProgramming.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 
 namespace {
 
-constexpr int kProductCheckMessage = 102;
-constexpr int kWriteFailedMessage = 103;
-constexpr int kVerifyItemMessage = 104;
-constexpr int kVerifyFailedMessage = 105;
-constexpr int kDetailsFailedMessage = 106;
-constexpr int kReadFailedMessage = 107;
-constexpr int kReleaseFailedMessage = 108;
-constexpr int kLogFailedMessage = 112;
-constexpr int kResetMessage = 120;
-constexpr int kProgrammedMessage = 125;
-constexpr int kResetDoneMessage = 126;
-constexpr int kCheckingMessage = 137;
-constexpr int kMayProgramMessage = 152;
-constexpr int kMayNotProgramMessage = 153;
-constexpr int kClockKeptMessage = 154;
-
-constexpr int kProgrammedZeroItems[] = {105, 166, 183, 165};
+constexpr int kProgrammedZeroItems[] = {kTestModeItem, kResetFlagItem, kFactoryTestItem, kFactoryLockItem};
 
 int Failed(int message)
 {
@@ -65,12 +51,12 @@ int ConfirmOtherProduct(int productType)
 {
     SetKeepalive(1);
     if (UserGroup == DEVELOPMENT || UserGroup == MANUFACTURING || productType == kManufacturingOnlyType) {
-        if (WarnAboutProductType(kMayProgramMessage, productType, 1) != 1)
+        if (WarnAboutProductType(MSG_PROGRAM_OTHER_TYPE, productType, 1) != 1)
             return RESULT_REPORTED;
         StopTalking();
         return 0;
     }
-    WarnAboutProductType(kMayNotProgramMessage, productType, 0);
+    WarnAboutProductType(MSG_CANNOT_PROGRAM_TYPE, productType, 0);
     Hooks.ClearStatus();
     return RESULT_REPORTED;
 }
@@ -88,12 +74,12 @@ int TakeValuesFromPager(int productType)
     }
     if (!CCFDataCloned)
         return 0;
-    const int result = ShowStatusMessage(kClockKeptMessage);
+    const int result = ShowStatusMessage(MSG_CLOCK_CORRECTION_KEPT);
     if (result < 0)
         return result;
     int correction = 0;
     if (ReadPagerClockCorrection(&correction) < 0)
-        return Failed(kReadFailedMessage);
+        return Failed(MSG_PAGER_READ_FAILED);
     const int16_t value = int16_t(correction);
     SetDataItemValue(kClockCorrectionItem, READ_WRITE_DATA_SET, &value, 1);
     return 0;
@@ -104,9 +90,10 @@ int ReportVerifyFailure(int mismatch)
     const char* format;
     char text[kAlertTextSize] = "";
     const char* name;
-    if (mismatch >= 0 && GetDataItemName(mismatch, &name) == 0 && GetTextString(kVerifyItemMessage, &format) == 0)
+    if (mismatch >= 0 && GetDataItemName(mismatch, &name) == 0 &&
+        GetTextString(MSG_VERIFICATION_FAILED_AT, &format) == 0)
         FormatText(text, format, {name});
-    else if (GetTextString(kVerifyFailedMessage, &format) == 0)
+    else if (GetTextString(MSG_VERIFICATION_FAILED, &format) == 0)
         CopyText(text, format);
     return FailedWithText(text);
 }
@@ -118,7 +105,7 @@ int ReadPagerInteractive()
     InitialiseDataSet(READ_ONLY_DATA_SET, CurrentProductType);
     StopTalking();
     if (ReadPagerData(1) < 0)
-        return Failed(kReadFailedMessage);
+        return Failed(MSG_PAGER_READ_FAILED);
     CurrentDataSet = READ_ONLY_DATA_SET;
     const int result = Hooks.ReportPagerReadStatus();
     return result < 0 ? result : 0;
@@ -127,18 +114,18 @@ int ReadPagerInteractive()
 int ProgramPagerInteractive()
 {
     if (RangeCheckAll(READ_WRITE_DATA_SET, 0) < 0)
-        return Failed(kProductCheckMessage);
+        return Failed(MSG_PRODUCT_CHECK_FAILED);
     if (ValidateDataSet(READ_WRITE_DATA_SET) < 0)
         return RESULT_REPORTED;
     StopTalking();
-    int result = ShowStatusMessage(kCheckingMessage);
+    int result = ShowStatusMessage(MSG_CHECKING_PAGER);
     if (result < 0)
         return result;
     if (EnterProgrammingMode() < 0)
-        return Failed(kWriteFailedMessage);
+        return Failed(MSG_PAGER_WRITE_FAILED);
     maskNum = GetPagerMaskNumber();
     if (maskNum < 0)
-        return Failed(kReadFailedMessage);
+        return Failed(MSG_PAGER_READ_FAILED);
     const int productType = ReadPagerProductType();
     if (productType != CurrentProductType && ConfirmOtherProduct(productType) < 0)
         return RESULT_REPORTED;
@@ -146,18 +133,18 @@ int ProgramPagerInteractive()
         return result;
     const int writeAll = productType == kManufacturingOnlyType;
     if (WritePagerData(1, writeAll) < 0)
-        return Failed(kWriteFailedMessage);
+        return Failed(MSG_PAGER_WRITE_FAILED);
     int mismatch = -1;
     if (VerifyWrittenPagerData(1, writeAll, &mismatch) < 0)
         return ReportVerifyFailure(mismatch);
     if (SupportsPromptDetails(READ_WRITE_DATA_SET) && ProgramPromptDetails(1) < 0)
-        return Failed(kDetailsFailedMessage);
+        return Failed(MSG_DETAILS_NOT_WRITTEN);
     if (SendReleaseRequest() < 0)
-        return Failed(kReleaseFailedMessage);
+        return Failed(MSG_PAGER_RESTART_FAILED);
     if (Hooks.LogData() < RESULT_REPORTED)
-        return Failed(kLogFailedMessage);
+        return Failed(MSG_LOG_NOT_WRITTEN);
     CCFDataCloned = 1;
-    result = ShowStatusMessage(kProgrammedMessage);
+    result = ShowStatusMessage(MSG_PAGER_PROGRAMMED);
     return result < 0 ? result : 0;
 }
 
@@ -166,21 +153,21 @@ int ResetPagerInteractive()
     InitialiseDataSet(READ_ONLY_DATA_SET, CurrentProductType);
     StopTalking();
     if (ReadPagerData(1) < 0)
-        return Failed(kReadFailedMessage);
+        return Failed(MSG_PAGER_READ_FAILED);
     SetKeepalive(1);
     CloneDataSet();
     StopTalking();
     buildId = ItemWord(kBuildIdItem, READ_ONLY_DATA_SET);
     maskNum = ConvertBuildidToMaskNum(CurrentProductType, buildId);
-    int result = ShowStatusMessage(kResetMessage);
+    int result = ShowStatusMessage(MSG_RESETTING);
     if (result < 0)
         return result;
     if (RestartPager() < 0)
-        return Failed(kReleaseFailedMessage);
+        return Failed(MSG_PAGER_RESTART_FAILED);
     if (SupportsPromptDetails(READ_WRITE_DATA_SET) && ProgramPromptDetails(1) < 0)
-        return Failed(kDetailsFailedMessage);
+        return Failed(MSG_DETAILS_NOT_WRITTEN);
     if (SendReleaseRequest() < 0)
-        return Failed(kReleaseFailedMessage);
-    result = ShowStatusMessage(kResetDoneMessage);
+        return Failed(MSG_PAGER_RESTART_FAILED);
+    result = ShowStatusMessage(MSG_PAGER_RESET);
     return result < 0 ? result : 0;
 }

@@ -7,6 +7,7 @@
 #include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 
 int maskNum = 0;
 int buildId = 0;

@@ -1,5 +1,6 @@
 #include "comms/Printer.h"
 
+#include "core/MessageNumbers.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "platform/bios/Printer.h"
@@ -24,10 +25,10 @@ void ReadPrinterStatus() { StatusOfPrinter = bios::_bios_printer(bios::_PRINTER_
 int PrinterProblemMessage(int problem)
 {
     switch (problem) {
-    case 1: return 132;
-    case 2: return 134;
-    case 3: return 135;
-    case 4: return 133;
+    case 1: return MSG_PRINTER_ERROR;
+    case 2: return MSG_PRINTER_OUT_OF_PAPER;
+    case 3: return MSG_PRINTER_OFF_LINE;
+    case 4: return MSG_PRINTER_BUSY;
     default: return 0;
     }
 }

@@ -7,25 +7,17 @@
 #include "comms/LinkRequests.h"
 #include "comms/PagerOperations.h"
 #include "core/MessageFormat.h"
-#include "core/Station.h"
+#include "core/MessageNumbers.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Timer.h"
 #include "platform/dos/DosMemory.h"
 
 namespace {
 
-constexpr int kWritingMessage = 119;
-constexpr int kVerifyingMessage = 121;
-constexpr int kCheckingMessage = 137;
-constexpr int kProgrammedMessage = 127;
-constexpr int kWrongProductMessage = 153;
-constexpr int kMaskFailedMessage = 107;
-constexpr int kNoPromptsMessage = 110;
-constexpr int kDifferenceMessage = 105;
-constexpr int kNotOpenedMessage = 111;
-constexpr int kFailedMessage = 109;
 constexpr unsigned kWriteCycleMs = 120;
 
 struct PromptData {
@@ -105,8 +97,8 @@ int WriteAndCompare(PromptData& data, int showStatus)
     const char* writing = nullptr;
     const char* verifying = nullptr;
     int result;
-    if (showStatus && ((result = GetTextString(kWritingMessage, &writing)) < 0 ||
-                       (result = GetTextString(kVerifyingMessage, &verifying)) < 0 ||
+    if (showStatus && ((result = GetTextString(MSG_WRITING_PROMPTS, &writing)) < 0 ||
+                       (result = GetTextString(MSG_VERIFYING_PROMPTS, &verifying)) < 0 ||
                        (result = ShowStatusText(writing, 0)) < 0))
         return result;
     SetKeepalive(0);
@@ -140,10 +132,10 @@ int ReadDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDeta
 int ReportPromptsFailure(int result)
 {
     SetKeepalive(1);
-    const int message = result == RESULT_NO_PROMPTS_RECORD     ? kNoPromptsMessage
-                        : result == RESULT_VERIFY_DIFFERENCE ? kDifferenceMessage
-                        : result == RESULT_DATABASE_NOT_OPENED ? kNotOpenedMessage
-                                                               : kFailedMessage;
+    const int message = result == RESULT_NO_PROMPTS_RECORD     ? MSG_NO_PROMPTS
+                        : result == RESULT_VERIFY_DIFFERENCE ? MSG_VERIFICATION_FAILED
+                        : result == RESULT_DATABASE_NOT_OPENED ? MSG_PROMPTS_DATABASE_NOT_OPENED
+                                                               : MSG_PROMPTS_FAILED;
     ReportError(message, DOSReturnCode);
     return RESULT_REPORTED;
 }
@@ -166,31 +158,30 @@ int ProgramPrompts(int showStatus)
 
 int ProgramPromptsInteractive()
 {
-    int result = ShowStatusMessage(kCheckingMessage);
+    int result = ShowStatusMessage(MSG_CHECKING_PAGER);
     if (result < 0)
         return result;
     maskNum = GetPagerMaskNumber();
     if (maskNum < 0) {
         SetKeepalive(1);
-        ReportError(kMaskFailedMessage, DOSReturnCode);
+        ReportError(MSG_PAGER_READ_FAILED, DOSReturnCode);
         return RESULT_REPORTED;
     }
     const int productType = ReadPagerProductType();
     if (productType != CurrentProductType) {
         SetKeepalive(1);
-        if (WarnAboutProductType(kWrongProductMessage, productType, 1) != 1)
+        if (WarnAboutProductType(MSG_CANNOT_PROGRAM_TYPE, productType, 1) != 1)
             return RESULT_REPORTED;
     }
     result = ProgramPrompts(1);
     if (result < 0)
         return ReportPromptsFailure(result);
-    result = ShowStatusMessage(kProgrammedMessage);
+    result = ShowStatusMessage(MSG_PROMPTS_PROGRAMMED);
     return result < 0 ? result : 0;
 }
 
 int ProgramPromptDetails(int showStatus)
 {
-    constexpr int kWritingDetails = 122, kReadingDetails = 123;
     SetKeepalive(0);
     WaitLineIdle();
     uint8_t written[kPromptDetailBytes], flags = 0;
@@ -200,12 +191,12 @@ int ProgramPromptDetails(int showStatus)
             flags |= uint8_t(1 << (4 + i));
     }
     int result;
-    if (showStatus && (result = ShowStatusMessage(kWritingDetails, 0)) < 0)
+    if (showStatus && (result = ShowStatusMessage(MSG_WRITING_DETAILS, 0)) < 0)
         return result;
     if ((result = WritePromptDetails(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), maskNum, flags, written)) < 0)
         return result;
     bios::delay(kWriteCycleMs);
-    if (showStatus && (result = ShowStatusMessage(kReadingDetails, 0)) < 0)
+    if (showStatus && (result = ShowStatusMessage(MSG_READING_DETAILS, 0)) < 0)
         return result;
     uint8_t read[kPromptDetailBytes], readFlags = 0;
     if ((result = ReadDetails(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), maskNum, &readFlags, read, &flags,

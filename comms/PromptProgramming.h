@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-constexpr int kPromptDetailItem = 189; // 189 to 192
 constexpr int kPromptDetailBytes = 4;
 
 // Command 11 in interactive mode.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/MessageTexts.h"
@@ -31,7 +32,9 @@ struct CriticalErrorMessage {
     int message;
 };
 constexpr CriticalErrorMessage CriticalErrorMessages[] = {
-    {0, 143}, {2, 144}, {6, 144}, {8, 144}, {12, 144}, {4, 145}, {7, 146}, {10, 147}, {11, 148},
+    {0, MSG_DISK_WRITE_PROTECTED}, {2, MSG_DRIVE_NOT_READY}, {6, MSG_DRIVE_NOT_READY},
+    {8, MSG_DRIVE_NOT_READY},      {12, MSG_DRIVE_NOT_READY}, {4, MSG_DISK_DATA_ERROR},
+    {7, MSG_UNKNOWN_DISK_TYPE},    {10, MSG_DISK_WRITE_FAULT}, {11, MSG_DISK_READ_FAULT},
 };
 
 } // namespace

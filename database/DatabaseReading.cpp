@@ -5,15 +5,12 @@
 #include "core/FileAccess.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/DosMemory.h"
-
-namespace {
-constexpr int kOutOfMemoryMessage = 16;
-} // namespace
 
 bool ReadBlock(dos::FILE* file, void* buffer, size_t size)
 {
@@ -74,7 +71,7 @@ int SectionFailure(dos::FILE* file, int result, bool closeFile)
 
 void DatabaseOutOfMemory(dos::FILE* file, int recordedCode, int status)
 {
-    PrintDatabaseMessage(kOutOfMemoryMessage);
+    PrintDatabaseMessage(MSG_DATABASE_OUT_OF_MEMORY);
     RecordExitCode(recordedCode);
     fcloseAlias(file);
     Hooks.ExitProgrammer(status < 0 ? DOSReturnCode : status);

@@ -5,6 +5,7 @@
 #include "core/FileAccess.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
@@ -82,9 +83,15 @@ struct SectionReader {
 };
 
 constexpr SectionReader kSections[] = {
-    {DataItemData, 23, true}, {ReadSVCMap, 24, true},   {ReadPOCMap, 25, true},
-    {ReadScrPage, 26, false}, {ReadProdType, 27, true}, {ReadDefValue, 28, true},
-    {ReadPOCMask, 29, false}, {ReadPrompts, 30, true},  {ReadProgramMasks, 30, true},
+    {DataItemData, MSG_ITEMS_DAMAGED, true},
+    {ReadSVCMap, MSG_SVC_MAPS_DAMAGED, true},
+    {ReadPOCMap, MSG_POC_MAPS_DAMAGED, true},
+    {ReadScrPage, MSG_PAGES_DAMAGED, false},
+    {ReadProdType, MSG_PRODUCT_TYPES_DAMAGED, true},
+    {ReadDefValue, MSG_DEFAULTS_DAMAGED, true},
+    {ReadPOCMask, MSG_POC_MASKS_DAMAGED, false},
+    {ReadPrompts, MSG_PROMPTS_INDEX_DAMAGED, true},
+    {ReadProgramMasks, MSG_PROMPTS_INDEX_DAMAGED, true},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataSet.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 
 int CCFDataCloned;

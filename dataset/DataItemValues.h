@@ -6,13 +6,6 @@
 
 struct DataItem;
 
-// Items with a fixed role.
-constexpr int kProductTypeItem = 101;
-constexpr int kSerialNumberItem = 102;
-constexpr int kBuildIdItem = 103;
-constexpr int kSVCItem = 108;
-constexpr int kPOCItem = 109;
-
 // 1 when item 106 of the read-write set did not come from the operator.
 extern int CCFDataCloned;
 

@@ -3,18 +3,18 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Console.h"
 
 uint8_t* DataSet[2];
 DataSetInfoTag DataSetInfo;
 
 namespace {
-
-constexpr int kUnknownTypeMessage = 21;
 
 // Where the pseudo-enumerated items that no digit map names keep their value.
 uint8_t PseudoEnumScratch;
@@ -106,7 +106,7 @@ void DataItemDefaultValues(int dataSet, int productType)
             break;
         default: {
             const char* text;
-            GetTextString(kUnknownTypeMessage, &text);
+            GetTextString(MSG_ITEM_OF_UNKNOWN_TYPE, &text);
             bios::cputs(text);
         }
         }

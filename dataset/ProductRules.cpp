@@ -1,45 +1,25 @@
 #include <initializer_list>
 
 #include "core/Hooks.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 
 namespace {
 
-// Items the rules read.
-constexpr int kMasterRICItem = 114;      // 114 to 118: master RIC and RIC 1 to 4
-constexpr int kAddressKindItem = 168;    // 168 to 172: kinds of 114 to 118
 constexpr int kAddressCount = 5;
-constexpr int kUPSWItem = 119;
-constexpr int kBatchNumberItem = 120;
-constexpr int kSubAddressItem = 121;
-constexpr int kSelectorItemA = 128;
-constexpr int kSelectorItemB = 129;
-constexpr int kSelectorItemC = 130;
-constexpr int kSwitchItem147 = 147;
-constexpr int kSubAddressModeItem = 150;
-constexpr int kBatchDefaultSwitch = 153;
-constexpr int kBatchLimitSwitch = 154;
-constexpr int kSwitchItem156 = 156;
-constexpr int kSwitchItem184 = 184;
 
 constexpr uint32_t kReservedLow = 2007664;
 constexpr uint32_t kReservedHigh = 2007671;
 constexpr uint32_t kSpecialKind = 6;
 
-constexpr int kReservedAddressMessage = 81;
-constexpr int kKindBitsErrorMessage = 82;
-constexpr int kBatchNumberMessage = 83;
-constexpr int kHexDigitMessage = 96;
-constexpr int kSelectorMessages[3] = {89, 90, 91};
-constexpr int kSwitch147Message = 92;
-constexpr int kModeProductMessages[3] = {93, 94, 95};
-constexpr int kModeMaskMessage = 97;
-constexpr int kKindBitsWarning = 151;
+constexpr int kSelectorMessages[3] = {MSG_STATUS_GROUP_NOT_GROUP, MSG_BROADCAST_GROUP_NOT_GROUP,
+                                       MSG_ALARM_GROUP_NOT_GROUP};
 
 bool InReservedRange(uint32_t value) { return value >= kReservedLow && value <= kReservedHigh; }
 
@@ -92,7 +72,7 @@ void ReservedAddresses(Rules& rules)
         uint32_t address = 0;
         if (rules.Read(kAddressKindItem + k, kind) && kind == kSpecialKind && rules.Read(kMasterRICItem + k, address) &&
             InReservedRange(address))
-            rules.Fail(kReservedAddressMessage, kMasterRICItem + k);
+            rules.Fail(MSG_RESERVED_ADDRESS, kMasterRICItem + k);
     }
 }
 
@@ -119,9 +99,9 @@ bool KindLowBits(Rules& rules)
     if (rules.Stopped())
         return true;
     if (third) {
-        rules.FailPlain(kKindBitsErrorMessage);
+        rules.FailPlain(MSG_TOO_MANY_GROUP_FRAMES);
     } else if (distinct == 2) {
-        const int confirmed = ReportWarning(kKindBitsWarning, 1);
+        const int confirmed = ReportWarning(MSG_TWO_GROUP_FRAMES, 1);
         if (OperatingMode == INTERACTIVE_MODE && confirmed != 1)
             return false;
     }
@@ -132,8 +112,8 @@ void BatchNumber(Rules& rules)
 {
     uint32_t value = 0;
     if (rules.Read(kUPSWItem, value) && InReservedRange(value))
-        rules.Fail(kReservedAddressMessage, kUPSWItem);
-    if (rules.Read(kBatchDefaultSwitch, value) && value == 0) {
+        rules.Fail(MSG_RESERVED_ADDRESS, kUPSWItem);
+    if (rules.Read(kBatchEntryItem, value) && value == 0) {
         const DataItem* batch = CheckedDataItem(kBatchNumberItem);
         const int result = batch ? SetDataItemWord(kBatchNumberItem, rules.DataSet(), batch->DefaultValue, 1)
                                  : static_cast<int>(RESULT_ITEM_NOT_IN_DATABASE);
@@ -143,8 +123,9 @@ void BatchNumber(Rules& rules)
         }
     }
     uint32_t batchNumber = 0;
-    if (rules.Read(kBatchLimitSwitch, value) && value == 0 && rules.Read(kBatchNumberItem, batchNumber) && batchNumber > 4)
-        rules.Fail(kBatchNumberMessage, kBatchNumberItem);
+    if (rules.Read(kExtendedBatchItem, value) && value == 0 && rules.Read(kBatchNumberItem, batchNumber) &&
+        batchNumber > 4)
+        rules.Fail(MSG_BATCH_NUMBER_ABOVE_4, kBatchNumberItem);
 }
 
 struct SubAddressRange {
@@ -154,33 +135,34 @@ struct SubAddressRange {
     int message;
 };
 constexpr SubAddressRange kSubAddressRanges[] = {
-    {1, 0, 15, 84}, {2, 32, 127, 85}, {3, 0, 255, 86}, {4, 0, 4095, 87}, {5, 0, 15, 88},
+    {1, 0, 15, MSG_ADDRESS_CODE_0_TO_F},  {2, 32, 127, MSG_ADDRESS_CODE_20_TO_7F},
+    {3, 0, 255, MSG_ADDRESS_CODE_0_TO_FF}, {4, 0, 4095, MSG_ADDRESS_CODE_0_TO_FFF},
+    {5, 0, 15, MSG_ADDRESS_CODE_TOO_LARGE},
 };
 constexpr uint32_t kHexDigitsMode = 6;
-constexpr int kAboveHexDigitsMessage = 88;
 
 void SubAddress(Rules& rules)
 {
     uint32_t mode = 0;
     uint32_t value = 0;
-    if (!rules.Read(kSubAddressModeItem, mode))
+    if (!rules.Read(kAddressFormatItem, mode))
         return;
     for (const SubAddressRange& range : kSubAddressRanges) {
         if (range.mode != mode)
             continue;
-        if (rules.Read(kSubAddressItem, value) && (value < range.lowest || value > range.highest))
-            rules.Fail(range.message, kSubAddressItem);
+        if (rules.Read(kAddressCodeItem, value) && (value < range.lowest || value > range.highest))
+            rules.Fail(range.message, kAddressCodeItem);
         return;
     }
-    if (mode != kHexDigitsMode || !rules.Read(kSubAddressItem, value))
+    if (mode != kHexDigitsMode || !rules.Read(kAddressCodeItem, value))
         return;
     for (int shift = 0; shift < 12; shift += 4) {
         const uint32_t digit = value >> shift & 0xF;
         if (digit > 9 && digit != 0xF)
-            rules.Fail(kHexDigitMessage, kSubAddressItem);
+            rules.Fail(MSG_ONLY_DIGITS_AND_F, kAddressCodeItem);
     }
     if (value & ~uint32_t{0xFFF})
-        rules.Fail(kAboveHexDigitsMessage, kSubAddressItem);
+        rules.Fail(MSG_ADDRESS_CODE_TOO_LARGE, kAddressCodeItem);
 }
 
 // The address an item selects must be of the special kind.
@@ -191,7 +173,7 @@ void Selectors(Rules& rules)
         uint32_t none;
         uint32_t divisor;
     };
-    const Selector selectors[3] = {{kSelectorItemA, 7, 1}, {kSelectorItemB, 31, 4}, {kSelectorItemC, 7, 1}};
+    const Selector selectors[3] = {{kStatusGroupItem, 7, 1}, {kBroadcastGroupItem, 31, 4}, {kAlarmGroupItem, 7, 1}};
     for (int i = 0; i < 3; ++i) {
         uint32_t value = 0;
         if (!rules.Read(selectors[i].item, value) || value == selectors[i].none)
@@ -206,20 +188,20 @@ void Selectors(Rules& rules)
 void ProductCombinations(Rules& rules, uint32_t p, int maskNumber)
 {
     uint32_t value = 0;
-    if (rules.Read(kSwitchItem147, value) && (value == 1 || value == 2) && !OneOf(p, {9, 10, 16, 17, 18, 19, 20}))
-        rules.Fail(kSwitch147Message, kSwitchItem147);
+    if (rules.Read(kRepeatAlertItem, value) && (value == 1 || value == 2) && !OneOf(p, {9, 10, 16, 17, 18, 19, 20}))
+        rules.Fail(MSG_NOT_ON_PRODUCT, kRepeatAlertItem);
     uint32_t mode = 0;
-    const bool hasMode = rules.Read(kSubAddressModeItem, mode);
+    const bool hasMode = rules.Read(kAddressFormatItem, mode);
     if (hasMode && (mode == 1 || mode == 3) && OneOf(p, {9, 10, 16, 17, 19}))
-        rules.FailPlain(kModeProductMessages[0]);
+        rules.FailPlain(MSG_ADDRESS_FORMATS_1_3_NOT_ALLOWED);
     if (hasMode && mode == 2 && OneOf(p, {0, 1, 2, 8}))
-        rules.FailPlain(kModeProductMessages[1]);
+        rules.FailPlain(MSG_ADDRESS_FORMAT_2_NOT_ALLOWED);
     uint32_t switch156 = 0;
-    if (rules.Read(kSwitchItem184, value) && value == 1 && OneOf(p, {0, 1, 2, 8}) && rules.Read(kSwitchItem156, switch156) &&
-        switch156 == 0)
-        rules.FailPlain(kModeProductMessages[2]);
+    if (rules.Read(kExtendedSubAddressItem, value) && value == 1 && OneOf(p, {0, 1, 2, 8}) &&
+        rules.Read(kSubAddressDecoderItem, switch156) && switch156 == 0)
+        rules.FailPlain(MSG_SUB_ADDRESS_NEEDS_DECODER);
     if (hasMode && mode == 6 && ((p == 2 && maskNumber < 6) || ((p == 16 || p == 19) && maskNumber < 7)))
-        rules.FailPlain(kModeMaskMessage);
+        rules.FailPlain(MSG_FORMAT_NEEDS_LATER_BUILD);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <initializer_list>
 
 #include "core/Hooks.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -8,12 +9,11 @@
 #include "dataset/BodgeTable.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 
 namespace {
 
-constexpr int kOutOfLimitsMessage = 99;
-constexpr int kCorrectedWarning = 150;
 constexpr uint32_t kUnsetSerialNumber = 0xFFFFFFFF;
 
 int Fail()
@@ -191,7 +191,7 @@ int HandleResult(int result, int reportedItem, CheckState& state, UpdateItems up
         state.corrected = true;
         return updateItems();
     case RESULT_OUT_OF_RANGE:
-        ReportItemError(kOutOfLimitsMessage, reportedItem, RANGE_CHECK_FAILURE, nullptr);
+        ReportItemError(MSG_OUT_OF_LIMITS, reportedItem, RANGE_CHECK_FAILURE, nullptr);
         state.failed = true;
         return RESULT_OK;
     case RESULT_ITEM_NOT_IN_DATABASE:
@@ -273,7 +273,7 @@ int RangeCheckAll(int dataSet, int correct)
             RecordExitCode(RANGE_CHECK_FAILURE);
             return RESULT_OUT_OF_RANGE;
         }
-        ReportWarning(kCorrectedWarning, 0);
+        ReportWarning(MSG_VALUES_CORRECTED, 0);
         return WARNING_RANGE_CHECK;
     }
     return state.failed ? RESULT_OUT_OF_RANGE : RESULT_OK;

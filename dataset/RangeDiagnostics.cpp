@@ -4,6 +4,7 @@
 
 #include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/BodgeTable.h"
@@ -16,12 +17,12 @@ namespace {
 int RangeMessage(int type)
 {
     switch (type) {
-    case SIGNED_INT: return 68;
-    case UNSIGNED_LONG: return 69;
-    case HEXADECIMAL: return 70;
-    case SVC: return 72;
-    case POC: return 73;
-    default: return 67;
+    case SIGNED_INT: return MSG_SIGNED_RANGE;
+    case UNSIGNED_LONG: return MSG_LONG_RANGE;
+    case HEXADECIMAL: return MSG_HEX_RANGE;
+    case SVC: return MSG_SVC_DIGIT_RANGE;
+    case POC: return MSG_POC_DIGIT_RANGE;
+    default: return MSG_UNSIGNED_RANGE;
     }
 }
 

@@ -2,18 +2,17 @@
 
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 
 namespace {
 
-constexpr int kMaskMatchedMessage = 98;
-constexpr int kMissingTextMessage = 144;
-constexpr int kNotValidMessage = 149;
 constexpr int kMaskGroup = 5;
 
 // "AAAAA.BBBBB.CCCCC.DDDDD.EEEEE"
@@ -35,7 +34,7 @@ int ValidateDataSet(int dataSet)
     if (UserGroup == DEVELOPMENT)
         return RESULT_OK;
     if (CheckProductRules(dataSet) == 0) {
-        ReportError(kNotValidMessage, ILLEGAL_DATA_ITEM);
+        ReportError(MSG_VALIDATION_FAILED, ILLEGAL_DATA_ITEM);
         return RESULT_VALIDATION_FAILED;
     }
     bool matched = false;
@@ -44,13 +43,13 @@ int ValidateDataSet(int dataSet)
         if (POCMatchesMask(mask, dataSet) == 0) {
             char text[kPOCMaskSize + kPOCMaskSize / kMaskGroup];
             FormatMask(mask, text);
-            ReportItemError(kMaskMatchedMessage, kPOCItem, SVC_OR_POC_VALIDATION_FAILURE, text);
+            ReportItemError(MSG_FORBIDDEN_POC_PATTERN, kPOCItem, SVC_OR_POC_VALIDATION_FAILURE, text);
             matched = true;
         }
         Hooks.Keepalive(0);
     }
     if (matched) {
-        ReportError(kNotValidMessage, SVC_OR_POC_VALIDATION_FAILURE);
+        ReportError(MSG_VALIDATION_FAILED, SVC_OR_POC_VALIDATION_FAILURE);
         return RESULT_VALIDATION_FAILED;
     }
     return RESULT_OK;
@@ -74,7 +73,7 @@ void ReportItemError(int message, int item, int exitCode, const char* text)
     const char* name = nullptr;
     const char* format = nullptr;
     if (GetDataItemName(item, &name) < 0 || GetTextString(message, &format) < 0) {
-        ReportError(kMissingTextMessage, INTERNAL_FAILURE);
+        ReportError(MSG_DRIVE_NOT_READY, INTERNAL_FAILURE);
         return;
     }
     char buffer[kItemErrorTextSize];

@@ -8,6 +8,7 @@
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "files/DataFileItems.h"
 #include "files/DataFiles.h"
 #include "platform/dos/DosMemory.h"

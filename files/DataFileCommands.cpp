@@ -6,23 +6,20 @@
 #include "core/FileAccess.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "files/DataFiles.h"
 
 namespace {
-constexpr int kMessageFileWritten = 139;
-constexpr int kMessageFileExists = 140;
-constexpr int kMessageReadFailed = 141;
-constexpr int kMessageWriteFailed = 142;
-
 void SetFilePath(const char* name) { CopyText(FilePath, (std::string(DataFileDirectory) + name).c_str()); }
 
 int WriteFailed()
 {
-    ReportError(kMessageWriteFailed, FILE_IO_ERROR);
+    ReportError(MSG_DATA_FILE_NOT_WRITTEN, FILE_IO_ERROR);
     return RESULT_REPORTED;
 }
 
@@ -36,7 +33,7 @@ bool MayWrite(const char* name, bool* failed)
     if (search != 0)
         return !*failed;
     const char* text;
-    GetTextString(kMessageFileExists, &text);
+    GetTextString(MSG_FILE_EXISTS, &text);
     FormatText(AlertText, text, {name});
     return ReportWarningString(AlertText, 1) == 1;
 }
@@ -55,7 +52,7 @@ int ReadFileInteractive()
     if (IsWarning(result))
         return 0;
     if (result < 0) {
-        ReportError(kMessageReadFailed, FILE_IO_ERROR);
+        ReportError(MSG_DATA_FILE_NOT_READ, FILE_IO_ERROR);
         return RESULT_REPORTED;
     }
     CurrentDataSet = READ_WRITE_DATA_SET;
@@ -81,7 +78,7 @@ int WriteFileInteractive(int dataSet)
     if (WriteBinaryDataFile(dataSet, FilePath) < 0)
         return WriteFailed();
     const char* text;
-    result = GetTextString(kMessageFileWritten, &text);
+    result = GetTextString(MSG_DATA_FILE_WRITTEN, &text);
     if (result == 0)
         result = Hooks.DisplayStatus(text);
     return result < 0 ? result : 0;

@@ -4,17 +4,16 @@
 
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "files/ActivityLog.h"
 #include "platform/dos/DosDate.h"
 
 namespace {
 
-constexpr int kMessageArchiveFailed = 114;
-constexpr int kFrequencyItem = 113;
-constexpr int kFirstRicItem = 114;
 constexpr int kCodeBufferSize = 40; // any string slot and its terminator
 constexpr int kPathSize = kDirectorySize + kFilenameSize + 1;
 
@@ -38,7 +37,7 @@ int BuildRecord(LogRecord* record)
     if (result >= 0)
         result = GetDataItemWord(kFrequencyItem, READ_WRITE_DATA_SET, &record->frequency);
     for (int i = 0; result >= 0 && i < 6; ++i)
-        result = GetDataItemWord(kFirstRicItem + i, READ_WRITE_DATA_SET, &record->rics[i]);
+        result = GetDataItemWord(kMasterRICItem + i, READ_WRITE_DATA_SET, &record->rics[i]);
     return result;
 }
 
@@ -89,7 +88,7 @@ int ArchiveLog(const char* logPath)
     if (!named || renameAlias(logPath, archivePath) != 0) {
         if (named)
             RecordExitCode(FILE_IO_ERROR);
-        ReportWarning(kMessageArchiveFailed, 0);
+        ReportWarning(MSG_LOG_NOT_ARCHIVED, 0);
         return RESULT_REPORTED;
     }
     // Created without truncating: another station may have started it already.

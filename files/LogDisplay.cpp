@@ -7,21 +7,17 @@
 #include "core/FileAccess.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "files/ActivityLog.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/dos/DosMemory.h"
 
 namespace {
 
-constexpr int kEscape = 0x001B;
-constexpr int kPageUp = 0x4900;
-constexpr int kPageDown = 0x5100;
-constexpr int kMessageNoMemory = 64;
-constexpr int kMessageNoRecords = 65;
-constexpr int kMessageLoggingOff = 113;
 constexpr int kMessageColumn = 2;
 constexpr int kMessageRow = 12;
 constexpr char kArchivePattern[] = "P???????.ARC";
@@ -48,7 +44,7 @@ int ShowNothing(int message, const std::string& path)
     int key;
     do
         key = Hooks.DisplayLogPage(noLines);
-    while (key >= 0 && key != kEscape);
+    while (key >= 0 && key != KEY_ESCAPE);
     return key < 0 ? key : RESULT_REPORTED;
 }
 
@@ -77,11 +73,11 @@ int PageThrough(dos::FILE* file, long records, int pageSize, char** lines)
             LoadPage(file, end, pageSize, lines);
         }
         int key = Hooks.DisplayLogPage(lines);
-        if (key < 0 || key == kEscape)
+        if (key < 0 || key == KEY_ESCAPE)
             return key < 0 ? key : 0;
-        if (records > kLogPageLines && key == kPageUp)
+        if (records > kLogPageLines && key == KEY_PAGE_UP)
             end = shown + kLogPageLines < records ? shown + kLogPageLines : records;
-        if (records > kLogPageLines && key == kPageDown)
+        if (records > kLogPageLines && key == KEY_PAGE_DOWN)
             end = shown - kLogPageLines > kLogPageLines ? shown - kLogPageLines : kLogPageLines;
         reload = end != shown;
     }
@@ -101,7 +97,7 @@ int ShowLogFile(const char* path)
     int pageSize = records < kLogPageLines ? static_cast<int>(records) : kLogPageLines;
     char* block = records > 0 ? static_cast<char*>(dos::farmalloc(static_cast<size_t>(pageSize) * kLogLineSize)) : nullptr;
     if (!block) {
-        result = ShowNothing(records > 0 ? kMessageNoMemory : kMessageNoRecords, upper);
+        result = ShowNothing(records > 0 ? MSG_CANNOT_READ : MSG_NO_RECORDS, upper);
     } else {
         char* lines[kLogPageLines] = {};
         for (int i = 0; i < pageSize; ++i)
@@ -117,7 +113,7 @@ int ShowLogFile(const char* path)
 int LogFileDisplay()
 {
     if (LoggingEnabled == 0) {
-        ReportError(kMessageLoggingOff, DOSReturnCode);
+        ReportError(MSG_LOGGING_OFF, DOSReturnCode);
         return RESULT_REPORTED;
     }
     return ShowLogFile((std::string(LogFileDirectory) + LogFilename).c_str());
@@ -126,7 +122,7 @@ int LogFileDisplay()
 int ArchiveFileDisplay()
 {
     if (LoggingEnabled == 0) {
-        ReportError(kMessageLoggingOff, DOSReturnCode);
+        ReportError(MSG_LOGGING_OFF, DOSReturnCode);
         return RESULT_REPORTED;
     }
     char* name = nullptr;

@@ -7,6 +7,7 @@
 #include "comms/Link.h"
 #include "comms/Printer.h"
 #include "core/Hooks.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -14,13 +15,11 @@
 #include "files/DataFiles.h"
 #include "files/Printing.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/Keyboard.h"
 
 namespace {
 
-constexpr int kEscape = 0x001B;
-constexpr int kNoPrinterMessage = 131;
-constexpr int kReadOnlyMessage = 128, kReadWriteMessage = 129, kScreenMessage = 130;
 constexpr int kPieceSize = 73;
 constexpr int kPieces = kASCIIDataBufferSize / kPieceSize;
 constexpr int kPrintedRowSize = bios::kScreenColumns + 2; // the characters, CR, LF
@@ -43,7 +42,7 @@ int ShowStatus(int message)
 int StartPrint(int message)
 {
     if (ParallelPortFitted == 0) {
-        ReportError(kNoPrinterMessage, DOSReturnCode);
+        ReportError(MSG_NO_PRINTER_PORT, DOSReturnCode);
         return RESULT_REPORTED;
     }
     for (int problem = ResetPrinter(); problem != 0; problem = ResetPrinter())
@@ -57,7 +56,7 @@ bool EscapeWaiting()
 {
     bool escape = false;
     while (bios::bioskey(1))
-        escape |= bios::bioskey(0) == kEscape;
+        escape |= bios::bioskey(0) == KEY_ESCAPE;
     return escape;
 }
 
@@ -102,7 +101,7 @@ int EndPrint(int result)
 
 int DataOutputPrinter(int dataSet)
 {
-    int result = StartPrint(dataSet == READ_ONLY_DATA_SET ? kReadOnlyMessage : kReadWriteMessage);
+    int result = StartPrint(dataSet == READ_ONLY_DATA_SET ? MSG_PRINTING_PAGER : MSG_PRINTING_EDITED);
     if (result < 0)
         return result;
     result = FormatOutput(dataSet, ASCIIDataBuffer);
@@ -113,7 +112,7 @@ int DataOutputPrinter(int dataSet)
 
 int PrintScreen()
 {
-    int result = StartPrint(kScreenMessage);
+    int result = StartPrint(MSG_PRINTING_SCREEN);
     if (result < 0)
         return result;
     for (int row = 0; row < bios::kScreenRows && result >= 0; ++row)

@@ -8,6 +8,7 @@
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 #include "files/DataFileItems.h"
 #include "files/DataFiles.h"

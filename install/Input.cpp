@@ -2,6 +2,7 @@
 
 #include "install/InstallText.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/DosSystem.h"
 
@@ -24,7 +25,7 @@ int ReadChoiceKey()
 
 void WaitForEnter()
 {
-    while (ReadKey() != kEnterKey) {
+    while (ReadKey() != KEY_ENTER) {
     }
 }
 
@@ -32,9 +33,9 @@ bool WaitForEnterOrEscape()
 {
     for (;;) {
         int key = ReadKey();
-        if (key == kEnterKey)
+        if (key == KEY_ENTER)
             return true;
-        if (key == kEscapeKey)
+        if (key == KEY_ESCAPE)
             return false;
     }
 }

@@ -1,9 +1,6 @@
 // Keyboard input of the installer: choice keys, Enter and Escape, answer lines.
 #pragma once
 
-constexpr int kEnterKey = 0x0D;
-constexpr int kEscapeKey = 0x1B;
-
 // Waits for a key; an ordinary key is its character, an extended key its scan code x 256.
 int ReadKey();
 // Reads a choice key, echoes it and starts a new line.

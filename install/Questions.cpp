@@ -8,6 +8,7 @@
 #include "install/NameRule.h"
 #include "install/StartupChecks.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/Video.h"
 #include "platform/host/DriveMap.h"
 #include "platform/host/Settings.h"
@@ -78,7 +79,7 @@ int ChooseDisplayOption()
         Print("\n");
         PrintMessage(0);
         int key = ReadChoiceKey();
-        int value = key == kEnterKey ? 1 : (key >= '1' && key <= '9') ? key - '0' : 0;
+        int value = key == KEY_ENTER ? 1 : (key >= '1' && key <= '9') ? key - '0' : 0;
         if (value >= 1 && value <= 4 && Available(kDisplayOptions[value - 1]))
             return value - 1;
         Beep();
@@ -128,7 +129,7 @@ bool AskDisplayMode()
 int ReadChoiceOfTwo()
 {
     int key = ReadChoiceKey();
-    if (key == kEnterKey || key == '1')
+    if (key == KEY_ENTER || key == '1')
         return 1;
     return key == '2' ? 2 : 0;
 }

@@ -10,6 +10,7 @@
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/DataSet.h"
@@ -17,6 +18,7 @@
 #include "files/DataFiles.h"
 #include "files/Printing.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/CriticalError.h"
 #include "platform/dos/DosMemory.h"
@@ -29,12 +31,11 @@
 
 namespace {
 
-constexpr int kSpace = 32;
 constexpr int kPrintScreenVector = 0x05;
 
 void WaitForSpace()
 {
-    while (bios::bioskey(0) != kSpace) {
+    while (bios::bioskey(0) != KEY_SPACE) {
     }
 }
 
@@ -65,7 +66,7 @@ void FindProduct()
             return;
         }
     bios::gotoxy(1, StartupFreeLine++);
-    PrintMessage(17, {CurrentProductName});
+    PrintMessage(MSG_PRODUCT_NOT_IN_DATABASE, {CurrentProductName});
     CurrentProductType = 0;
 }
 
@@ -85,22 +86,22 @@ bool AllocateDataSets()
 int UserInterfaceFailure(int result)
 {
     if (result == RESULT_UNKNOWN_MESSAGE) {
-        PrintMessage(0);
+        PrintMessage(MSG_MISSING_TEXT);
         return RESULT_UNKNOWN_MESSAGE;
     }
     if (result == RESULT_UI_NOT_STARTED) {
-        PrintMessage(18);
+        PrintMessage(MSG_WINDOWS_NOT_STARTED);
         return RESULT_UI_NOT_STARTED;
     }
     if (result == RESULT_NOTHING_TO_SHOW) {
-        PrintMessage(19);
+        PrintMessage(MSG_NO_PAGE_FOR_GROUP);
         return RESULT_UI_NOT_STARTED;
     }
     if (result < RESULT_KIT_ERROR_BASE && result > -5000) {
-        PrintMessage(20, {result - RESULT_KIT_ERROR_BASE});
+        PrintMessage(MSG_WINDOW_SYSTEM_ERROR, {result - RESULT_KIT_ERROR_BASE});
         return RESULT_KIT_ERROR_BASE;
     }
-    PrintMessage(22, {0});
+    PrintMessage(MSG_UI_NOT_STARTED, {0});
     RecordExitCode(INTERNAL_FAILURE);
     return result;
 }
@@ -137,7 +138,7 @@ void CheckError(int result)
         // Before the database is loaded the literal prompt is used, and the
         // failed lookup must not record exit code 30 over the real cause.
         const char* text;
-        if (!ConfigurableText || GetTextString(9, &text) != 0)
+        if (!ConfigurableText || GetTextString(MSG_PRESS_SPACE_TO_EXIT, &text) != 0)
             text = "\nPress SPACE to exit the program\n";
         bios::cputs(text);
         WaitForSpace();
@@ -160,7 +161,7 @@ int InitialiseSubsystems()
 
     if (!AllocateDataSets()) {
         if (OperatingMode == INTERACTIVE_MODE)
-            PrintMessage(16);
+            PrintMessage(MSG_DATABASE_OUT_OF_MEMORY);
         SetReturnCode(INTERNAL_FAILURE);
         ExitProgrammer(INTERNAL_FAILURE);
     }
@@ -178,7 +179,7 @@ int InitialiseSubsystems()
     }
     KeepaliveActive = 1;
     char text[kAlertTextSize];
-    ComposeMessage(text, 8);
+    ComposeMessage(text, MSG_PRESS_SPACE_TO_CONTINUE);
     bios::gotoxy(40 - static_cast<int>(std::strlen(text)) / 2, 19);
     bios::cputs(text);
     WaitForSpace();
@@ -245,10 +246,10 @@ void RunProgrammer(int argc, char** argv)
         int command = GetCommand();
         int rc = command >= 0 && command != CMD_EXIT ? CommandProcessing(command) : command;
         if (rc < -5000) {
-            ComposeMessage(AlertText, 1, {rc});
+            ComposeMessage(AlertText, MSG_OPERATION_WARNING, {rc});
             ReportWarningString(AlertText, 0);
         } else if (rc < -1) {
-            ComposeMessage(AlertText, 2, {rc});
+            ComposeMessage(AlertText, MSG_OPERATION_FAILED, {rc});
             ReportErrorString(AlertText, 0);
             break;
         } else if (rc == CMD_EXIT) {

@@ -3,6 +3,7 @@
 // cannot follow it keep their old character; the others are stored.
 #include <cstring>
 
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
@@ -23,8 +24,8 @@ struct CodeKind {
     int outOfRangeMessage;
     int protectedMessage;
 };
-constexpr CodeKind kSVCKind = {kSVCDigitCount, 21, 75, 77};
-constexpr CodeKind kPOCKind = {kPOCDigitCount, 29, 74, 78};
+constexpr CodeKind kSVCKind = {kSVCDigitCount, 21, MSG_SVC_DIGIT_OUT_OF_RANGE, MSG_SVC_DIGIT_PROTECTED};
+constexpr CodeKind kPOCKind = {kPOCDigitCount, 29, MSG_POC_DIGIT_OUT_OF_RANGE, MSG_POC_DIGIT_PROTECTED};
 
 bool DigitProtected(int codeItem, int digit)
 {

@@ -5,11 +5,12 @@
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
+#include "dataset/FixedItems.h"
+#include "platform/bios/KeyCodes.h"
 #include "ui/CommandLoop.h"
 #include "ui/PageNavigation.h"
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
-#include "ui/KeyCodes.h"
 #include "ui/Screens.h"
 
 namespace {

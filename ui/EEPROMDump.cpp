@@ -5,13 +5,13 @@
 #include "comms/Link.h"
 #include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/kit/Keys.h"
 #include "ui/DialogWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
 
 namespace {
-constexpr int kEscape = 0x001B, kF1 = 0x3B00;
 constexpr int kDumpRows = 9, kDumpColumns = 25, kDumpRow = 7, kDumpColumn = 27;
 constexpr int kBytesPerRow = 8;
 
@@ -38,9 +38,9 @@ int DumpEEPROM()
         result = ShowDump(w);
     while (result >= 0) {
         int key = kit::vgetkey(Keepalive);
-        if (key == kEscape)
+        if (key == KEY_ESCAPE)
             break;
-        if (key == kF1) {
+        if (key == KEY_F1) {
             result = HelpRoutine(nullptr);
             if (result >= 0)
                 result = KitResult(kit::vtop(w));

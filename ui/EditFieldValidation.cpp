@@ -4,21 +4,21 @@
 #include <cstring>
 
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
+#include "platform/bios/KeyCodes.h"
 #include "ui/Dialogs.h"
 #include "ui/FieldValidation.h"
-#include "ui/KeyCodes.h"
 #include "ui/PageFields.h"
 
 namespace {
 
-constexpr int kSVCItemMismatchMessage = 79;
-constexpr int kPOCItemMismatchMessage = 80;
 
 constexpr int kLeave = 1;
 constexpr int kStay = 0;
@@ -111,7 +111,7 @@ int ValidatePseudoEnumeratedField(kit::TRANSACTION t, const EditFieldInfo& field
     if (result < 0) {
         const char* name = "";
         GetDataItemName(item, &name);
-        ReportCodeMessage(svc ? kSVCItemMismatchMessage : kPOCItemMismatchMessage, {name, digit});
+        ReportCodeMessage(svc ? MSG_SVC_DOES_NOT_FIT : MSG_POC_DOES_NOT_FIT, {name, digit});
         SetDataItemValue(item, READ_WRITE_DATA_SET, &old, 0);
     }
     RefreshPageFields(t, READ_WRITE_DATA_SET);

@@ -4,7 +4,8 @@
 
 #include "database/DataItems.h"
 #include "dataset/DataItemValues.h"
-#include "ui/KeyCodes.h"
+#include "dataset/FixedItems.h"
+#include "platform/bios/KeyCodes.h"
 #include "ui/PageFields.h"
 #include "ui/StatusLine.h"
 

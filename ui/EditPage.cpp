@@ -2,6 +2,7 @@
 // read-write data set, editable where the item's access level is 3.
 #include <new>
 
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -9,6 +10,7 @@
 #include "dataset/CodeDigits.h"
 #include "dataset/BodgeTable.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/ScreenPages.h"
 #include "dataset/Validation.h"
 #include "ui/Interface.h"
@@ -16,8 +18,6 @@
 
 namespace {
 
-constexpr int kEditHeadingMessage = 43;
-constexpr int kCodeRepairWarning = 76;
 
 // Which codes hold a digit that a pseudo-enumerated item of the page did not fit.
 struct CodeRepair {
@@ -94,7 +94,7 @@ int RepairCodes(const CodeRepair& repair, int fields)
     }
     for (int j = 0; j < fields; ++j)
         LoadFieldValue(FieldInfo[j], READ_WRITE_DATA_SET);
-    const int result = ReportWarning(kCodeRepairWarning, 0);
+    const int result = ReportWarning(MSG_CODES_REPAIRED, 0);
     return IsError(result) ? result : 0;
 }
 
@@ -133,7 +133,7 @@ int BuildEditPage(kit::TRANSACTION* transaction, int page)
         return fields;
     KeepCurrentFieldOnPage(fields);
     kit::TRANSACTION t = nullptr;
-    int result = CreatePageTransaction(&t, fields, kEditHeadingMessage, page);
+    int result = CreatePageTransaction(&t, fields, MSG_EDIT_PAGE_HEADING, page);
     if (result < 0)
         return result;
     // The cursor rests on the product type field of a page that has nothing

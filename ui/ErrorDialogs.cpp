@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "comms/Link.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/kit/KitErrors.h"
 #include "platform/kit/Keys.h"
@@ -18,11 +20,8 @@
 
 namespace {
 
-constexpr int kEnter = 0x000D;
-constexpr int kEscape = 0x001B;
 constexpr int kDialogRows = 4, kDialogColumns = 40;
 constexpr int kDialogRow = 10, kDialogColumn = 19;
-constexpr int kErrorTitle = 56, kCloseHint = 57, kWarningTitle = 58, kConfirmHint = 59;
 
 // The dialog window with its titles and the text, made visible: KIT_OK or the
 // kit's error; *window as OpenFramedWindow leaves it.
@@ -54,9 +53,9 @@ int ConsoleAnswer(bool enterCounts)
 {
     for (;;) {
         int key = bios::bioskey(0);
-        if (key == kEscape)
+        if (key == KEY_ESCAPE)
             return 0;
-        if (enterCounts && key == kEnter)
+        if (enterCounts && key == KEY_ENTER)
             return 1;
     }
 }
@@ -78,12 +77,12 @@ int DisplayError(const char* text)
     if (OperatingMode == COMMAND_MODE)
         return RESULT_NOT_IN_COMMAND_MODE;
     const char *title, *hint;
-    if (GetTextString(kErrorTitle, &title) != 0 || GetTextString(kCloseHint, &hint) != 0)
+    if (GetTextString(MSG_ERROR_TITLE, &title) != 0 || GetTextString(MSG_CLOSE_HINT, &hint) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     kit::WINDOWPTR w;
     int result = OpenDialog(COLOUR_ERROR, title, hint, text, &w);
     if (result == kit::KIT_OK) {
-        while (DialogKey() != kEscape) {
+        while (DialogKey() != KEY_ESCAPE) {
         }
     } else {
         ReportDialogFailure("error", result, text);
@@ -102,16 +101,17 @@ int DisplayWarning(const char* text, int confirm)
     if (OperatingMode == COMMAND_MODE)
         return RESULT_NOT_IN_COMMAND_MODE;
     const char *title, *hint;
-    if (GetTextString(kWarningTitle, &title) != 0 || GetTextString(confirm ? kConfirmHint : kCloseHint, &hint) != 0)
+    if (GetTextString(MSG_WARNING_TITLE, &title) != 0 ||
+        GetTextString(confirm ? MSG_CONFIRM_HINT : MSG_CLOSE_HINT, &hint) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     kit::WINDOWPTR w;
     int result = OpenDialog(COLOUR_WARNING, title, hint, text, &w);
     int answer = -1;
     while (result == kit::KIT_OK && answer < 0) {
         int key = DialogKey();
-        if (key == kEscape)
+        if (key == KEY_ESCAPE)
             answer = 0;
-        else if (key == kEnter && confirm)
+        else if (key == KEY_ENTER && confirm)
             answer = 1;
     }
     if (answer == 0 && confirm)

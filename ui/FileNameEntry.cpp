@@ -7,10 +7,12 @@
 
 #include "core/Configuration.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/dos/DosSystem.h"
 #include "platform/kit/Form.h"
 #include "platform/kit/KitErrors.h"
@@ -20,9 +22,6 @@
 
 namespace {
 
-constexpr int kBackspace = 0x0008, kEnter = 0x000D, kEscape = 0x001B, kF1 = 0x3B00;
-constexpr int kHome = 0x4700, kLeft = 0x4B00, kRight = 0x4D00, kEnd = 0x4F00, kDel = 0x5300;
-constexpr int kTitleMessage = 61, kInvalidNameMessage = 63;
 constexpr int kEntryRows = 1, kEntryColumns = 17, kEntryRow = 12, kEntryColumn = 32, kFieldColumn = 2;
 constexpr char kPicture[] = "!!!!!!!!!!!!";
 constexpr char kNamePunctuation[] = "._^$~!#%&-{}@'()`";
@@ -60,16 +59,16 @@ int BuildEntry(kit::TRANSACTION t, char* buffer)
 int FilenameKeyFilter(kit::TRANSACTION, int key)
 {
     switch (key) {
-    case kBackspace:
-    case kEscape:
-    case kF1:
-    case kHome:
-    case kLeft:
-    case kRight:
-    case kEnd:
-    case kDel:
+    case KEY_BACKSPACE:
+    case KEY_ESCAPE:
+    case KEY_F1:
+    case KEY_HOME:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_END:
+    case KEY_DELETE:
         return key;
-    case kEnter:
+    case KEY_ENTER:
         return kit::TransactionCompleteKey;
     default:
         break;
@@ -86,7 +85,7 @@ int ValidateFilename(kit::TRANSACTION t)
     const size_t start = text.find_first_not_of(' ');
     const std::string word = start == std::string::npos ? "" : text.substr(start, text.find(' ', start) - start);
     if (!word.empty() && !FileNameAcceptable(word)) {
-        ReportWarning(kInvalidNameMessage, 0);
+        ReportWarning(MSG_INVALID_FILE_NAME, 0);
         return 0;
     }
     CopyText(NameBuffer, kFilenameSize, word.c_str());
@@ -99,7 +98,7 @@ int GetFilename(char* buffer)
     if (OperatingMode == COMMAND_MODE)
         return RESULT_NOT_IN_COMMAND_MODE;
     const char* title;
-    if (GetTextString(kTitleMessage, &title) != 0)
+    if (GetTextString(MSG_FILE_NAME_TITLE, &title) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     kit::WINDOWPTR w;
     kit::TRANSACTION t;

@@ -7,6 +7,7 @@
 #include "comms/Link.h"
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kTitleMessage = 60, kNoFilesMessage = 66;
 constexpr int kListRow = 8, kListColumn = 32, kVisibleEntries = 10;
 constexpr int kEntryWidth = 12;
 
@@ -72,11 +72,11 @@ int SelectFile(const char* pattern, char** name)
     if (result < 0)
         return result;
     if (list.entries.empty()) {
-        ReportError(kNoFilesMessage, INPUT_FILE_NOT_FOUND);
+        ReportError(MSG_NO_DATA_FILES, INPUT_FILE_NOT_FOUND);
         return 0;
     }
     const char* title;
-    if (GetTextString(kTitleMessage, &title) != 0)
+    if (GetTextString(MSG_SELECT_FILE_TITLE, &title) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     list.entries.push_back(nullptr);
     const int chosen = kit::listsel(kListRow, kListColumn, kVisibleEntries, list.entries.data(), COLOUR_FILE_LIST,

@@ -8,9 +8,11 @@
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/dos/DosMemory.h"
 #include "platform/kit/Keys.h"
 #include "ui/DialogWindow.h"
@@ -19,9 +21,7 @@
 
 namespace {
 
-constexpr int kEscape = 0x001B, kPageUp = 0x4900, kPageDown = 0x5100;
 constexpr int kHelpRows = 21, kHelpColumns = 78, kHelpRow = 1, kHelpColumn = 1;
-constexpr int kCannotReadMessage = 64;
 constexpr int kMessageColumn = 2, kMessageRow = 12;
 constexpr char kHelpFileName[] = "VXNHELP.HLP";
 
@@ -87,11 +87,11 @@ int PageThrough(kit::WINDOWPTR w, const HelpText& help)
     int result = ShowPage(w, help, first);
     while (result >= 0) {
         int key = kit::vgetkey(Keepalive);
-        if (key == kEscape)
+        if (key == KEY_ESCAPE)
             break;
-        if (key == kPageDown && first + kHelpRows < help.count)
+        if (key == KEY_PAGE_DOWN && first + kHelpRows < help.count)
             result = ShowPage(w, help, first += kHelpRows);
-        else if (key == kPageUp && first > 0)
+        else if (key == KEY_PAGE_UP && first > 0)
             result = ShowPage(w, help, first -= kHelpRows);
     }
     return result;
@@ -103,12 +103,12 @@ void ShowCannotRead(std::string path)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     const char* format;
-    GetTextString(kCannotReadMessage, &format);
+    GetTextString(MSG_CANNOT_READ, &format);
     char text[2 * kLineTextSize];
     FormatText(text, format, {path.c_str()});
     bios::gotoxy(kMessageColumn, kMessageRow);
     bios::cputs(text);
-    while (kit::vgetkey(Keepalive) != kEscape) {
+    while (kit::vgetkey(Keepalive) != KEY_ESCAPE) {
     }
 }
 

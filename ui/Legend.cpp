@@ -1,5 +1,6 @@
 // The key legend: two lines under the main window, saved and restored around
 // the help and log windows.
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "database/Database.h"
 #include "platform/kit/Window.h"
@@ -19,7 +20,11 @@ struct LegendTexts {
     int line1, line2;
 };
 constexpr LegendTexts kLegends[] = {
-    {&pEditPrompt, 44, 45}, {&pViewPrompt, 47, 48}, {&pHelpPrompt, 49, 50}, {&pLogPrompt, 54, 55}};
+    {&pEditPrompt, MSG_EDIT_LEGEND_1, MSG_EDIT_LEGEND_2},
+    {&pViewPrompt, MSG_VIEW_LEGEND_1, MSG_VIEW_LEGEND_2},
+    {&pHelpPrompt, MSG_HELP_LEGEND_1, MSG_HELP_LEGEND_2},
+    {&pLogPrompt, MSG_LOG_LEGEND_1, MSG_LOG_LEGEND_2},
+};
 
 } // namespace
 

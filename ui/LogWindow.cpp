@@ -4,9 +4,11 @@
 
 #include "comms/Link.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/kit/KitErrors.h"
 #include "platform/kit/Keys.h"
 #include "ui/DialogWindow.h"
@@ -18,11 +20,8 @@ kit::WINDOWPTR LogWindow = nullptr;
 
 namespace {
 
-constexpr int kEscape = 0x001B, kF1 = 0x3B00, kHome = 0x4700, kEnd = 0x4F00;
-constexpr int kPageUp = 0x4900, kPageDown = 0x5100;
 constexpr int kLogRows = 21, kLogVisibleColumns = 78, kLogRow = 1, kLogColumn = 1;
 constexpr int kRightHalfColumn = 60;
-constexpr int kTitleMessage = 51, kHeadingMessage = 52, kSecondHeadingMessage = 53;
 constexpr int kFirstLineRow = 4;
 constexpr unsigned char kDoubleLine = 0xCD;
 
@@ -31,8 +30,8 @@ int LogColumn = 0; // first visible column: 0 or kRightHalfColumn
 int WriteHeadings(kit::WINDOWPTR w, const char* name)
 {
     const char *title, *heading, *secondHeading;
-    if (GetTextString(kTitleMessage, &title) != 0 || GetTextString(kHeadingMessage, &heading) != 0 ||
-        GetTextString(kSecondHeadingMessage, &secondHeading) != 0)
+    if (GetTextString(MSG_LOG_TITLE, &title) != 0 || GetTextString(MSG_LOG_HEADING, &heading) != 0 ||
+        GetTextString(MSG_LOG_ORDER_HEADING, &secondHeading) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     char line[kLogLineLength + 1];
     FormatText(line, title, {name});
@@ -111,20 +110,20 @@ int DisplayLogPage(char** lines)
     int result = data ? WriteLines(lines) : 0;
     while (result >= 0) {
         int key = kit::vgetkey(Keepalive);
-        if (key == kEscape) {
+        if (key == KEY_ESCAPE) {
             result = CloseLogWindow();
-            return result < 0 ? result : kEscape;
+            return result < 0 ? result : KEY_ESCAPE;
         }
-        if (key == kPageUp || key == kPageDown)
+        if (key == KEY_PAGE_UP || key == KEY_PAGE_DOWN)
             return key;
         if (!data)
             continue;
-        if (key == kF1) {
+        if (key == KEY_F1) {
             result = HelpRoutine(nullptr);
             if (result >= 0)
                 result = KitResult(kit::vtop(LogWindow));
-        } else if ((key == kHome || key == kEnd) && LogColumn != (key == kHome ? 0 : kRightHalfColumn)) {
-            LogColumn = key == kHome ? 0 : kRightHalfColumn;
+        } else if ((key == KEY_HOME || key == KEY_END) && LogColumn != (key == KEY_HOME ? 0 : kRightHalfColumn)) {
+            LogColumn = key == KEY_HOME ? 0 : kRightHalfColumn;
             result = KitResult(kit::vloc(LogWindow, 0, LogColumn));
         }
     }

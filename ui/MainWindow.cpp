@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/ScreenPages.h"
@@ -22,7 +23,6 @@ char PageStr[kLineTextSize];
 
 namespace {
 
-constexpr int kMainTitleMessage = 41;
 constexpr uint8_t kDoubleLine = 0xCD;
 
 struct ColourSetting {
@@ -52,7 +52,7 @@ int SetColourTable()
 int CreateMainWindow()
 {
     const char* title;
-    int result = GetTextString(kMainTitleMessage, &title);
+    int result = GetTextString(MSG_MAIN_TITLE, &title);
     if (result < 0)
         return result;
     FormatText(MainTitle, title, {kProgramVersionText});

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/ScreenPages.h"
 #include "ui/Interface.h"
 
@@ -17,8 +19,6 @@ int PageFieldCount;
 namespace {
 
 constexpr int kStaticTexts = 3;
-constexpr int kStatusLabelMessage = 42;
-constexpr int kInterfaceTypeItem = 24;
 constexpr const char* kAlternateInterfacePrompt = "Alternate Interface:";
 constexpr int kPromptBufferSize = 256; // a prompt length is one byte of the page record
 
@@ -114,7 +114,7 @@ int CreatePageTransaction(kit::TRANSACTION* transaction, int fields, int heading
     const char* status;
     result = GetTextString(headingMessage, &heading);
     if (result >= 0)
-        result = GetTextString(kStatusLabelMessage, &status);
+        result = GetTextString(MSG_STATUS_LABEL, &status);
     if (result < 0) {
         kit::vfree(t);
         return result;

@@ -4,9 +4,11 @@
 
 #include "comms/Hardware.h"
 #include "core/Configuration.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/ResultCodes.h"
 #include "database/Database.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/kit/Form.h"
 #include "platform/kit/KitErrors.h"
 #include "ui/DialogWindow.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-constexpr int kEnter = 0x000D, kEscape = 0x001B, kSpace = 0x0020, kF1 = 0x3B00;
-constexpr int kTitleMessage = 62;
 constexpr int kPortRows = 1, kPortColumns = 14, kPortRow = 12, kPortColumn = 33, kFieldColumn = 4;
 
 int BuildChoice(kit::TRANSACTION t, const char* const* ports, uint16_t* choice)
@@ -29,9 +29,9 @@ int BuildChoice(kit::TRANSACTION t, const char* const* ports, uint16_t* choice)
 
 int COMPortKeyFilter(kit::TRANSACTION, int key)
 {
-    if (key == kEnter)
+    if (key == KEY_ENTER)
         return kit::TransactionCompleteKey;
-    return key == kEscape || key == kSpace || key == kF1 ? key : -1;
+    return key == KEY_ESCAPE || key == KEY_SPACE || key == KEY_F1 ? key : -1;
 }
 
 int SelectCOMPort()
@@ -39,7 +39,7 @@ int SelectCOMPort()
     if (OperatingMode == COMMAND_MODE)
         return RESULT_NOT_IN_COMMAND_MODE;
     const char* title;
-    if (GetTextString(kTitleMessage, &title) != 0)
+    if (GetTextString(MSG_SERIAL_PORT_TITLE, &title) != 0)
         return RESULT_UNKNOWN_MESSAGE;
     const char* ports[3] = {};
     int count = 0;

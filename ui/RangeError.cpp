@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr int kUnsignedMessage = 67, kSignedMessage = 68, kLongMessage = 69, kHexMessage = 70;
-constexpr int kSvcDigitMessage = 72, kPocDigitMessage = 73;
-
 struct RangeText {
     int message;
     FormatArg first, minimum, maximum;
@@ -26,17 +24,17 @@ RangeText TextOf(int type, const char* name, int digit, uint32_t minimum, uint32
     const unsigned low = static_cast<uint16_t>(minimum), high = static_cast<uint16_t>(maximum);
     switch (type) {
     case SIGNED_INT:
-        return {kSignedMessage, name, int(int16_t(low)), int(int16_t(high))};
+        return {MSG_SIGNED_RANGE, name, int(int16_t(low)), int(int16_t(high))};
     case UNSIGNED_LONG:
-        return {kLongMessage, name, static_cast<unsigned long>(minimum), static_cast<unsigned long>(maximum)};
+        return {MSG_LONG_RANGE, name, static_cast<unsigned long>(minimum), static_cast<unsigned long>(maximum)};
     case HEXADECIMAL:
-        return {kHexMessage, name, low, high};
+        return {MSG_HEX_RANGE, name, low, high};
     case SVC:
-        return {kSvcDigitMessage, digit, int(low), int(high)};
+        return {MSG_SVC_DIGIT_RANGE, digit, int(low), int(high)};
     case POC:
-        return {kPocDigitMessage, digit, int(low), int(high)};
+        return {MSG_POC_DIGIT_RANGE, digit, int(low), int(high)};
     default: // UNSIGNED_INT, and the types without a message of their own
-        return {kUnsignedMessage, name, low, high};
+        return {MSG_UNSIGNED_RANGE, name, low, high};
     }
 }
 

@@ -8,7 +8,6 @@
 
 constexpr int kMaxPageFields = 30;
 // The clock correction: a value the operator gives clears CCFDataCloned.
-constexpr int kClockCorrectionItem = 106;
 constexpr int kValueBufferSize = 32;
 
 struct EditFieldInfo {

@@ -5,6 +5,7 @@
 #include "core/Configuration.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "database/Database.h"
@@ -16,10 +17,6 @@ namespace {
 
 constexpr const char* kProgramVersion = "2.21";
 constexpr uint8_t kStartupAttribute = 0x70;
-constexpr int kCommandRejectedMessage = 31;
-constexpr int kNoSerialPortMessage = 32;
-constexpr int kFirstProblemMessage = 33; // bit 0001h; one message per bit up to 0080h
-constexpr int kPortNotFittedMessage = 36;
 
 void Compose(char (&line)[kAlertTextSize], int message, std::initializer_list<FormatArg> args = {})
 {
@@ -53,10 +50,10 @@ void PrintCentred(int row, int message, std::initializer_list<FormatArg> args = 
 int UserGroupMessage(int group)
 {
     switch (group) {
-    case POS: return 15;
-    case SERVICING: return 14;
-    case MANUFACTURING: return 13;
-    case DEVELOPMENT: return 12;
+    case POS: return MSG_GROUP_POS;
+    case SERVICING: return MSG_GROUP_SERVICING;
+    case MANUFACTURING: return MSG_GROUP_MANUFACTURING;
+    case DEVELOPMENT: return MSG_GROUP_DEVELOPMENT;
     default: return -1;
     }
 }
@@ -66,9 +63,9 @@ void PrintStartupProblems()
     for (int bit = 0; bit < 8; ++bit) {
         if (!(InitErrors & (1 << bit)))
             continue;
-        const int message = kFirstProblemMessage + bit;
+        const int message = MSG_SERIAL_LINE_FAULT + bit; // one message per bit from 0001h to 0080h
         char line[kAlertTextSize];
-        if (message == kPortNotFittedMessage)
+        if (message == MSG_PORT_NOT_FITTED)
             Compose(line, message, {ComPort + 1});
         else
             Compose(line, message);
@@ -82,13 +79,13 @@ void PrintStartupProblems()
 void DisplayStartupScreen(int version)
 {
     if (InitErrors & INIT_COMMAND_LINE_REJECTED) {
-        PrintLine(kCommandRejectedMessage);
+        PrintLine(MSG_COMMAND_LINE_REFUSED);
         Hooks.ExitProgrammer(CMD_LINE_ERROR);
     }
     if (OperatingMode == COMMAND_MODE)
         return;
     if (InitErrors & INIT_NO_SERIAL_PORT) {
-        PrintLine(kNoSerialPortMessage);
+        PrintLine(MSG_NO_SERIAL_PORT);
         RecordExitCode(OPTICAL_IF_NOT_FOUND);
         Hooks.CheckError(RESULT_NO_SERIAL_PORT);
     }
@@ -96,15 +93,15 @@ void DisplayStartupScreen(int version)
     bios::setcursortype(bios::Cursor::Off);
     bios::textattr(kStartupAttribute);
     bios::clrscr();
-    PrintCentred(7, 3);
-    PrintCentred(10, 4);
-    PrintCentred(13, 5);
-    PrintCentred(15, 6, {kProgramVersion});
-    PrintCentred(16, 7, {version});
+    PrintCentred(7, MSG_STARTUP_TITLE);
+    PrintCentred(10, MSG_STARTUP_SUBTITLE);
+    PrintCentred(13, MSG_DATABASE_LOADED);
+    PrintCentred(15, MSG_PROGRAMMER_VERSION, {kProgramVersion});
+    PrintCentred(16, MSG_DATABASE_VERSION, {version});
     const int group = UserGroupMessage(UserGroup);
     if (group >= 0)
         PrintCentred(17, group);
-    PrintCentred(23, 10);
-    PrintCentred(24, 11);
+    PrintCentred(23, MSG_KEEP_INTERFACE_CONNECTED);
+    PrintCentred(24, MSG_DO_NOT_REMOVE_PAGER);
     PrintStartupProblems();
 }

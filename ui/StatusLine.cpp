@@ -3,9 +3,11 @@
 #include "ui/StatusLine.h"
 
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/kit/Window.h"
 #include "ui/Interface.h"
 
@@ -15,11 +17,6 @@ int StatusCleared = 1;
 
 namespace {
 
-constexpr int kTestModeMessage = 115;
-constexpr int kPagerReadMessage = 124;
-constexpr int kFileReadMessage = 138;
-constexpr int kTestModeItem = 105;
-constexpr int kFactoryTestItem = 183;
 
 // Clears the main window and shows the message on the status line.
 int ShowOnClearedWindow(int message)
@@ -68,8 +65,8 @@ int DisplayStatus(const char* text)
 
 int ReportPagerReadStatus()
 {
-    return ShowOnClearedWindow(ItemIsOne(kTestModeItem) || ItemIsOne(kFactoryTestItem) ? kTestModeMessage
-                                                                                       : kPagerReadMessage);
+    return ShowOnClearedWindow(ItemIsOne(kTestModeItem) || ItemIsOne(kFactoryTestItem) ? MSG_PAGER_READ_TEST_MODE
+                                                                                       : MSG_PAGER_READ);
 }
 
-int ReportFileReadStatus() { return ShowOnClearedWindow(kFileReadMessage); }
+int ReportFileReadStatus() { return ShowOnClearedWindow(MSG_DATA_FILE_READ); }

@@ -2,6 +2,7 @@
 #include "core/Station.h"
 #include "database/DataItems.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 #include "ui/CommandLoop.h"
 #include "ui/Dialogs.h"

@@ -2,9 +2,11 @@
 // item shows the text of its value alone.
 #include <new>
 
+#include "core/MessageNumbers.h"
 #include "database/Database.h"
 #include "dataset/BodgeTable.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/ScreenPages.h"
 #include "dataset/Validation.h"
 #include "core/Station.h"
@@ -13,7 +15,6 @@
 
 namespace {
 
-constexpr int kViewHeadingMessage = 46;
 
 // The text of the item's value in the read-only set, or "???" when the value
 // is out of range or has no text.
@@ -68,7 +69,7 @@ int BuildViewPage(kit::TRANSACTION* transaction, int page)
     if (fields < 1)
         return fields;
     kit::TRANSACTION t = nullptr;
-    int result = CreatePageTransaction(&t, fields, kViewHeadingMessage, page);
+    int result = CreatePageTransaction(&t, fields, MSG_VIEW_PAGE_HEADING, page);
     if (result < 0)
         return result;
     for (int j = 0; j < fields; ++j) {

@@ -2,9 +2,9 @@
 #include "comms/Link.h"
 #include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "platform/bios/KeyCodes.h"
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
-#include "ui/KeyCodes.h"
 #include "ui/PageFields.h"
 #include "ui/PageNavigation.h"
 

@@ -1,20 +1,22 @@
 #include "platform/bios/KeyDecoder.h"
 
 #include "platform/bios/Cp437.h"
+#include "platform/bios/KeyCodes.h"
 
 #include <cstring>
 
 namespace bios {
 namespace {
 
-constexpr unsigned char kEsc = 0x1B;
-
 // Function keys F1-F12 by modifier: none, Shift, Ctrl, Alt.
 constexpr int kFunctionKeys[4][12] = {
-    {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00, 0x4000, 0x4100, 0x4200, 0x4300, 0x4400, 0x8500, kKeyF12},
-    {0x5400, 0x5500, 0x5600, 0x5700, 0x5800, 0x5900, 0x5A00, 0x5B00, 0x5C00, 0x5D00, 0x8700, kKeyF12},
-    {0x5E00, 0x5F00, 0x6000, 0x6100, 0x6200, 0x6300, 0x6400, 0x6500, 0x6600, 0x6700, 0x8900, kKeyF12},
-    {0x6800, 0x6900, 0x6A00, 0x6B00, 0x6C00, 0x6D00, 0x6E00, 0x6F00, 0x7000, 0x7100, 0x8B00, kKeyF12},
+    {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_F7, KEY_F8, KEY_F9, KEY_F10, KEY_F11, KEY_F12},
+    {KEY_SHIFT_F1, KEY_SHIFT_F2, KEY_SHIFT_F3, KEY_SHIFT_F4, KEY_SHIFT_F5, KEY_SHIFT_F6, KEY_SHIFT_F7, KEY_SHIFT_F8,
+     KEY_SHIFT_F9, KEY_SHIFT_F10, KEY_SHIFT_F11, KEY_F12},
+    {KEY_CTRL_F1, KEY_CTRL_F2, KEY_CTRL_F3, KEY_CTRL_F4, KEY_CTRL_F5, KEY_CTRL_F6, KEY_CTRL_F7, KEY_CTRL_F8,
+     KEY_CTRL_F9, KEY_CTRL_F10, KEY_CTRL_F11, KEY_F12},
+    {KEY_ALT_F1, KEY_ALT_F2, KEY_ALT_F3, KEY_ALT_F4, KEY_ALT_F5, KEY_ALT_F6, KEY_ALT_F7, KEY_ALT_F8, KEY_ALT_F9,
+     KEY_ALT_F10, KEY_ALT_F11, KEY_F12},
 };
 
 enum Modifier { kPlain = 0, kShift = 1, kCtrl = 2, kAlt = 3 };
@@ -25,17 +27,17 @@ struct EditingKey {
     int plain, ctrl;
 };
 constexpr EditingKey kEditingKeys[] = {
-    {'A', 0x4800, 0x8D00}, // Up
-    {'B', 0x5000, 0x9100}, // Down
-    {'C', 0x4D00, 0x7400}, // Right
-    {'D', 0x4B00, 0x7300}, // Left
-    {'H', 0x4700, 0x7700}, // Home
-    {'F', 0x4F00, 0x7500}, // End
+    {'A', KEY_UP, KEY_CTRL_UP},
+    {'B', KEY_DOWN, KEY_CTRL_DOWN},
+    {'C', KEY_RIGHT, KEY_CTRL_RIGHT},
+    {'D', KEY_LEFT, KEY_CTRL_LEFT},
+    {'H', KEY_HOME, KEY_CTRL_HOME},
+    {'F', KEY_END, KEY_CTRL_END},
     // The rest only come as ESC [ n ~, named here by their n.
-    {'2', 0x5200, 0x9200}, // Insert
-    {'3', 0x5300, 0x9300}, // Delete
-    {'5', 0x4900, 0x8400}, // PgUp
-    {'6', 0x5100, 0x7600}, // PgDn
+    {'2', KEY_INSERT, KEY_CTRL_INSERT},
+    {'3', KEY_DELETE, KEY_CTRL_DELETE},
+    {'5', KEY_PAGE_UP, KEY_CTRL_PAGE_UP},
+    {'6', KEY_PAGE_DOWN, KEY_CTRL_PAGE_DOWN},
 };
 
 int Editing(char name, Modifier modifier)
@@ -81,8 +83,8 @@ int LetterKey(char letter, Modifier modifier)
 {
     switch (letter) {
     case 'P': case 'Q': case 'R': case 'S': return Function(letter - 'P' + 1, modifier);
-    case 'Z': return 0x0F00; // Shift-Tab
-    case 'M': return 0x000D; // keypad Enter
+    case 'Z': return KEY_SHIFT_TAB;
+    case 'M': return KEY_ENTER; // keypad Enter
     // rxvt: ESC O a-d are Ctrl with the arrows.
     case 'a': case 'b': case 'c': case 'd': return Editing(char(letter - 'a' + 'A'), kCtrl);
     case 'A': case 'B': case 'C': case 'D': case 'H': case 'F': return Editing(letter, modifier);
@@ -200,7 +202,7 @@ KeyDialect DialectOfTerminal(const char* term)
 
 int PendingKeyWaitMs(const unsigned char* bytes, size_t length)
 {
-    return length == 1 && bytes[0] == kEsc ? kEscapeAlternativeWaitMs : kSequenceRestWaitMs;
+    return length == 1 && bytes[0] == KEY_ESCAPE ? kEscapeAlternativeWaitMs : kSequenceRestWaitMs;
 }
 
 int DecodeKey(const unsigned char* bytes, size_t length, bool final, size_t* used, KeyDialect dialect)
@@ -209,23 +211,23 @@ int DecodeKey(const unsigned char* bytes, size_t length, bool final, size_t* use
     if (length == 0)
         return kIncomplete;
     unsigned char first = bytes[0];
-    if (first == kEsc) {
+    if (first == KEY_ESCAPE) {
         if (length == 1)
-            return final ? 0x001B : kIncomplete;
+            return final ? KEY_ESCAPE : kIncomplete;
         if (bytes[1] == '[')
             return DecodeCsi(bytes, length, final, used, dialect);
         if (bytes[1] == 'O')
             return DecodeSs3(bytes, length, final, used);
         int alternative = EscapeAlternative(bytes[1]);
         if (alternative == kIgnored)
-            return 0x001B; // Escape, then the next byte on its own
+            return KEY_ESCAPE; // then the next byte on its own
         *used = 2;
         return alternative;
     }
     if (first == '\r' || first == '\n')
-        return 0x000D;
+        return KEY_ENTER;
     if (first == 0x7F)
-        return 0x0008; // Backspace
+        return KEY_BACKSPACE;
     if (first >= 0xC0 && first <= 0xF7)
         return DecodeUtf8(bytes, length, final, used);
     if (first >= 0x80)
@@ -239,7 +241,7 @@ int ScriptedBytes::Key(unsigned char byte)
     afterCr_ = byte == '\r';
     if (lineFeedOfPair)
         return kIgnored;
-    return byte == '\r' || byte == '\n' ? 0x000D : byte;
+    return byte == '\r' || byte == '\n' ? KEY_ENTER : byte;
 }
 
 } // namespace bios

@@ -7,8 +7,6 @@
 
 namespace bios {
 
-constexpr int kKeyF12 = 0x8600;
-
 // Where terminals differ for the same bytes: the Linux console and rxvt send
 // Shift-F1 and Shift-F2 as xterm's F11 and F12 (ESC [ 23 ~, ESC [ 24 ~).
 enum class KeyDialect { Xterm, ShiftAsF11 };

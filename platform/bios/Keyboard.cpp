@@ -2,6 +2,7 @@
 
 #include "platform/bios/Console.h"
 #include "platform/bios/Display.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/KeyDecoder.h"
 #include "platform/host/Clock.h"
 #include "platform/host/ProgramExit.h"
@@ -23,7 +24,6 @@ namespace {
 
 // Ctrl-C from the terminal, taken out of the queue as the break.
 constexpr int kBreak = -1;
-constexpr int kCtrlC = 0x0003;
 constexpr int kPrintScreenInterrupt = 0x05;
 
 enum class Source { Undecided, Queue, Terminal, StandardInput };
@@ -48,7 +48,7 @@ std::atomic<bool> breakCheck{true};
 
 void Deliver(KeyboardState& s, int key)
 {
-    if (key == kKeyF12) {
+    if (key == KEY_F12) {
         pc::RaiseInterrupt(kPrintScreenInterrupt);
         return;
     }
@@ -101,7 +101,7 @@ void DeliverPending(KeyboardState& s, unsigned char* pending, size_t* length, bo
         if (key == kIncomplete)
             return;
         if (key != kIgnored)
-            Deliver(s, key == kCtrlC ? kBreak : key);
+            Deliver(s, key == KEY_CTRL_C ? kBreak : key);
         *length -= used;
         std::memmove(pending, pending + used, *length);
     }
@@ -275,7 +275,7 @@ void PushKey(int key) { Deliver(State(), key); }
 void PushKeys(const char* text)
 {
     for (const char* p = text; *p; ++p)
-        PushKey(*p == '\n' ? 0x000D : static_cast<unsigned char>(*p));
+        PushKey(*p == '\n' ? KEY_ENTER : static_cast<unsigned char>(*p));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/dos/DosSystem.h"
 
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/DosFile.h"
 #include "platform/host/DriveMap.h"
@@ -146,15 +147,15 @@ int ParseFileName(const char* text, int control, FcbName* fcb, const char** end)
 
 int ReadLine(char* buffer, int size)
 {
-    constexpr int kEnter = 0x0D, kBackspace = 0x08, kBell = 0x07;
+    constexpr int kBell = 0x07;
     int length = 0;
     for (;;) {
         int key = bios::bioskey(0);
-        if (key == kEnter) {
+        if (key == KEY_ENTER) {
             bios::cputs("\n");
             break;
         }
-        if (key == kBackspace) {
+        if (key == KEY_BACKSPACE) {
             if (length > 0) {
                 --length;
                 bios::cputs("\b \b");

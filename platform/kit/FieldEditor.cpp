@@ -1,6 +1,6 @@
 #include "platform/kit/FieldEditor.h"
 
-#include "platform/kit/KeyCodes.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/kit/Keys.h"
 #include "platform/kit/Picture.h"
 
@@ -70,25 +70,25 @@ bool EditField(Transaction& t, Field& f, int key)
         return true;
     }
     switch (key) {
-    case keys::kLeft:
+    case KEY_LEFT:
         t.cursor = std::max(t.cursor - 1, 0);
         break;
-    case keys::kRight:
+    case KEY_RIGHT:
         t.cursor = std::min(t.cursor + 1, Count(f));
         break;
-    case keys::kHome:
+    case KEY_HOME:
         t.cursor = 0;
         break;
-    case keys::kEnd:
+    case KEY_END:
         t.cursor = EndOfText(f);
         break;
-    case keys::kBackspace:
+    case KEY_BACKSPACE:
         if (t.cursor > 0) {
             CloseGap(f, --t.cursor);
             t.changed = true;
         }
         break;
-    case keys::kDelete:
+    case KEY_DELETE:
         if (t.cursor < Count(f)) {
             CloseGap(f, t.cursor);
             t.changed = true;

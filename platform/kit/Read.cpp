@@ -1,8 +1,8 @@
+#include "platform/bios/KeyCodes.h"
 #include "platform/kit/FieldData.h"
 #include "platform/kit/FieldEditor.h"
 #include "platform/kit/FieldOrder.h"
 #include "platform/kit/FormDisplay.h"
-#include "platform/kit/KeyCodes.h"
 #include "platform/kit/KitState.h"
 #include "platform/kit/Transaction.h"
 
@@ -102,36 +102,36 @@ int Act(Transaction& t, int key)
         return Complete(t) ? KIT_OK : kGoOn;
     Field& f = Current(t);
     switch (key) {
-    case keys::kEscape:
+    case KEY_ESCAPE:
         if (t.cancel)
             t.cancel(&t);
         LoadText(Current(t));
         return KIT_ESCAPE;
-    case keys::kF1:
+    case KEY_F1:
         if (t.help)
             t.help(&t);
         ShowCursor(t);
         return kGoOn;
-    case keys::kEnter: {
+    case KEY_ENTER: {
         int next = NextSelectable(t, t.current, 1, false);
         if (next < 0)
             return Complete(t) ? KIT_OK : kGoOn;
         Move(t, next);
         return kGoOn;
     }
-    case keys::kTab:
+    case KEY_TAB:
         Move(t, NextSelectable(t, t.current, 1, true));
         return kGoOn;
-    case keys::kShiftTab:
+    case KEY_SHIFT_TAB:
         Move(t, NextSelectable(t, t.current, -1, true));
         return kGoOn;
-    case keys::kUp:
+    case KEY_UP:
         Move(t, NearestOnAnotherRow(t, -1));
         return kGoOn;
-    case keys::kDown:
+    case KEY_DOWN:
         Move(t, NearestOnAnotherRow(t, 1));
         return kGoOn;
-    case keys::kInsert:
+    case KEY_INSERT:
         t.insert = !t.insert;
         return kGoOn;
     default:
@@ -140,9 +140,9 @@ int Act(Transaction& t, int key)
     if (!f.Option(OPT_EDITENABLE))
         return kGoOn;
     if (f.type == kListField) {
-        if (key == keys::kSpace)
+        if (key == KEY_SPACE)
             StepList(t, f);
-        else if (key > keys::kSpace && key <= 0xFF)
+        else if (key > KEY_SPACE && key <= 0xFF)
             vbeep();
     } else if (!EditField(t, f, key)) {
         return kGoOn;

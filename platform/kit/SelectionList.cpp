@@ -1,4 +1,4 @@
-#include "platform/kit/KeyCodes.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/kit/KitState.h"
 #include "platform/kit/List.h"
 #include "platform/kit/Window.h"
@@ -54,17 +54,17 @@ void Choose(List& list, int index)
 int Moved(const List& list, int key)
 {
     switch (key) {
-    case keys::kUp:
+    case KEY_UP:
         return list.chosen - 1;
-    case keys::kDown:
+    case KEY_DOWN:
         return list.chosen + 1;
-    case keys::kPgUp:
+    case KEY_PAGE_UP:
         return list.chosen - list.visible;
-    case keys::kPgDn:
+    case KEY_PAGE_DOWN:
         return list.chosen + list.visible;
-    case keys::kHome:
+    case KEY_HOME:
         return 0;
-    case keys::kEnd:
+    case KEY_END:
         return list.count - 1;
     default:
         return -1;
@@ -76,9 +76,9 @@ int Run(WINDOWPTR w, List& list, IdleRoutine idle)
     for (;;) {
         Draw(w, list);
         int key = vgetkey(idle);
-        if (key == keys::kEnter)
+        if (key == KEY_ENTER)
             return list.chosen;
-        if (key == keys::kEscape)
+        if (key == KEY_ESCAPE)
             return KIT_ESCAPE;
         int index = Moved(list, key);
         if (index != -1)

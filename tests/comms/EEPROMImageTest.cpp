@@ -4,6 +4,7 @@
 #include "comms/PagerOperations.h"
 #include "core/Station.h"
 #include "database/Database.h"
+#include "dataset/FixedItems.h"
 #include "tests/support/PagerFixture.h"
 #include "dataset/DataItemValues.h"
 #include "platform/bios/Keyboard.h"

@@ -4,8 +4,9 @@
 #include "comms/LinkRequests.h"
 #include "comms/SerialPort.h"
 #include "core/Station.h"
-#include "platform/bios/Timer.h"
 #include "platform/host/Clock.h"
+#include "platform/bios/Timer.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/host/Settings.h"
 #include "tests/support/LinkPeer.h"
 #include "tests/support/StationFixture.h"
@@ -284,7 +285,7 @@ TEST_F(LinkTest, KeepaliveOffSendsNothingButStillGivesThePrintScreenKeyOnce)
     SetKeepalive(0);
     PrintScreenFlag = 1;
     host::test::Advance(5000);
-    EXPECT_EQ(Keepalive(0), kPrintScreenKey);
+    EXPECT_EQ(Keepalive(0), KEY_CTRL_PRTSC);
     EXPECT_EQ(Keepalive(0), -1);
     host::test::Advance(100);
     EXPECT_TRUE(peer_->requests.empty());

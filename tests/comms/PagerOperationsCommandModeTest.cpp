@@ -4,6 +4,7 @@
 #include "core/Configuration.h"
 #include "core/Station.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "tests/support/PagerFixture.h"
 
 #include <gtest/gtest.h>

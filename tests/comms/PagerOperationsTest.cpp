@@ -7,6 +7,7 @@
 #include "database/DataItems.h"
 #include "database/Defaults.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/host/Clock.h"
 #include "tests/support/PagerFixture.h"

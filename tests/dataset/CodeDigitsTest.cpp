@@ -4,6 +4,7 @@
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "tests/dataset/DataSetFixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "database/Database.h"
 #include "dataset/BodgeTable.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Keyboard.h"
 #include "tests/dataset/DataSetFixture.h"
 

@@ -3,6 +3,7 @@
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "tests/dataset/DataSetFixture.h"
 
 namespace {

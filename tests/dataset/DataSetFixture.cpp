@@ -6,6 +6,7 @@
 #include "core/Configuration.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Console.h"
 #include "tools/vxndb/DatabaseBuilder.h"
 

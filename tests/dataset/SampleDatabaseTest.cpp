@@ -1,6 +1,7 @@
 // The sample product database: every product's defaults apply cleanly to
 // both data sets.
 #include "core/MessageFormat.h"
+#include "dataset/FixedItems.h"
 #include "program/Program.h"
 #include "platform/bios/Console.h"
 #include "database/Database.h"

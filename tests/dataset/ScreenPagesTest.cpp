@@ -3,6 +3,7 @@
 #include "core/ResultCodes.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/ScreenPages.h"
 #include "tests/dataset/DataSetFixture.h"
 #include "tools/vxndb/DatabaseBuilder.h"

@@ -8,6 +8,7 @@
 #include "database/Database.h"
 #include "database/DatabaseReading.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/KeyDecoder.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/pc/Interrupts.h"
@@ -125,7 +126,7 @@ TEST_F(ProgramTest, CriticalErrorHandlerStoresTheCodeAndFailsTheCall)
 TEST_F(ProgramTest, PrintScreenTrapSetsTheFlagFromAnotherThread)
 {
     pc::_dos_setvect(0x05, PrintScreenTrap);
-    std::thread terminal([] { bios::test::PushKey(bios::kKeyF12); });
+    std::thread terminal([] { bios::test::PushKey(KEY_F12); });
     [[maybe_unused]] int polled = PrintScreenFlag; // the main line polls meanwhile
     terminal.join();
     pc::_dos_setvect(0x05, nullptr);

@@ -9,6 +9,7 @@
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
 #include "database/DatabaseReading.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Console.h"
 #include "tests/support/InterfaceFixture.h"
 #include "tests/support/LinkPeer.h"

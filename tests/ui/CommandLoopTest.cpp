@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "tests/ui/ScreenFixture.h"
 
 namespace {

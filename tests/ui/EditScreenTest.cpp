@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "tools/vxndb/DatabaseBuilder.h"
 #include "tests/ui/ScreenFixture.h"
 

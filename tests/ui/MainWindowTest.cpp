@@ -4,6 +4,7 @@
 
 #include "core/Station.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Video.h"
 #include "platform/kit/Window.h"

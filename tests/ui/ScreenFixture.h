@@ -6,10 +6,10 @@
 
 #include "core/Station.h"
 #include "database/DataItems.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/bios/Keyboard.h"
 #include "tests/support/InterfaceFixture.h"
 #include "ui/Interface.h"
-#include "ui/KeyCodes.h"
 #include "ui/Screens.h"
 
 class ScreenTest : public InterfaceTest {

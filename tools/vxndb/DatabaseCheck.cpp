@@ -8,10 +8,11 @@
 #include <optional>
 #include <set>
 
+#include "core/MessageNumbers.h"
 #include "database/DataItems.h"
 #include "dataset/BodgeTable.h"
 #include "dataset/DataItemValues.h"
-#include "tools/vxndb/StationMessages.h"
+#include "dataset/FixedItems.h"
 
 namespace vxndb {
 
@@ -26,28 +27,28 @@ struct Field {
     int byte, bit, length;
 };
 
-bool NewFamily(int productType) { return productType >= 16; }
+bool NewFamily(int productType) { return productType >= kFirstNewFamilyType; }
 
 bool SkippedInFamily(int item, bool newFamily)
 {
     if (newFamily)
-        return item == 145 || item == 186 || item == 187;
-    return item == 194 || item == 195;
+        return item == kOldOptionsItem || item == kBacklightItem || item == kKeyClickItem;
+    return item == kContrastItem || item == kMemoryLockItem;
 }
 
 // The EEPROM bits an item takes when packed for a product of the family.
 std::vector<Field> PackedFields(const ItemDefinition& item, bool newFamily)
 {
     const int b = item.eepromByte, f = item.firstBit, l = item.bitLength;
-    if (item.number >= 114 && item.number <= 119)
+    if (item.number >= kMasterRICItem && item.number <= kUPSWItem)
         return {{b, 0, 8}, {b + 8, 0, 8}, {b + 16, 3, 5}};
-    if (item.number == 126)
+    if (item.number == kPromptsVariantItem)
         return {{58, 7, 1}, {b, f, l - 1}};
-    if (item.number == 185)
+    if (item.number == kMessagesVariantItem)
         return {{59, 7, 1}, {b, f, l - 1}};
-    if (newFamily && item.number >= 174 && item.number <= 177) {
+    if (newFamily && item.number >= kFirstAlertLevelItem && item.number <= kLastAlertLevelItem) {
         static constexpr Field kHigh[] = {{50, 3, 1}, {50, 7, 1}, {45, 4, 1}, {45, 7, 1}};
-        const int n = item.number - 174;
+        const int n = item.number - kFirstAlertLevelItem;
         return {kHigh[n], {61, 2 * n, 2}};
     }
     return {{b, f, l}};
@@ -57,7 +58,7 @@ constexpr uint32_t kUnsetSerialNumber = 0xFFFFFFFF; // the serial number item's 
 
 constexpr size_t kMaxBlockBytes = 0xFFFF;
 
-bool AddressCodeItem(int item) { return item >= 114 && item <= 119; }
+bool AddressCodeItem(int item) { return item >= kMasterRICItem && item <= kUPSWItem; }
 
 std::string SignedText(uint32_t value) { return std::to_string(static_cast<int16_t>(value)); }
 
@@ -352,15 +353,16 @@ private:
 
     void CheckStationMessages()
     {
-        for (const StationMessage& message : StationMessages()) {
-            const std::optional<Bytes> text = MessageText(db_, message.number);
-            const std::string node = "messages." + std::to_string(message.number);
-            const std::string name = "message " + std::to_string(message.number);
+        for (int number = 0; number < kMessageCount; ++number) {
+            const std::optional<Bytes> text = MessageText(db_, number);
+            const std::string node = "messages." + std::to_string(number);
+            const std::string name = "message " + std::to_string(number);
+            const char* arguments = MessageArguments(number);
             if (!text || text->empty())
                 Report(node, name + ": missing (the station uses it)");
-            else if (!ConversionsFit(*text, message.arguments))
+            else if (!ConversionsFit(*text, arguments))
                 Report(node, name + ": conversions do not fit the arguments (" +
-                                 (*message.arguments ? std::string(message.arguments) : std::string("none")) + ")");
+                                 (*arguments ? std::string(arguments) : std::string("none")) + ")");
         }
     }
 

@@ -1,5 +1,7 @@
 #include "platform/bios/KeyDecoder.h"
 
+#include "platform/bios/KeyCodes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -49,7 +51,7 @@ TEST(KeyDecoder, XtermSequences)
         {"F1", "\x1bOP", 0x3B00},            {"F4", "\x1bOS", 0x3E00},
         {"F5", "\x1b[15~", 0x3F00},          {"F6", "\x1b[17~", 0x4000},
         {"F9", "\x1b[20~", 0x4300},          {"F10", "\x1b[21~", 0x4400},
-        {"F12", "\x1b[24~", bios::kKeyF12}, {"Shift-F1", "\x1b[1;2P", 0x5400},
+        {"F12", "\x1b[24~", KEY_F12}, {"Shift-F1", "\x1b[1;2P", 0x5400},
         {"Shift-F1 old", "\x1bO2P", 0x5400}, {"Shift-F2", "\x1b[1;2Q", 0x5500},
         {"Shift-F4", "\x1b[1;2S", 0x5700},   {"Shift-F5", "\x1b[15;2~", 0x5800},
         {"Shift-F9", "\x1b[20;2~", 0x5C00},  {"Shift-F10", "\x1b[21;2~", 0x5D00},
@@ -79,7 +81,7 @@ TEST(KeyDecoder, TmuxSequences)
     ExpectKeys({
         {"F1", "\x1bOP", 0x3B00},           {"F2", "\x1bOQ", 0x3C00},
         {"F5", "\x1b[15~", 0x3F00},         {"F10", "\x1b[21~", 0x4400},
-        {"F12", "\x1b[24~", bios::kKeyF12}, {"Shift-F2", "\x1b[1;2Q", 0x5500},
+        {"F12", "\x1b[24~", KEY_F12}, {"Shift-F2", "\x1b[1;2Q", 0x5500},
         {"Shift-F5", "\x1b[15;2~", 0x5800}, {"Shift-F9", "\x1b[20;2~", 0x5C00},
         {"Alt-F8", "\x1b[19;3~", 0x6F00},   {"Home", "\x1b[1~", 0x4700},
         {"End", "\x1b[4~", 0x4F00},         {"PgUp", "\x1b[5~", 0x4900},
@@ -126,7 +128,7 @@ TEST(KeyDecoder, EscapeAlternativesForFunctionKeys)
     ExpectKeys({
         {"Esc 1", "\x1b" "1", 0x3B00},   {"Esc 5", "\x1b" "5", 0x3F00},
         {"Esc 9", "\x1b" "9", 0x4300},   {"Esc 0", "\x1b" "0", 0x4400},
-        {"Esc =", "\x1b=", bios::kKeyF12}, {"Esc w", "\x1bw", 0x5500},
+        {"Esc =", "\x1b=", KEY_F12}, {"Esc w", "\x1bw", 0x5500},
         {"Esc e", "\x1b" "e", 0x5600},   {"Esc r", "\x1br", 0x5700},
         {"Esc t", "\x1bt", 0x5800},      {"Esc y", "\x1by", 0x5900},
         {"Esc u", "\x1bu", 0x5A00},      {"Esc i", "\x1bi", 0x5B00},
@@ -161,7 +163,7 @@ TEST(KeyDecoder, DialectFollowsTheTerminalType)
     // The same bytes are F12 (the print-screen key) for xterm.
     size_t used = 0;
     EXPECT_EQ(DecodeKey(reinterpret_cast<const unsigned char*>("\x1b[24~"), 5, false, &used, KeyDialect::Xterm),
-              bios::kKeyF12);
+              KEY_F12);
 }
 
 TEST(KeyDecoder, ALoneEscapeWaitsLongEnoughForTheSecondKeyOfAnAlternative)

@@ -3,6 +3,8 @@
 // that the test reads with bounded polls.
 #include "platform/bios/KeyDecoder.h"
 
+#include "platform/bios/KeyCodes.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -121,7 +123,7 @@ struct TmuxKey {
 constexpr TmuxKey kStationKeys[] = {
     {"F1", 0x3B00},     {"F2", 0x3C00},     {"F3", 0x3D00},     {"F4", 0x3E00},    {"F5", 0x3F00},
     {"F6", 0x4000},     {"F7", 0x4100},     {"F8", 0x4200},     {"F9", 0x4300},    {"F10", 0x4400},
-    {"F12", bios::kKeyF12}, {"S-F2", 0x5500}, {"S-F3", 0x5600}, {"S-F4", 0x5700},  {"S-F5", 0x5800},
+    {"F12", KEY_F12}, {"S-F2", 0x5500}, {"S-F3", 0x5600}, {"S-F4", 0x5700},  {"S-F5", 0x5800},
     {"S-F6", 0x5900},   {"S-F7", 0x5A00},   {"S-F8", 0x5B00},   {"S-F9", 0x5C00},  {"M-F8", 0x6F00},
     {"Up", 0x4800},     {"Down", 0x5000},   {"Left", 0x4B00},   {"Right", 0x4D00}, {"Home", 0x4700},
     {"End", 0x4F00},    {"PPage", 0x4900},  {"NPage", 0x5100},  {"IC", 0x5200},    {"DC", 0x5300},
