@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake g++ clang libclang-rt-14-dev make pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           libserialport-dev libncurses-dev libyaml-cpp-dev
-          tmux python3 python3-serial attr)
+          tmux python3 python3-serial attr clang-format clang-tidy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs every test: the normal build with g++, then the sanitizer build with
-# clang (address and undefined behaviour) with the bounded libFuzzer runs,
-# then the serial driver, printer and core tests under the thread sanitizer.
+# Runs every test: the layering check, the normal build with g++ (warnings
+# as errors) and the house style (clang-format, clang-tidy), then the
+# sanitizer build with clang (address and undefined behaviour) with the
+# bounded libFuzzer runs, then the serial driver, printer and core tests
+# under the thread sanitizer.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" || exit 1
@@ -12,8 +14,12 @@ run() {
   "$top/scripts/build.sh" "$dir" "$@" || return 1
   (cd "$top/$dir" && ctest --output-on-failure -j "$jobs" --timeout 900)
 }
-echo "== build (g++)"
-run build -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || status=1
+echo "== layers"
+"$top/scripts/check-layers.sh" || status=1
+echo "== build (g++, warnings as errors)"
+run build -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DVXN_WERROR=ON || status=1
+echo "== style (clang-format, clang-tidy)"
+"$top/scripts/check-style.sh" "$top/build" "$jobs" || status=1
 echo "== sanitizer build (clang, address + undefined, fuzz)"
 run build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVXN_SANITIZE=ON -DVXN_FUZZ=ON || status=1
 echo "== thread sanitizer build (clang: the clock, the serial driver, the printer and the program core)"

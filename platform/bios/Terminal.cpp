@@ -203,7 +203,7 @@ void OnResize(int)
 const char* Capability(const char* name)
 {
     const char* bytes = tigetstr(const_cast<char*>(name));
-    return bytes == reinterpret_cast<const char*>(-1) ? nullptr : bytes;
+    return bytes == reinterpret_cast<const char*>(-1) ? nullptr : bytes; // NOLINT(performance-no-int-to-ptr)
 }
 
 void LeaveScreen()

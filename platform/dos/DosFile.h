@@ -16,6 +16,7 @@ constexpr int O_BINARY = 0x8000;
 // Default translation for streams whose mode has neither 't' nor 'b'.
 extern int _fmode;
 
+// NOLINTNEXTLINE(misc-redundant-expression): the host values are the DOS ones
 static_assert(SEEK_SET == 0 && SEEK_CUR == 1 && SEEK_END == 2 && EOF == -1 && _IONBF == 2);
 
 // A stream. Text mode turns CR LF into LF on reading (and stops at a 1Ah byte)

@@ -4,6 +4,8 @@
 #include "platform/host/Settings.h"
 #include "platform/pc/IoPorts.h"
 
+#include <utility>
+
 namespace vxntest {
 
 void SerialLineDevice::Received(uint8_t byte)
@@ -22,7 +24,7 @@ void SerialLineDevice::ModemControl(bool dtrOn, bool rtsOn)
 
 void SerialLineDevice::SendAt(uint64_t atMs, std::vector<uint8_t> bytes, uint8_t lineErrors)
 {
-    line_->Schedule(atMs, [this, bytes, lineErrors] {
+    line_->Schedule(atMs, [this, bytes = std::move(bytes), lineErrors] {
         for (uint8_t b : bytes)
             line_->Send(b, lineErrors);
     });

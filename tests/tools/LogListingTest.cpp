@@ -45,7 +45,7 @@ protected:
 
     std::string Write(const std::string& name, const std::string& bytes)
     {
-        const std::string path = (dir_ / name).string();
+        std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }

@@ -215,7 +215,7 @@ private:
                             outside.insert(index);
                             break;
                         }
-                        int& taken = owner[static_cast<size_t>(byte * 8 + bit)];
+                        int& taken = owner[static_cast<size_t>(byte) * 8 + bit];
                         if (taken >= 0 && taken != item.number) {
                             const auto pair = std::make_pair(taken, index);
                             if (!overlaps.count(pair))

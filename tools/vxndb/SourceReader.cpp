@@ -56,7 +56,7 @@ unsigned long Number(const YAML::Node& node, unsigned long maximum, long minimum
 {
     if (!node.IsScalar())
         Fail(node, "expected a number");
-    const std::string text = node.Scalar();
+    const std::string& text = node.Scalar();
     size_t used = 0;
     long long value = 0;
     try {
@@ -470,10 +470,8 @@ std::optional<YAML::Mark> UnclosedQuote(const std::string& text, int beforeLine)
         size_t start = 0;
         for (size_t i = 0; i < line.size(); ++i) {
             const char c = line[i];
-            if (open == '"' && c == '\\')
-                ++i;
-            else if (open == '\'' && c == '\'' && i + 1 < line.size() && line[i + 1] == '\'')
-                ++i;
+            if ((open == '"' && c == '\\') || (open == '\'' && c == '\'' && i + 1 < line.size() && line[i + 1] == '\''))
+                ++i; // an escape or a doubled quote: the next character is text
             else if (open && c == open)
                 open = 0;
             else if (!open && c == '#' && (i == 0 || line[i - 1] == ' '))

@@ -157,7 +157,7 @@ bool PagerBus::WriteController(const uint8_t* bytes, int count)
         if (length > kRowWindow)
             return false;
         for (int i = 0; i < length; ++i)
-            config_[size_t(rowAddress_ + i)] = data[i];
+            config_[size_t(rowAddress_) + i] = data[i];
         windowIndex_ = length;
         return length == 0 || Save(configFile_, config_.data(), config_.size());
     default:
@@ -170,7 +170,7 @@ bool PagerBus::ReadController(uint8_t* out, int count)
     if (selected_ != kRegisterDataWindow || windowIndex_ + count > kRowWindow)
         return false;
     for (int i = 0; i < count; ++i)
-        out[i] = config_[size_t(rowAddress_ + windowIndex_++)];
+        out[i] = config_[size_t(rowAddress_) + windowIndex_++];
     return true;
 }
 

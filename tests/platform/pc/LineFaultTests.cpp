@@ -145,7 +145,7 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        EXPECT_EQ(bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         listen(listen_, 1);
         socklen_t length = sizeof address;
         getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
