@@ -7,7 +7,7 @@
 
 struct StationHooks {
     // The program's top.
-    void (*ExitProgrammer)(int status); // does not return
+    void (*ExitProgrammer)(int status) __attribute__((noreturn)); // as its callers rely on
     void (*CheckError)(int result);
 
     // The start-up screen, drawn by the database loader once the texts are loaded.

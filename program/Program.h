@@ -8,6 +8,7 @@ int Initialise(int argc, char** argv);
 void CheckError(int result);
 int InitialiseSubsystems();
 int CommandProcessing(int command);
-[[noreturn]] void ExitProgrammer(int status);
+// Its type is noreturn (the GNU attribute): the table of hooks holds it as such.
+__attribute__((noreturn)) void ExitProgrammer(int status);
 // The program: Initialise, then the main loop; ends in ExitProgrammer.
 [[noreturn]] void RunProgrammer(int argc, char** argv);
