@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
@@ -10,6 +11,7 @@
 #include "core/Reporting.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/DosFile.h"
+#include "platform/host/Medium.h"
 #include "platform/host/Settings.h"
 
 const char* ConfigDataFile = "CONFIG.VXN";
@@ -38,6 +40,20 @@ void PrintInteractive(const char* text)
 {
     if (OperatingMode == INTERACTIVE_MODE)
         bios::cputs(text);
+}
+
+// Says how to make the station whose CONFIG.VXN is missing: with the
+// installer of the medium that came with the program, when there is one.
+void TellHowToMakeAStation()
+{
+    const std::string medium = host::InstallationMediumDirectory();
+    const std::string where = medium.empty() ? "of the installation medium" : "of the medium in " + medium;
+    const std::string text = "No station in " + host::ProgramDirectory() +
+                             ": its CONFIG.VXN lies beside its VXNTOOL.EXE.\nMake one with VXNINST.EXE " + where +
+                             (medium.empty() ? "" : ":\n    cd " + medium + " && ./VXNINST.EXE") +
+                             "\nthen start the station's own VXNTOOL.EXE (see vxninst(1)).\n";
+    PrintInteractive(text.c_str());
+    Diagnose("%s: configuration file not found; make a station with VXNINST.EXE %s", ConfigFilePath, where.c_str());
 }
 
 int ReadFailure()
@@ -170,7 +186,7 @@ int LoadConfigurationDataFile()
     if (!file) {
         PrintInteractive("Error - Cannot find configuration data file. Unable to continue\n");
         RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
-        Diagnose("%s: configuration file not found", ConfigFilePath);
+        TellHowToMakeAStation();
         return RESULT_CONFIG_FILE_NOT_FOUND;
     }
     // Closed after an error too, so that a caller that goes on holds no stream.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "core/FileAccess.h"
 
@@ -25,7 +26,9 @@ struct LogRecord {
 
 void PackLogRecord(const LogRecord& record, uint8_t (&bytes)[kLogRecordSize]);
 LogRecord UnpackLogRecord(const uint8_t (&bytes)[kLogRecordSize]);
-// The displayed line of a record into line (kLogLineSize bytes).
+// The displayed line of a record into line (kLogLineSize bytes), its time
+// shown as the local time given, or as the record's time in local time.
+void FormatLogLine(const LogRecord& record, const std::tm& local, char* line);
 void FormatLogLine(const LogRecord& record, char* line);
 
 // Appends a record of the read-write data set; archives the log at its 999th record.

@@ -64,10 +64,15 @@ LogRecord UnpackLogRecord(const uint8_t (&bytes)[kLogRecordSize])
 
 void FormatLogLine(const LogRecord& record, char* line)
 {
-    char when[32] = "";
     std::time_t time = static_cast<std::time_t>(record.time);
-    if (const std::tm* local = std::localtime(&time))
-        std::strftime(when, sizeof when, "%d-%m-%y %H:%M", local);
+    const std::tm* local = std::localtime(&time);
+    FormatLogLine(record, local ? *local : std::tm{}, line);
+}
+
+void FormatLogLine(const LogRecord& record, const std::tm& local, char* line)
+{
+    char when[32] = "";
+    std::strftime(when, sizeof when, "%d-%m-%y %H:%M", &local);
 
     const char* product = kUnknownProduct;
     if (record.productType < kProductTypeCount && ProductTypeDatabase[record.productType].Valid)

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "core/Station.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/DosFile.h"
+#include "platform/host/Settings.h"
 #include "tests/support/StationFixture.h"
 
 namespace {
@@ -102,6 +105,32 @@ TEST_F(ConfigurationTest, MissingFileGives24InCommandModeAndPrintsNothing)
     EXPECT_EQ(LoadConfigurationDataFile(), RESULT_CONFIG_FILE_NOT_FOUND);
     EXPECT_EQ(DOSReturnCode, CONFIGURATION_FILE_NOT_FOUND);
     EXPECT_EQ(std::string(bios::test::ScreenRowText(0)).find("Error"), std::string::npos);
+}
+
+TEST_F(ConfigurationTest, MissingFileInInteractiveModeSaysHowToMakeAStation)
+{
+    // A packaged program: the medium in the data directory beside bin.
+    const std::filesystem::path usr = root_ / "usr";
+    const std::filesystem::path medium = usr / "share" / "vxn48" / "medium";
+    std::filesystem::create_directories(usr / "bin");
+    for (bool withMedium : {false, true}) {
+        if (withMedium) {
+            std::filesystem::create_directories(medium);
+            std::ofstream(medium / "VXNINST.EXE") << "installer";
+        }
+        host::test::SetProgramDirectory((usr / "bin").string());
+        bios::clrscr();
+        OperatingMode = INTERACTIVE_MODE;
+        EXPECT_EQ(LoadConfigurationDataFile(), RESULT_CONFIG_FILE_NOT_FOUND);
+        std::string screen;
+        for (int row = 0; row < bios::kScreenRows; ++row)
+            screen += bios::test::ScreenRowText(row); // long lines go on in the next row
+        EXPECT_NE(screen.find("Error - Cannot find configuration data file. Unable to continue"), std::string::npos);
+        EXPECT_NE(screen.find("No station in " + (usr / "bin").string()), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("cd " + medium.string() + " && ./VXNINST.EXE") != std::string::npos, withMedium)
+            << screen;
+    }
+    host::test::SetProgramDirectory("");
 }
 
 TEST_F(ConfigurationTest, MissingDirectories)

@@ -16,6 +16,7 @@
 #include "files/ActivityLog.h"
 #include "files/DataFiles.h"
 #include "platform/dos/DosFile.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/DataFileFixture.h"
 
 namespace {
@@ -134,22 +135,13 @@ TEST_F(DurableWritesTest, TwoProcessesAppendingToOneLogLoseNoRecord)
 {
     LoggingEnabled = 1;
     constexpr int kEach = 400;
-    pid_t children[2];
-    for (int i = 0; i < 2; ++i) {
-        children[i] = fork();
-        if (children[i] == 0) {
-            SetWord(102, 1000u + uint32_t(i));
-            for (int n = 0; n < kEach; ++n)
-                if (LogData() != 0)
-                    _exit(1);
-            _exit(0);
-        }
-    }
-    for (pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    EXPECT_TRUE(RunInChildProcesses(2, [&](int i) {
+        SetWord(102, 1000u + uint32_t(i));
+        for (int n = 0; n < kEach; ++n)
+            if (LogData() != 0)
+                return 1;
+        return 0;
+    }));
     std::vector<uint8_t> log = ReadHostFile("VXN48.LOG");
     ASSERT_EQ(log.size(), size_t(2 * kEach * kLogRecordSize));
     int ofEach[2] = {};

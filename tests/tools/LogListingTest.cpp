@@ -7,10 +7,13 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "files/ActivityLog.h"
 #include "tests/support/DatabaseFixture.h"
+#include "tools/vxndb/LocalTime.h"
 #include "tools/vxndb/LogListing.h"
+#include "tools/vxndb/LogOptions.h"
 
 namespace {
 
@@ -81,6 +84,248 @@ TEST_F(LogListing, ArchiveAsCsvSkipsADamagedRecord)
                           "1993-12-25 12:00:00,5,VXN5520,7,10000000000000000,13,459125000,8,16,24,32,40,48\n");
     EXPECT_NE(err_.str().find(archive + ": record 1: damaged (product type 200), skipped\n"), std::string::npos);
     EXPECT_NE(err_.str().find("missing.ARC: cannot be read"), std::string::npos);
+}
+
+TEST_F(LogListing, ManyFilesOfManyBlocksAreReadWhole)
+{
+    // More files than stay open at once, each longer than a block of records.
+    constexpr int kFiles = 70, kRecords = 150;
+    std::string records;
+    for (int n = 0; n < kRecords; ++n)
+        records += Record(5, static_cast<uint32_t>(n));
+    std::vector<std::string> paths;
+    for (int f = 0; f < kFiles; ++f)
+        paths.push_back(Write("P" + std::to_string(f) + ".ARC", records + (f == 0 ? std::string(5, '\0') : "")));
+    EXPECT_EQ(List(paths, false), 0);
+    size_t lines = 0;
+    for (char c : out_.str())
+        lines += c == '\n' ? 1 : 0;
+    EXPECT_EQ(lines, size_t(kFiles * kRecords));
+    EXPECT_EQ(err_.str(), paths[0] + ": 5 bytes after record 150 (a torn record), skipped\n");
+}
+
+// Two stations' logs: station A's VXN48.LOG, station B's archive and log.
+// Each record is labelled by its frequency field; t0 is 25 December 1993
+// 12:00 UTC.
+class LogQuery : public LogListing {
+protected:
+    struct Entry {
+        const char* label;
+        int file; // into files_
+        uint32_t time;
+        uint8_t productType;
+        uint32_t serial;
+        uint32_t ric1, upsw; // the master RIC is the serial number plus 100
+    };
+    static constexpr uint32_t t0 = 756820800;
+    static constexpr uint32_t kDay = 86400;
+    static constexpr Entry kEntries[] = {
+        {"A1", 0, t0, 5, 1001, 0, 0},
+        {"A2", 0, t0 + 3600, 0, 1002, 555, 0},
+        {"A3", 0, t0 + 2 * kDay, 5, 1001, 0, 0},
+        {"B1", 1, t0 + 60, 0, 2001, 0, 555},
+        {"B3", 2, t0 + 3600, 0, 2002, 0, 0}, // the same second as A2
+        {"B2", 2, t0 + kDay, 5, 1001, 0, 0},
+    };
+
+    void SetUp() override
+    {
+        LogListing::SetUp();
+        std::filesystem::create_directories(dir_ / "a");
+        std::filesystem::create_directories(dir_ / "b");
+        files_ = {"a/VXN48.LOG", "b/P9312251.ARC", "b/VXN48.LOG"};
+        std::vector<std::string> contents(files_.size());
+        for (size_t n = 0; n < std::size(kEntries); ++n) {
+            const Entry& entry = kEntries[n];
+            LogRecord record{};
+            record.time = entry.time;
+            record.productType = entry.productType;
+            record.serialNumber = entry.serial;
+            record.frequency = static_cast<uint32_t>(n);
+            record.rics[0] = entry.serial + 100;
+            record.rics[1] = entry.ric1;
+            record.rics[5] = entry.upsw;
+            uint8_t bytes[kLogRecordSize];
+            PackLogRecord(record, bytes);
+            contents[entry.file].append(reinterpret_cast<char*>(bytes), kLogRecordSize);
+        }
+        for (size_t f = 0; f < files_.size(); ++f)
+            paths_.push_back(Write(files_[f], contents[f]));
+    }
+
+    // The labels of the records listed with these options, in the order
+    // listed; each line's file column must be the file of its record.
+    std::string Query(const std::vector<std::string>& options)
+    {
+        vxndb::LogOptions parsed;
+        std::string error;
+        EXPECT_TRUE(vxndb::ParseLogOptions(options, &parsed, &error)) << error;
+        for (const std::string& product : parsed.products)
+            for (int type : vxndb::ProductTypesNamed(product))
+                parsed.filter.productTypes.push_back(type);
+        EXPECT_EQ(List(paths_, true, parsed.filter), 0);
+        EXPECT_EQ(err_.str(), "");
+        std::istringstream lines(out_.str());
+        std::string line, labels;
+        std::getline(lines, line);
+        EXPECT_EQ(line.rfind("file,time,", 0), 0u) << line;
+        while (std::getline(lines, line)) {
+            std::vector<std::string> fields;
+            std::istringstream columns(line);
+            for (std::string field; std::getline(columns, field, ',');)
+                fields.push_back(field);
+            const Entry& entry = kEntries[std::stoul(fields.at(7))];
+            EXPECT_EQ(fields[0], paths_[entry.file]) << entry.label;
+            labels += (labels.empty() ? "" : " ") + std::string(entry.label);
+        }
+        return labels;
+    }
+
+    int List(const std::vector<std::string>& paths, bool csv, const vxndb::LogFilter& filter)
+    {
+        out_.str("");
+        err_.str("");
+        return vxndb::ListLogFiles(paths, csv, out_, err_, filter);
+    }
+
+    std::vector<std::string> files_, paths_;
+};
+
+TEST_F(LogQuery, FiltersOverTwoStationsMergedInTimeOrder)
+{
+    const struct {
+        std::vector<std::string> options;
+        const char* listed;
+    } cases[] = {
+        {{}, "A1 B1 A2 B3 B2 A3"},
+        {{"--serial", "1001"}, "A1 B2 A3"},
+        {{"--serial", "1001", "--serial", "2001"}, "A1 B1 B2 A3"},
+        {{"--serial", "999"}, ""},
+        {{"--ric", "1101"}, "A1 B2 A3"},
+        {{"--ric", "555"}, "B1 A2"},
+        {{"--product", "VXN5520"}, "A1 B2 A3"},
+        {{"--product", "vxn5470"}, "B1 A2 B3"},
+        {{"--product", "5"}, "A1 B2 A3"},
+        {{"--since", "1993-12-26"}, "B2 A3"},
+        {{"--until", "1993-12-25"}, "A1 B1 A2 B3"},
+        {{"--since", "1993-12-25 12:01", "--until", "1993-12-26"}, "B1 A2 B3 B2"},
+        {{"--since", "1993-12-25 13:00:01"}, "B2 A3"},
+        {{"--until", "1993-12-25T12:00"}, "A1"},
+        {{"--serial", "1001", "--since", "1993-12-26"}, "B2 A3"},
+        {{"--product", "VXN5520", "--ric", "1101", "--until", "1993-12-26"}, "A1 B2"},
+    };
+    for (const auto& c : cases) {
+        std::string named;
+        for (const std::string& option : c.options)
+            named += option + " ";
+        EXPECT_EQ(Query(c.options), c.listed) << named;
+    }
+}
+
+TEST_F(LogQuery, EachLineNamesItsFileWhenSeveralAreListed)
+{
+    vxndb::LogFilter filter;
+    filter.serialNumbers = {2001};
+    ASSERT_EQ(List(paths_, false, filter), 0);
+    EXPECT_EQ(out_.str(), paths_[1] + ": 25-12-93 12:01  VXN5470     / /2001  --:-----:------:--:--  "
+                                      "-----.-----.-----.-----.-----  0002101 0000000 0000000 0000000 0000000 0000555\n");
+    ASSERT_EQ(List({paths_[1]}, false, filter), 0);
+    EXPECT_EQ(out_.str().rfind("25-12-93 12:01  VXN5470", 0), 0u) << out_.str();
+}
+
+TEST_F(LogQuery, OptionsThatDoNotFitAreRefused)
+{
+    const struct {
+        std::vector<std::string> options;
+        const char* error;
+    } cases[] = {
+        {{"--serial", "12x"}, "--serial 12x: not a serial number"},
+        {{"--serial", "4294967296"}, "--serial 4294967296: not a serial number"},
+        {{"--ric", "16777216"}, "--ric 16777216: not a RIC of 0 to 16777215"},
+        {{"--since", "1993-02-30"}, "--since 1993-02-30: not a date of a form below"},
+        {{"--until", "25.12.1993"}, "--until 25.12.1993: not a date of a form below"},
+        {{"--since", "1993-12-25 24:00"}, "--since 1993-12-25 24:00: not a date of a form below"},
+        {{"--until"}, "--until takes DATE"},
+        {{"--serials", "1"}, "--serials: not an option of vxndb log"},
+    };
+    for (const auto& c : cases) {
+        vxndb::LogOptions options;
+        std::string error;
+        EXPECT_FALSE(vxndb::ParseLogOptions(c.options, &options, &error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST_F(LogQuery, ProductNamesWithAndWithoutADatabase)
+{
+    EXPECT_EQ(vxndb::ProductTypesNamed("VXN5520"), std::vector<int>{5});
+    EXPECT_TRUE(vxndb::ProductTypesNamed("VXN9999").empty());
+    vxndb::UseProductNames(nullptr);
+    EXPECT_TRUE(vxndb::ProductTypesNamed("VXN5520").empty());
+    EXPECT_EQ(vxndb::ProductTypesNamed("5"), std::vector<int>{5});
+    EXPECT_EQ(vxndb::ProductTypesNamed("type 5"), std::vector<int>{5});
+    EXPECT_EQ(vxndb::ProductTypesNamed("5710qzt"), std::vector<int>{18});
+}
+
+// A zone with summer time, given as a rule so that no zone file is needed:
+// Central European Time, summer time from the last Sunday of March 02:00 to
+// the last Sunday of October 03:00.
+class LocalTime : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    static std::string Shown(const std::tm& tm)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d wday %d yday %d", tm.tm_year + 1900,
+                      tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday, tm.tm_yday);
+        return text;
+    }
+};
+
+TEST_F(LocalTime, AgreesWithTheZoneAcrossItsChangesOfOffset)
+{
+    // Around the changes of 31 March and 27 October 2024, every 7 minutes
+    // in time order and then back again, and across a year boundary.
+    std::vector<int64_t> times;
+    for (int64_t start : {1711839600LL, 1729980000LL, 1735686000LL - 43200})
+        for (int64_t t = start - 86400; t < start + 2 * 86400; t += 420)
+            times.push_back(t);
+    std::vector<int64_t> backwards(times.rbegin(), times.rend());
+    times.insert(times.end(), backwards.begin(), backwards.end());
+    vxndb::LocalTimeConverter converter;
+    for (int64_t t : times) {
+        const std::time_t time = static_cast<std::time_t>(t);
+        EXPECT_EQ(Shown(converter.ToLocal(t)), Shown(*std::localtime(&time))) << t;
+    }
+}
+
+TEST_F(LocalTime, DatesNameTheirDayMinuteOrSecond)
+{
+    const struct {
+        const char* text;
+        int64_t first, after;
+    } cases[] = {
+        {"2024-03-30", 1711753200, 1711839600},          // 24 hours
+        {"2024-03-31", 1711839600, 1711922400},          // 23 hours: summer time begins
+        {"2024-10-27", 1729980000, 1730070000},          // 25 hours
+        {"2024-03-31 10:15", 1711872900, 1711872960},
+        {"2024-03-31T10:15:30", 1711872930, 1711872931},
+    };
+    for (const auto& c : cases) {
+        int64_t first = 0, after = 0;
+        ASSERT_TRUE(vxndb::ParseLocalDate(c.text, &first, &after)) << c.text;
+        EXPECT_EQ(first, c.first) << c.text;
+        EXPECT_EQ(after, c.after) << c.text;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/vxndb/DatabaseModel.h"
+#include "tools/vxndb/LogFilter.h"
 
 namespace vxndb {
 
@@ -14,9 +15,14 @@ namespace vxndb {
 // is shown by its type number.
 void UseProductNames(const Database* database);
 
-// Lists the records of each file in order. A torn tail (a length that is not a
-// whole number of records) and damaged records are reported on `err` and
-// skipped. 0, or 1 when a file cannot be read.
-int ListLogFiles(const std::vector<std::string>& paths, bool csv, std::ostream& out, std::ostream& err);
+// Lists the records that the filter passes, the files merged in time order
+// (records of one second in the order of the files given, each file's in its
+// own order). When more than one file can be read each line names its file:
+// "PATH: " before the line, or a first CSV column "file". The files are read a block of records at
+// a time, never whole. A torn tail (a length that is not a whole number of
+// records) and damaged records are reported on `err` and skipped. 0, or 1
+// when a file cannot be read.
+int ListLogFiles(const std::vector<std::string>& paths, bool csv, std::ostream& out, std::ostream& err,
+                 const LogFilter& filter = {});
 
 } // namespace vxndb

@@ -2,7 +2,7 @@
 //   vxndb build [--force] SOURCE OUTDIR  writes OUTDIR/DATA.DB and OUTDIR/PROMPTS.DB
 //   vxndb dump DATA.DB [PROMPTS.DB]      writes the source to standard output
 //   vxndb check SOURCE|DATA.DB           lists what the station refuses or would hurt operators
-//   vxndb log [--csv] [--database DATA.DB] FILE...  lists log and archive records
+//   vxndb log [OPTION...] FILE...        lists log and archive records, merged and filtered
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +13,7 @@
 #include "tools/vxndb/DatabaseCheck.h"
 #include "tools/vxndb/DatabaseReader.h"
 #include "tools/vxndb/LogListing.h"
+#include "tools/vxndb/LogOptions.h"
 #include "tools/vxndb/SourceFormat.h"
 
 namespace {
@@ -24,8 +25,16 @@ int Usage(std::ostream& out = std::cerr)
     out << "usage: vxndb build [--force] SOURCE OUTDIR\n"
            "       vxndb dump DATA.DB [PROMPTS.DB]\n"
            "       vxndb check SOURCE|DATA.DB\n"
-           "       vxndb log [--csv] [--database DATA.DB] FILE...\n"
-           "       vxndb --help | --version\n";
+           "       vxndb log [OPTION...] FILE...\n"
+           "       vxndb --help | --version\n"
+           "build writes DATA.DB and PROMPTS.DB from a source (--force: despite errors);\n"
+           "dump writes a DATA.DB back as source; check lists what the station refuses.\n"
+           "log lists the records of log and archive files merged in time order, each\n"
+           "line naming its file when there are several. Only records that match every\n"
+           "option given are listed; an option given twice matches either value.\n";
+    vxndb::PrintLogOptions(out);
+    out << "DATE is local time: YYYY-MM-DD (the whole day), YYYY-MM-DD HH:MM (the whole\n"
+           "minute) or YYYY-MM-DD HH:MM:SS.\n";
     return 2;
 }
 
@@ -124,25 +133,25 @@ int Check(const std::string& path)
 
 int Log(const std::vector<std::string>& arguments)
 {
-    bool csv = false;
-    std::string database;
-    std::vector<std::string> files;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--csv")
-            csv = true;
-        else if (arguments[i] == "--database" && i + 1 < arguments.size())
-            database = arguments[++i];
-        else
-            files.push_back(arguments[i]);
-    }
-    if (files.empty())
+    vxndb::LogOptions options;
+    std::string error;
+    if (!vxndb::ParseLogOptions(arguments, &options, &error))
+        return Error(error), Usage();
+    if (options.files.empty())
         return Usage();
     vxndb::Database db;
-    std::string error;
-    if (!database.empty() && !LoadDataFile(database, &db, &error))
+    if (!options.database.empty() && !LoadDataFile(options.database, &db, &error))
         return Error(error);
-    vxndb::UseProductNames(database.empty() ? nullptr : &db);
-    return vxndb::ListLogFiles(files, csv, std::cout, std::cerr);
+    vxndb::UseProductNames(options.database.empty() ? nullptr : &db);
+    for (const std::string& product : options.products) {
+        const std::vector<int> types = vxndb::ProductTypesNamed(product);
+        if (types.empty())
+            return Error("--product " + product + ": no such product" +
+                         (options.database.empty() ? " (without --database a product is named by its type number)"
+                                                   : ""));
+        options.filter.productTypes.insert(options.filter.productTypes.end(), types.begin(), types.end());
+    }
+    return vxndb::ListLogFiles(options.files, options.csv, std::cout, std::cerr, options.filter);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "comms/Link.h"
 #include "platform/host/Settings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -98,32 +99,39 @@ bool ApplyWord(const std::string& name, const std::string& value, bool bare, Sim
     return false;
 }
 
-// What an option takes, for the message when its value does not fit.
+// Each option, the form it is written in and what it takes: for the usage
+// text and the message when its value does not fit.
+struct OptionForm {
+    const char* name;
+    const char* form;
+    const char* takes;
+};
+const OptionForm kOptionForms[] = {
+    {"code", "=HHHHHHHH", "8 hexadecimal digits"},
+    {"config", "=FILE", "a file name"},
+    {"prompts", "=FILE", "a file name"},
+    {"prompts-bus", "=HH", "a hexadecimal bus address 0 to FF"},
+    {"prompts-size", "=N", "a size of 256 to 32768 bytes, a multiple of 256"},
+    {"ackff", "", "no value"},
+    {"seed", "=N", "a number 0 or more"},
+    {"noanswer", "[=N]", "no value or a count 0 or more"},
+    {"badsum", "[=N]", "no value or a count 0 or more"},
+    {"lineerror", "[=N]", "no value or a count 0 or more"},
+    {"drop", "=R", "a rate 0 to 1"},
+    {"corrupt", "=R", "a rate 0 to 1"},
+    {"delay", "=MS", "milliseconds 0 to 60000"},
+    {"jitter", "=MS", "milliseconds 0 to 60000"},
+    {"twinrequest", "=N:K", "FRAME:BYTE, the frame 1 or more and the byte 0 to 20"},
+    {"twinreply", "=N:K", "FRAME:BYTE, the frame 1 or more and the byte 0 to 20"},
+    {"late", "=N:MS", "FRAME:MS, the frame 1 or more and milliseconds 0 to 60000"},
+    {"cts", "=on|off", "on or off"},
+};
+
 std::string Takes(const std::string& name)
 {
-    static const std::pair<const char*, const char*> kTakes[] = {
-        {"code", "8 hexadecimal digits"},
-        {"config", "a file name"},
-        {"prompts", "a file name"},
-        {"prompts-bus", "a hexadecimal bus address 0 to FF"},
-        {"prompts-size", "a size of 256 to 32768 bytes, a multiple of 256"},
-        {"ackff", "no value"},
-        {"seed", "a number 0 or more"},
-        {"noanswer", "no value or a count 0 or more"},
-        {"badsum", "no value or a count 0 or more"},
-        {"lineerror", "no value or a count 0 or more"},
-        {"drop", "a rate 0 to 1"},
-        {"corrupt", "a rate 0 to 1"},
-        {"delay", "milliseconds 0 to 60000"},
-        {"jitter", "milliseconds 0 to 60000"},
-        {"twinrequest", "FRAME:BYTE, the frame 1 or more and the byte 0 to 20"},
-        {"twinreply", "FRAME:BYTE, the frame 1 or more and the byte 0 to 20"},
-        {"late", "FRAME:MS, the frame 1 or more and milliseconds 0 to 60000"},
-        {"cts", "on or off"},
-    };
-    for (const auto& [option, takes] : kTakes)
-        if (name == option)
-            return std::string("takes ") + takes;
+    for (const OptionForm& option : kOptionForms)
+        if (name == option.name)
+            return std::string("takes ") + option.takes;
     return "is not an option";
 }
 
@@ -151,6 +159,14 @@ bool ParseSimOptions(const std::string& text, SimOptions* options, std::string* 
         }
     }
     return true;
+}
+
+void PrintSimOptions(std::FILE* out)
+{
+    for (const OptionForm& option : kOptionForms) {
+        const std::string written = std::string(option.name) + option.form;
+        std::fprintf(out, "  %-16s %s\n", written.c_str(), option.takes);
+    }
 }
 
 } // namespace vxnsim

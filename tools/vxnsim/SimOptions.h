@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace vxnsim {
@@ -51,5 +52,8 @@ struct SimOptions {
 // Adds the words of text to *options; false with *error for a word it does
 // not take.
 bool ParseSimOptions(const std::string& text, SimOptions* options, std::string* error);
+
+// The options, one line each with its form and what it takes, for the usage text.
+void PrintSimOptions(std::FILE* out);
 
 } // namespace vxnsim

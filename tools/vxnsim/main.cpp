@@ -7,6 +7,7 @@
 // with the client's address.
 #include "platform/host/LoopbackSocket.h"
 #include "tools/vxnsim/Rfc2217Server.h"
+#include "tools/vxnsim/SimOptions.h"
 #include "tools/vxnsim/SimulatedPager.h"
 
 #include <atomic>
@@ -26,7 +27,11 @@ int Usage(std::FILE* out = stderr)
 {
     std::fprintf(out, "usage: vxnsim --rfc2217 127.0.0.1:PORT [--idle SECONDS] [OPTION...]\n"
                       "       vxnsim --help | --version\n"
-                      "options as for VXN_COMn=sim:OPTIONS, e.g. config=PAGER.BIN prompts=PROMPTS.BIN badsum=3\n");
+                      "Serves the simulated optical interface and pager over RFC 2217 on loopback,\n"
+                      "one client at a time (PORT 0 picks a free port; --idle drops a silent client\n"
+                      "after SECONDS, 60 unless given). The options are those of VXN_COMn=sim:OPTIONS,\n"
+                      "one argument each, e.g. config=PAGER.BIN prompts=PROMPTS.BIN badsum=3:\n");
+    vxnsim::PrintSimOptions(out);
     return 2;
 }
 

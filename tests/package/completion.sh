@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Bash completion of the four programs: the candidates offered for a line
+# typed up to the cursor, and every option of vxndb's and vxnsim's --help
+# among them.
+set -u
+script=$1
+bin=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck source=/dev/null
+source "$script"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The candidates for LINE, as bash would ask for them: the line split into
+# COMP_WORDS at blanks, = and : (COMP_WORDBREAKS), the cursor at its end,
+# and the function completing the command (by its name after the last /).
+candidates() {
+  local line=$1 command=${1%% *}
+  COMP_LINE=$line
+  COMP_POINT=${#line}
+  read -ra COMP_WORDS <<<"$(sed -E 's/([=:])/ \1 /g' <<<"$line")"
+  [[ $line == *" " ]] && COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  "$(complete -p "${command##*/}" | sed -E 's/.*-F ([^ ]+) .*/\1/')"
+  echo "${COMPREPLY[*]}"
+}
+
+mkdir -p "$work/logs"
+touch "$work/logs/VXN48.LOG" "$work/logs/P9312251.ARC" "$work/pager.bin"
+cd "$work" || exit 1
+while IFS='|' read -r line expected; do
+  [ -z "$line" ] && continue
+  got=$(candidates "$line")
+  [ "$got" = "$expected" ] || fail "'$line': '$got', expected '$expected'"
+done <<'CASES'
+vxntool R|READ RDVERIFY RESET
+vxntool re|READ RESET
+vxntool PROGRAM |PROMPTS
+vxntool program p|PROMPTS
+vxntool READ |
+vxntool 5|5680QZT 5710QZT
+vxntool vxn547|VXN5470
+vxntool --v|--version
+./VXNTOOL.EXE RD|RDVERIFY
+vxninst --|--help --version
+vxndb |build dump check log --help --version
+vxndb log --s|--serial --since
+vxndb log --product VXN55|VXN5520
+vxndb log --serial 12 logs/V|logs/VXN48.LOG
+vxndb log logs/P|logs/P9312251.ARC
+vxndb build --f|--force
+vxnsim --|--rfc2217 --help --version
+vxnsim --rfc2217 127.0.0.1:0 cts|cts=on cts=off
+vxnsim --rfc2217 127.0.0.1:0 cts=o|on off
+vxnsim --rfc2217 127.0.0.1:0 --i|--idle
+vxnsim --rfc2217 127.0.0.1:0 --idle 5 bad|badsum
+vxnsim --rfc2217 127.0.0.1:0 config=pa|pager.bin
+CASES
+
+for option in $("$bin/vxndb" --help | grep -oE -- '--[a-z-]+' | sort -u); do
+  case $option in
+    --help | --version) line="vxndb $option" ;;
+    --force) line="vxndb build $option" ;;
+    *) line="vxndb log $option" ;;
+  esac
+  [[ " $(candidates "$line") " == *" $option "* ]] || fail "vxndb: $option of --help is not completed"
+done
+for word in $("$bin/vxnsim" --help | grep -oE '^  [a-z-]+(=on)?' | sort -u); do
+  [[ " $(candidates "vxnsim --rfc2217 127.0.0.1:0 x ${word%%=*}") " == *" ${word%%=*}"* ]] ||
+    fail "vxnsim: $word of --help is not completed"
+done
+for option in $("$bin/vxnsim" --help | grep -oE -- '--[a-z0-9]+' | sort -u); do
+  [[ " $(candidates "vxnsim $option") $(candidates "vxnsim --rfc2217 127.0.0.1:0 $option") " == *" $option "* ]] ||
+    fail "vxnsim: $option of --help is not completed"
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "ok"
