@@ -79,15 +79,28 @@ void NameTemporary(StagedFile& staged, const char* directory, size_t number)
                   static_cast<unsigned>(number % 10000));
 }
 
+void RemoveTemporary(const char* path)
+{
+    dos::_dos_setfileattr(path, dos::_A_NORMAL);
+    dos::remove(path);
+}
+
+// A temporary made afresh: one left by an interrupted installation, or
+// anything planted under its name (a link out of the drive), is removed
+// first, and nothing is written through an existing entry.
+dos::FILE* CreateTemporary(const char* path)
+{
+    RemoveTemporary(path);
+    return dos::fopen(path, "wbx");
+}
+
 // The copies of the installation under way, until they are put in place.
 std::vector<StagedFile> stagedFiles;
 
 void RemoveStaged()
 {
-    for (const StagedFile& file : stagedFiles) {
-        dos::_dos_setfileattr(file.temporary, dos::_A_NORMAL);
-        dos::remove(file.temporary);
-    }
+    for (const StagedFile& file : stagedFiles)
+        RemoveTemporary(file.temporary);
     stagedFiles.clear();
 }
 
@@ -139,7 +152,7 @@ bool CopyOneFile(const FileRecord& record, const CopyBuffer& buffer, std::vector
         ReportPathFailure(78, sourcePath);
         return false;
     }
-    dos::FILE* destination = IsDirectory(destinationPath) ? nullptr : dos::fopen(file.temporary, "wb");
+    dos::FILE* destination = IsDirectory(destinationPath) ? nullptr : CreateTemporary(file.temporary);
     if (!destination) {
         dos::fclose(source);
         ReportPathFailure(77, destinationPath);
@@ -190,7 +203,7 @@ bool StageConfigFile(std::vector<StagedFile>& staged)
     std::snprintf(file.temporary, sizeof file.temporary, "%sVXNICFG.$$$", InstallDirectory);
     file.attributes = dos::_A_RDONLY | dos::_A_HIDDEN;
     file.config = true;
-    dos::FILE* stream = IsDirectory(file.destination) ? nullptr : dos::fopen(file.temporary, "wb");
+    dos::FILE* stream = IsDirectory(file.destination) ? nullptr : CreateTemporary(file.temporary);
     if (!stream) {
         ReportConfigFailure(77, file.destination);
         Print("\n");

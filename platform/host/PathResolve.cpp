@@ -2,6 +2,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +43,36 @@ std::vector<std::string> PathElements(const std::string& dosPath, char drive) {
     return elements;
 }
 
+std::string RealPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : "";
+}
+
+// The real path of a host path whose last elements may be missing: those
+// stay as named. Empty when an element that is there cannot be resolved (a
+// link that leads nowhere, a loop).
+std::string RealPathOfPossiblyMissing(const std::string& path) {
+    std::string real = RealPath(path);
+    struct stat info;
+    if (!real.empty() || errno != ENOENT || ::lstat(path.c_str(), &info) == 0) return real;
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) return "";
+    std::string parent = RealPathOfPossiblyMissing(path.substr(0, slash));
+    return parent.empty() ? "" : (parent == "/" ? "" : parent) + path.substr(slash);
+}
+
 } // namespace
+
+bool InsideDrive(char drive, const std::string& hostPath, bool followLast) {
+    std::string root = RealPath(DriveRoot(drive));
+    size_t slash = hostPath.rfind('/');
+    if (root.empty() || slash == std::string::npos) return false;
+    std::string real = followLast ? RealPathOfPossiblyMissing(hostPath)
+                                  : RealPathOfPossiblyMissing(hostPath.substr(0, slash == 0 ? 1 : slash));
+    if (!followLast && !real.empty()) real = (real == "/" ? "" : real) + hostPath.substr(slash);
+    if (real.empty()) return false;
+    return real == root || root == "/" || real.starts_with(root + "/");
+}
 
 std::string FindEntryIgnoringCase(const std::string& hostDir, const std::string& name) {
     struct stat info;
