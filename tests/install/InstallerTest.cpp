@@ -35,17 +35,6 @@ protected:
         WriteFile('A', "CONFIG.VXN", Template(MANUFACTURING));
     }
 
-    // Runs the installation with the keys; the exit status.
-    int Install(const char* keys, const char* programPath = "A:\\VXNINST.EXE")
-    {
-        bios::test::PushKeys(keys);
-        try {
-            return RunInstallation(programPath);
-        } catch (const dos::test::ProgramExited& exited) {
-            return 1000 + exited.status;
-        }
-    }
-
     unsigned Attributes(const char* path)
     {
         unsigned attributes = 0xFFFF;
