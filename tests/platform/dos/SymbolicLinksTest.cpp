@@ -45,6 +45,8 @@ TEST_F(SymbolicLinksTest, LinksInsideTheDriveAreFollowed) {
     EXPECT_EQ(ReadStream("C:\\SAME\\REAL.DAT", "rb"), "inside");
     EXPECT_TRUE(Writes("C:\\SAME\\ALIAS.DAT", "ab"));
     EXPECT_EQ(ReadHostFile("drive/DATA/REAL.DAT"), "insidenew");
+    unsigned attributes = 0;
+    EXPECT_EQ(dos::_dos_getfileattr("C:\\SAME\\REAL.DAT\\X", &attributes), 3u) << "a file in the way: path not found";
     EXPECT_EQ(dos::rename("C:\\SAME\\REAL.DAT", "C:\\DATA\\MOVED.DAT"), 0);
     EXPECT_EQ(ReadStream("C:\\DATA\\MOVED.DAT", "rb"), "insidenew");
 }
