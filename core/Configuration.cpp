@@ -27,13 +27,16 @@ int ComPort;
 
 namespace {
 
-// The program's own path cut after its last backslash, then the file name.
-void BuildConfigFilePath()
+// The journal of vxninst: beside CONFIG.VXN while an installation puts its
+// files in place, so the files may be a mix of two installations.
+constexpr char kInstallationJournal[] = "VXNINST.JNL";
+
+// The program's own directory (ending with a backslash), then the file name.
+std::string ProgramDirectoryFile(const char* name)
 {
     std::string program = host::ProgramDosPath();
     size_t cut = program.rfind('\\');
-    std::string path = (cut == std::string::npos ? std::string() : program.substr(0, cut + 1)) + ConfigDataFile;
-    CopyText(ConfigFilePath, path.c_str());
+    return (cut == std::string::npos ? std::string() : program.substr(0, cut + 1)) + name;
 }
 
 void PrintInteractive(const char* text)
@@ -177,11 +180,25 @@ int ReadConfigurationFields(dos::FILE* file)
     return 0;
 }
 
+// An installation cut short: the station does not start on it.
+int RefuseHalfMadeInstallation(const std::string& journal)
+{
+    PrintInteractive("Error - The installation is not complete. Run the installation utility again. Unable to continue\n");
+    RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
+    Diagnose("%s: an installation was cut short; run the installation utility again to complete it",
+             journal.c_str());
+    return RESULT_CONFIG_FILE_NOT_FOUND;
+}
+
 } // namespace
 
 int LoadConfigurationDataFile()
 {
-    BuildConfigFilePath();
+    CopyText(ConfigFilePath, ProgramDirectoryFile(ConfigDataFile).c_str());
+    const std::string journal = ProgramDirectoryFile(kInstallationJournal);
+    dos::find_t found;
+    if (findfirstAlias(journal.c_str(), &found, dos::_A_HIDDEN | dos::_A_SYSTEM | dos::_A_RDONLY) == 0)
+        return RefuseHalfMadeInstallation(journal);
     dos::FILE* file = fopenAlias(ConfigFilePath, "rb");
     if (!file) {
         PrintInteractive("Error - Cannot find configuration data file. Unable to continue\n");

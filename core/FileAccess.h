@@ -38,9 +38,10 @@ int fflushAlias(dos::FILE* stream);
 int creatAlias(const char* path, unsigned attrib);
 
 // Whole files and records. mode is dos::O_TEXT or dos::O_BINARY. WriteFile
-// writes a temporary file beside the path (its extension "$$$"), commits it
-// and puts it in the place of the old file in one step, with the old file's
-// attributes: a power cut leaves the old or the new file, never a part.
+// writes a temporary file beside the path (its extension "$$$"), created
+// new in place of whatever had that name, commits it and puts it in the
+// place of the old file in one step, with the old file's attributes: a power
+// cut leaves the old or the new file, never a part.
 int ReadFile(const char* path, char** buffer, long* length, int mode);
 int WriteFile(const char* path, const void* data, long length, int mode);
 int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord, int count);

@@ -83,8 +83,12 @@ int WriteFile(const char* path, const void* data, long length, int mode)
     if (!TemporaryPath(path, temporary))
         return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "no file name to write");
 
+    // A temporary left by an interruption, or anything else planted under its
+    // name (a link out of the drive), is removed, and the new one is made
+    // afresh: nothing is written through an existing entry.
+    dos::remove(temporary);
     dos::_fmode = mode;
-    dos::FILE* file = fopenAlias(temporary, "w+");
+    dos::FILE* file = fopenAlias(temporary, "w+x");
     if (!file)
         return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, temporary, "cannot be created (directory missing or not writable)");
     bool written = length <= 0 || fwriteAlias(data, static_cast<size_t>(length), 1, file) == 1;

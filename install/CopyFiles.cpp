@@ -4,12 +4,13 @@
 #include "install/Input.h"
 #include "install/InstallSettings.h"
 #include "install/InstallText.h"
+#include "install/Journal.h"
 #include "install/Machine.h"
+#include "install/StagedFiles.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/DosFile.h"
 #include "platform/dos/DosMemory.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,8 +19,6 @@
 size_t CopyBufferSize = 0;
 
 namespace {
-
-constexpr int kPathSize = kDirectorySize + kFileNameSize + 4;
 
 uint8_t StaticBuffer[kStaticBufferSize];
 
@@ -39,14 +38,6 @@ CopyBuffer AllocateCopyBuffer()
     return {StaticBuffer, kStaticBufferSize, false};
 }
 
-void ReportPathFailure(int message, const char* path)
-{
-    Beep();
-    Print("\n");
-    PrintMessage(message, {path});
-    Print("\n");
-}
-
 const char* DestinationDirectory(int selector)
 {
     switch (selector) {
@@ -56,15 +47,6 @@ const char* DestinationDirectory(int selector)
     default: return InstallDirectory;
     }
 }
-
-// A file copied under a temporary name beside its destination, put in its
-// place only when every file of the installation is copied.
-struct StagedFile {
-    char temporary[kPathSize];
-    char destination[kPathSize];
-    unsigned attributes;
-    bool config;
-};
 
 bool IsDirectory(const char* path)
 {
@@ -84,10 +66,8 @@ std::vector<StagedFile> stagedFiles;
 
 void RemoveStaged()
 {
-    for (const StagedFile& file : stagedFiles) {
-        dos::_dos_setfileattr(file.temporary, dos::_A_NORMAL);
-        dos::remove(file.temporary);
-    }
+    for (const StagedFile& file : stagedFiles)
+        RemoveTemporary(file.temporary);
     stagedFiles.clear();
 }
 
@@ -139,7 +119,7 @@ bool CopyOneFile(const FileRecord& record, const CopyBuffer& buffer, std::vector
         ReportPathFailure(78, sourcePath);
         return false;
     }
-    dos::FILE* destination = IsDirectory(destinationPath) ? nullptr : dos::fopen(file.temporary, "wb");
+    dos::FILE* destination = IsDirectory(destinationPath) ? nullptr : CreateTemporary(file.temporary);
     if (!destination) {
         dos::fclose(source);
         ReportPathFailure(77, destinationPath);
@@ -170,18 +150,6 @@ void PutText(int offset, int size, const char* text)
     std::strncpy(reinterpret_cast<char*>(ConfigTemplate + offset), text, static_cast<size_t>(size));
 }
 
-void ReportConfigFailure(int message, const char* path)
-{
-    char upper[kPathSize];
-    size_t i = 0;
-    for (; path[i] && i + 1 < sizeof upper; ++i)
-        upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[i])));
-    upper[i] = '\0';
-    Beep();
-    PrintMessage(message, {upper});
-    Print("\n");
-}
-
 // Writes CONFIG.VXN under a temporary name, to be put in place last.
 bool StageConfigFile(std::vector<StagedFile>& staged)
 {
@@ -190,9 +158,9 @@ bool StageConfigFile(std::vector<StagedFile>& staged)
     std::snprintf(file.temporary, sizeof file.temporary, "%sVXNICFG.$$$", InstallDirectory);
     file.attributes = dos::_A_RDONLY | dos::_A_HIDDEN;
     file.config = true;
-    dos::FILE* stream = IsDirectory(file.destination) ? nullptr : dos::fopen(file.temporary, "wb");
+    dos::FILE* stream = IsDirectory(file.destination) ? nullptr : CreateTemporary(file.temporary);
     if (!stream) {
-        ReportConfigFailure(77, file.destination);
+        ReportDestinationFailure(77, file);
         Print("\n");
         return false;
     }
@@ -208,40 +176,34 @@ bool StageConfigFile(std::vector<StagedFile>& staged)
     bool written = dos::fwrite(ConfigTemplate, 1, kConfigSize, stream) == kConfigSize;
     written = dos::fclose(stream) == 0 && written;
     if (!written)
-        ReportConfigFailure(80, file.destination);
+        ReportDestinationFailure(80, file);
     return written;
 }
 
 // Puts the staged files in the places of the old ones, in order, each in one
-// step and with its attributes.
-bool PutInPlace(const std::vector<StagedFile>& staged)
+// step and with its attributes, between writing the journal and removing
+// it. Once the journal is there, a failure leaves it and the copies for the
+// next installation to finish.
+bool PutInPlace()
 {
+    if (!WriteJournal(stagedFiles)) {
+        RemoveStaged();
+        return false;
+    }
+    std::vector<StagedFile> staged;
+    staged.swap(stagedFiles); // no longer the installation's to remove
     for (const StagedFile& file : staged) {
-        if (dos::_dos_setfileattr(file.temporary, file.attributes) != 0 ||
-            dos::ReplaceFile(file.temporary, file.destination) != 0) {
-            if (file.config)
-                ReportConfigFailure(80, file.destination);
-            else
-                ReportPathFailure(80, file.destination);
+        if (!PutFileInPlace(file)) {
+            ReportDestinationFailure(80, file);
+            Print("The installation is not complete: start the installation utility again to complete it.\n");
             return false;
         }
     }
+    RemoveJournal();
     return true;
 }
 
 } // namespace
-
-bool WriteConfigFile()
-{
-    stagedFiles.clear();
-    std::vector<StagedFile>& staged = stagedFiles;
-    if (StageConfigFile(staged) && PutInPlace(staged)) {
-        stagedFiles.clear();
-        return true;
-    }
-    RemoveStaged();
-    return false;
-}
 
 void RemoveUnfinishedCopies() { RemoveStaged(); }
 
@@ -269,10 +231,8 @@ bool CopyAllFiles()
     if (buffer.allocated)
         dos::farfree(buffer.data);
     // The configuration last: an installation that stops before has none new.
-    if (copied && StageConfigFile(staged) && PutInPlace(staged)) {
-        stagedFiles.clear();
-        return true;
-    }
+    if (copied && StageConfigFile(staged))
+        return PutInPlace();
     RemoveStaged();
     return false;
 }

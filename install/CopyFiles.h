@@ -11,13 +11,10 @@ constexpr size_t kStaticBufferSize = 256;
 extern size_t CopyBufferSize;
 
 // Copies every file of the list, prompting for the next disk of the set on a
-// floppy source, then writes the configuration file. False on any failure
-// (reported).
+// floppy source, then writes the configuration file, and puts them all in
+// place (install/Journal.h). False on any failure (reported).
 bool CopyAllFiles();
 
 // Removes the copies of an installation that is ending before they are put
 // in place (the old installation stays as it was).
 void RemoveUnfinishedCopies();
-
-// Writes CONFIG.VXN from the template and the answers (read-only, hidden).
-bool WriteConfigFile();

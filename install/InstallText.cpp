@@ -136,3 +136,11 @@ void Beep()
 {
     bios::putch(7);
 }
+
+void ReportPathFailure(int n, const char* path)
+{
+    Beep();
+    Print("\n");
+    PrintMessage(n, {path});
+    Print("\n");
+}

@@ -34,3 +34,5 @@ void PrintFormatted(const char* format, std::initializer_list<TextArg> args);
 void PrintMessage(int n, std::initializer_list<TextArg> args = {});
 // The bell character.
 void Beep();
+// Beeps and shows message n with a path between line feeds.
+void ReportPathFailure(int n, const char* path);

@@ -4,6 +4,7 @@
 #include "install/Input.h"
 #include "install/InstallSettings.h"
 #include "install/InstallText.h"
+#include "install/Journal.h"
 #include "install/Machine.h"
 #include "install/NameRule.h"
 #include "install/StartupChecks.h"
@@ -317,6 +318,7 @@ bool AskQuestions()
         AskLogging();
         AskSerialPort();
         AskDirectory(3, InstallDirectory, false);
+        CompleteInterruptedInstallation();
         AskDirectory(4, DatabaseDirectory, true);
         AskDirectory(5, DataFileDirectory, true);
         if (LoggingEnabled)

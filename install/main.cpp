@@ -2,6 +2,7 @@
 #include "install/Installer.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/ProgramExit.h"
+#include "platform/dos/ProgramStart.h"
 #include "platform/host/DriveMap.h"
 #include "platform/host/InformationRequest.h"
 #include "platform/host/Settings.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
 {
     if (host::AnswerInformationRequest(argc, argv, kUsage, (std::string("vxninst ") + kInstallerVersion).c_str()))
         return 0;
+    dos::StartProgram();
     bios::SetEndOfInputStatus(1);
     // The directory the installer was started from is drive A: when no drive maps it.
     std::string start = host::ProgramDirectory();

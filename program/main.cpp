@@ -1,3 +1,4 @@
+#include "platform/dos/ProgramStart.h"
 #include "platform/host/InformationRequest.h"
 #include "program/Program.h"
 #include "ui/Interface.h"
@@ -22,5 +23,6 @@ int main(int argc, char** argv)
 {
     if (host::AnswerInformationRequest(argc, argv, kUsage, (std::string("vxntool ") + kProgramVersionText).c_str()))
         return 0;
+    dos::StartProgram();
     RunProgrammer(argc, argv);
 }

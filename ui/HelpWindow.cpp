@@ -1,7 +1,8 @@
 // The help window: the help file VXNHELP.HLP of the database directory, shown
 // as it stands, 21 lines a page. The whole file is held in one buffer of at
 // most 64 KB with its terminator; a larger file, like one that cannot be read,
-// is reported with its path in the window.
+// is reported with its path in the window, and the session goes on with its
+// outcome (the exit code recorded so far) as it was.
 #include <string>
 
 #include "comms/Link.h"
@@ -9,7 +10,9 @@
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
+#include "core/Reporting.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/KeyCodes.h"
@@ -128,10 +131,13 @@ int HelpRoutine(kit::TRANSACTION t)
     if (result >= 0) {
         const std::string path = std::string(DatabaseFileDirectory) + kHelpFileName;
         HelpText help;
-        if (LoadHelpText(path, &help) < 0)
+        const int outcome = DOSReturnCode;
+        if (LoadHelpText(path, &help) < 0) {
+            SetReturnCode(outcome); // the reading's own exit code is not the session's
             ShowCannotRead(path);
-        else
+        } else {
             result = PageThrough(w, help);
+        }
     }
     if (w)
         kit::vdelete(w);

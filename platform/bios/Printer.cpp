@@ -39,8 +39,9 @@ bool IsCommand(const std::string& target) { return !target.empty() && target[0] 
 
 unsigned StatusForError(int error)
 {
-    return error == ENOSPC || error == EDQUOT ? kPrinterOutOfPaper | kPrinterSelected | kPrinterIoError
-                                              : kPrinterSelected | kPrinterIoError;
+    // A file that cannot grow (a full disk, a quota, a file size limit) is paper that ran out.
+    bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
+    return full ? kPrinterOutOfPaper | kPrinterSelected | kPrinterIoError : kPrinterSelected | kPrinterIoError;
 }
 
 void CloseJobLocked(PrintJob& job)

@@ -79,7 +79,7 @@ int remove(const char* path) {
             return -1;
         }
         return ::unlink(host.c_str());
-    });
+    }, LastElement::Entry);
     return result < 0 ? -1 : 0;
 }
 
@@ -87,9 +87,10 @@ int remove(const char* path) {
 int rename(const char* oldPath, const char* newPath) {
     if (!oldPath || !newPath || host::DriveOfPath(oldPath) != host::DriveOfPath(newPath)) return -1;
     std::string hostPath;
-    long result = RunOnPath(oldPath, Access::Write, hostPath, [&](const std::string& from) {
-        return RenameWithoutReplacing(from, host::HostPath(newPath));
-    });
+    long result = RunOnPath(oldPath, Access::Write, hostPath, [&](const std::string& from) -> long {
+        std::string to = HostEntryPath(newPath);
+        return to.empty() ? -1 : RenameWithoutReplacing(from, to);
+    }, LastElement::Entry);
     return result < 0 ? -1 : 0;
 }
 

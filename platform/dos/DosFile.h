@@ -23,7 +23,11 @@ static_assert(SEEK_SET == 0 && SEEK_CUR == 1 && SEEK_END == 2 && EOF == -1 && _I
 // and LF into CR LF on writing.
 struct FILE;
 
-FILE* fopen(const char* path, const char* mode); // "r", "w", "a", "r+", "w+", "a+", with 'b' or 't'
+// "r", "w", "a", "r+", "w+", "a+", with 'b' or 't'; "wx" and "w+x" create a
+// new file and fail when the name exists in any form (a file, a directory,
+// a symbolic link), as DOS function 5Bh does: nothing is opened through an
+// existing entry.
+FILE* fopen(const char* path, const char* mode);
 // Closing a stream that wrote commits the file (DOS commit, function 68h):
 // its data, and for a file the open created its directory entry, are on the
 // disk when fclose returns 0.

@@ -8,7 +8,7 @@
 namespace dos {
 
 long RunOnPath(const char* dosPath, Access access, std::string& hostPath,
-               const std::function<long(const std::string& hostPath)>& hostCall) {
+               const std::function<long(const std::string& hostPath)>& hostCall, LastElement last) {
     hostPath.clear();
     if (!dosPath) {
         errno = ENOENT;
@@ -23,9 +23,20 @@ long RunOnPath(const char* dosPath, Access access, std::string& hostPath,
         drive, access,
         [&] {
             hostPath = host::HostPath(dosPath);
+            if (!host::InsideDrive(drive, hostPath, last == LastElement::Followed)) {
+                errno = EACCES;
+                return -1L;
+            }
             return hostCall(hostPath);
         },
         DriveCheck::BeforeCall);
+}
+
+std::string HostEntryPath(const char* dosPath) {
+    std::string hostPath = host::HostPath(dosPath);
+    if (host::InsideDrive(host::DriveOfPath(dosPath), hostPath, false)) return hostPath;
+    errno = EACCES;
+    return "";
 }
 
 unsigned DosErrorCode(int error) {

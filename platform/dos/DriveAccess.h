@@ -22,11 +22,23 @@ enum class DriveCheck { BeforeCall, AfterFailure };
 long RunOnDrive(char drive, Access access, const std::function<long()>& hostCall,
                 DriveCheck check = DriveCheck::AfterFailure);
 
+// What a call does with the last element of its path when that is a
+// symbolic link: follows it (opens, attributes) or acts on the entry itself
+// (removal, rename, exclusive creation).
+enum class LastElement { Followed, Entry };
+
 // RunOnDrive for a DOS path: the host call gets the path's host path,
 // resolved again at every attempt (the last one is left in `hostPath`). A
-// path on a drive that does not exist fails with ENODEV.
+// path on a drive that does not exist fails with ENODEV; one that leads out
+// of its drive's host directory through a symbolic link fails with EACCES
+// (access denied) before the host call.
 long RunOnPath(const char* dosPath, Access access, std::string& hostPath,
-               const std::function<long(const std::string& hostPath)>& hostCall);
+               const std::function<long(const std::string& hostPath)>& hostCall,
+               LastElement last = LastElement::Followed);
+
+// The host path of the entry a DOS path names (the new name of a rename);
+// empty, with errno EACCES, when it lies outside its drive's host directory.
+std::string HostEntryPath(const char* dosPath);
 
 // The DOS error code of a failed call's errno: 2 file not found, 3 path not
 // found, 5 access denied, 83 failed by the critical-error handler, ...

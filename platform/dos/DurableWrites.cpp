@@ -49,14 +49,15 @@ int ReplaceFile(const char* oldPath, const char* newPath) {
     if (!oldPath || !newPath || host::DriveOfPath(oldPath) != host::DriveOfPath(newPath)) return -1;
     std::string hostPath;
     long result = RunOnPath(oldPath, Access::Write, hostPath, [&](const std::string& from) -> long {
-        std::string to = host::HostPath(newPath);
+        std::string to = HostEntryPath(newPath);
+        if (to.empty()) return -1;
         struct stat info;
-        if (IsProgramName(to) && ::stat(from.c_str(), &info) == 0) // runnable under its new name
+        if (IsProgramName(to) && ::lstat(from.c_str(), &info) == 0 && S_ISREG(info.st_mode)) // runnable under its new name
             ::chmod(from.c_str(), (info.st_mode & 07777) | ((info.st_mode & 0444) >> 2));
         FileStep();
         if (::rename(from.c_str(), to.c_str()) != 0) return -1;
         return SyncDirectoryOf(to);
-    });
+    }, LastElement::Entry);
     return result < 0 ? -1 : 0;
 }
 

@@ -31,22 +31,26 @@ std::vector<std::unique_ptr<FILE>> openStreams;
 
 struct OpenMode {
     int flags = 0;
-    bool readable = false, writable = false, append = false;
+    bool readable = false, writable = false, append = false, exclusive = false;
     int translation = 0; // O_TEXT, O_BINARY or 0 for _fmode
 };
 
-// "r", "w", "a", each with an optional '+', and 'b' or 't' anywhere after the first letter.
+// "r", "w", "a", each with an optional '+', and 'b' or 't' anywhere after the
+// first letter; "w" also with 'x'.
 bool ParseMode(const char* mode, OpenMode& parsed) {
     if (!mode || !*mode) return false;
     bool plus = false;
     for (const char* c = mode + 1; *c; ++c) {
         if (*c == '+' && !plus) plus = true;
         else if ((*c == 'b' || *c == 't') && parsed.translation == 0) parsed.translation = *c == 'b' ? O_BINARY : O_TEXT;
+        else if (*c == 'x' && mode[0] == 'w' && !parsed.exclusive) parsed.exclusive = true;
         else return false;
     }
     switch (mode[0]) {
     case 'r': parsed.flags = plus ? O_RDWR : O_RDONLY; break;
-    case 'w': parsed.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'w':
+        parsed.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | (parsed.exclusive ? O_EXCL | O_NOFOLLOW : O_TRUNC);
+        break;
     case 'a': parsed.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT; parsed.append = true; break;
     default: return false;
     }
@@ -93,13 +97,13 @@ FILE* fopen(const char* path, const char* mode) {
     }
     std::string hostPath;
     bool created = false;
-    long handle = OpenMemoryFile(path, parsed.flags & O_TRUNC);
+    long handle = OpenMemoryFile(path, (parsed.flags & O_TRUNC) || parsed.exclusive);
     if (handle < 0) {
         handle = RunOnPath(path, parsed.writable ? Access::Write : Access::Read, hostPath, [&](const std::string& host) {
             struct stat info;
             created = (parsed.flags & O_CREAT) && ::lstat(host.c_str(), &info) != 0;
             return OpenHostFile(host, parsed.flags);
-        });
+        }, parsed.exclusive ? LastElement::Entry : LastElement::Followed);
     }
     if (handle < 0) return nullptr;
     auto stream = std::make_unique<FILE>();

@@ -18,6 +18,14 @@ bool DriveDirectoryExists(char drive);
 // against the current directory of their drive. Empty when the drive does not exist.
 std::string HostPath(const std::string& dosPath);
 
+// Whether a host path of a drive stays inside the drive's host directory
+// once every symbolic link on the way is resolved (the directory itself may
+// be reached through links). With followLast clear the last element is the
+// entry itself (what a rename or a removal acts on), not where a link there
+// leads. Missing last elements are taken as named; a link that leads nowhere
+// counts as outside.
+bool InsideDrive(char drive, const std::string& hostPath, bool followLast);
+
 // DOS path of a host path under a mapped drive, in upper case; empty when no
 // drive holds it.
 std::string DosPath(const std::string& hostPath);

@@ -2,6 +2,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +42,38 @@ std::vector<std::string> PathElements(const std::string& dosPath, char drive) {
     return elements;
 }
 
+std::string RealPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : "";
+}
+
+// A real directory path and the rest of a path after it ("/name...").
+std::string Joined(const std::string& directory, const std::string& rest) {
+    return (directory == "/" ? "" : directory) + rest;
+}
+
+// The real path of a host path whose last elements may be missing (or not
+// reachable): those stay as named. Empty when an element that is there
+// cannot be resolved (a link that leads nowhere, a loop).
+std::string RealPathOfPossiblyMissing(const std::string& path) {
+    std::string real = RealPath(path);
+    struct stat info;
+    size_t slash = path.rfind('/');
+    if (!real.empty() || ::lstat(path.c_str(), &info) == 0 || slash == std::string::npos) return real;
+    std::string parent = slash == 0 ? "/" : RealPathOfPossiblyMissing(path.substr(0, slash));
+    return parent.empty() ? "" : Joined(parent, path.substr(slash));
+}
+
 } // namespace
+
+bool InsideDrive(char drive, const std::string& hostPath, bool followLast) {
+    std::string root = RealPath(DriveRoot(drive));
+    size_t slash = hostPath.rfind('/');
+    if (root.empty() || slash == std::string::npos) return false;
+    std::string real = RealPathOfPossiblyMissing(followLast ? hostPath : slash == 0 ? "/" : hostPath.substr(0, slash));
+    if (!followLast && !real.empty()) real = Joined(real, hostPath.substr(slash));
+    return !real.empty() && (root == "/" || real == root || real.starts_with(root + "/"));
+}
 
 std::string FindEntryIgnoringCase(const std::string& hostDir, const std::string& name) {
     struct stat info;

@@ -133,6 +133,24 @@ TEST_F(ConfigurationTest, MissingFileInInteractiveModeSaysHowToMakeAStation)
     host::test::SetProgramDirectory("");
 }
 
+// The journal vxninst keeps beside CONFIG.VXN while it puts an installation's
+// files in place: a station cut in the middle of that does not start.
+TEST_F(ConfigurationTest, HalfMadeInstallationDoesNotStart)
+{
+    WriteHostFile("VXN48/VXNINST.JNL", "VXN48 INSTALLATION JOURNAL\r\n");
+    for (int mode : {COMMAND_MODE, INTERACTIVE_MODE}) {
+        ResetCoreGlobals();
+        EXPECT_EQ(Load({}, mode), RESULT_CONFIG_FILE_NOT_FOUND) << mode;
+        EXPECT_EQ(DOSReturnCode, CONFIGURATION_FILE_NOT_FOUND) << mode;
+        bool told = std::string(bios::test::ScreenRowText(0)).find("The installation is not complete") != std::string::npos;
+        EXPECT_EQ(told, mode == INTERACTIVE_MODE) << mode;
+        bios::clrscr();
+    }
+    std::filesystem::remove(HostPath("VXN48/VXNINST.JNL"));
+    ResetCoreGlobals();
+    EXPECT_EQ(Load({}, COMMAND_MODE), 0) << "complete again";
+}
+
 TEST_F(ConfigurationTest, MissingDirectories)
 {
     ConfigFields noDatabase;

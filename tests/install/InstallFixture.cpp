@@ -1,6 +1,7 @@
 #include "InstallFixture.h"
 
 #include "install/ControlFile.h"
+#include "install/Installer.h"
 #include "install/InstallSettings.h"
 #include "install/Machine.h"
 #include "platform/bios/Console.h"
@@ -100,4 +101,14 @@ std::string InstallFixture::Template(int userGroup)
     config[0] = 0x1A;
     config[1] = static_cast<char>(userGroup);
     return config;
+}
+
+int InstallFixture::Install(const char* keys, const char* programPath)
+{
+    bios::test::PushKeys(keys);
+    try {
+        return RunInstallation(programPath);
+    } catch (const host::test::ProgramExited& exited) {
+        return 1000 + exited.status;
+    }
 }

@@ -24,5 +24,9 @@ protected:
     // A configuration template of the user group.
     static std::string Template(int userGroup);
 
+    // Runs the installation with the keys: its result, or 1000 + the status
+    // when it ended through the program's exit.
+    static int Install(const char* keys, const char* programPath = "A:\\VXNINST.EXE");
+
     std::filesystem::path root;
 };

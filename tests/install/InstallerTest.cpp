@@ -12,6 +12,8 @@
 #include "platform/host/Settings.h"
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <sys/resource.h>
 #include <functional>
@@ -31,17 +33,6 @@ protected:
         WriteFile('A', "INSTALL.DAT",
                   ControlFile({"BIG.BIN", "BIG.BIN", "1", "0", "0", "HELP", "HELP.HLP", "2", "1", "9"}));
         WriteFile('A', "CONFIG.VXN", Template(MANUFACTURING));
-    }
-
-    // Runs the installation with the keys; the exit status.
-    int Install(const char* keys, const char* programPath = "A:\\VXNINST.EXE")
-    {
-        bios::test::PushKeys(keys);
-        try {
-            return RunInstallation(programPath);
-        } catch (const host::test::ProgramExited& exited) {
-            return 1000 + exited.status;
-        }
     }
 
     unsigned Attributes(const char* path)
@@ -113,6 +104,27 @@ TEST_F(InstallerTest, AnUpgradeThatFillsTheDiskLeavesTheOldStationWhole)
         dos::find_t found;
         EXPECT_NE(dos::_dos_findfirst(pattern, dos::_A_HIDDEN | dos::_A_RDONLY | dos::_A_SYSTEM, &found), 0u)
             << "left behind: " << found.name;
+    }
+}
+
+// Links planted at the temporary names, leading out of drive C:: the copies
+// are made afresh in their places, and the files outside stay as they were.
+TEST_F(InstallerTest, TemporariesAreNeverWrittenThroughPlantedLinks)
+{
+    const std::filesystem::path outside = root / "outside";
+    std::filesystem::create_directories(outside);
+    for (const char* name : {"VXN48/VXNI0001.$$$", "VXN48/VXNICFG.$$$", "VXN48/DATABASE/VXNI0002.$$$"}) {
+        std::filesystem::create_directories(HostFile('C', name).parent_path());
+        std::ofstream(outside / HostFile('C', name).filename(), std::ios::binary) << "outside";
+        std::filesystem::create_symlink(outside / HostFile('C', name).filename(), HostFile('C', name));
+    }
+    ASSERT_EQ(Install(kDefaults), 0);
+    EXPECT_EQ(ReadFile('C', "VXN48/BIG.BIN"), big);
+    EXPECT_EQ(ReadFile('C', "VXN48/DATABASE/HELP.HLP"), "help\r\n");
+    EXPECT_EQ(ReadFile('C', "VXN48/CONFIG.VXN").size(), 271u);
+    for (const auto& entry : std::filesystem::directory_iterator(outside)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside") << entry.path();
     }
 }
 

@@ -2,10 +2,15 @@
 // help files it cannot show.
 #include <string>
 
+#include "core/Station.h"
+#include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/FileDialogs.h"
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
+#include "platform/bios/KeyCodes.h"
+#include "ui/Screens.h"
 
 namespace {
 
@@ -67,7 +72,25 @@ TEST_F(HelpWindow, FileThatCannotBeShown)
         EXPECT_EQ(HelpRoutine(nullptr), 0);
         EXPECT_TRUE(ScreenShows("Cannot read C:\\VXNHELP.HLP")) << size;
         EXPECT_TRUE(bios::test::KeyQueueEmpty());
+        EXPECT_EQ(DOSReturnCode, SUCCESSFUL_COMPLETION) << size << ": the session's outcome is not the help file's";
     }
+}
+
+// F1 with a help file of 70 KB while a serial number is typed on the edit
+// screen: the window tells it cannot show the file, and the edit goes on.
+TEST_F(HelpWindow, FileTooLargeWhileEditingLeavesTheEditAsItWas)
+{
+    WriteHostFile("VXNHELP.HLP", std::string(70 * 1024, 'A'));
+    CurrentDataSet = READ_WRITE_DATA_SET;
+    CurrEditPage = 1;
+    CurrEditField = 1; // the serial number
+    CurrFieldItem = -1;
+    bios::test::PushKeys("77");
+    Keys({kF1, kEscape, KEY_UP, KEY_F10});
+    EXPECT_EQ(GetCommand(), CMD_EXIT);
+    EXPECT_TRUE(ScreenShows("Cannot read C:\\VXNHELP.HLP"));
+    EXPECT_EQ(Word(kSerialNumberItem), 77u);
+    EXPECT_EQ(DOSReturnCode, SUCCESSFUL_COMPLETION);
 }
 
 TEST_F(HelpWindow, LargestFileAndAnyBytes)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +108,20 @@ TEST_F(Printer, WriteFailuresReportIoErrorOrOutOfPaperUntilInitialise)
     EXPECT_EQ(_bios_printer(_PRINTER_STATUS, 0, 0), 0x90u);
     EXPECT_EQ(_bios_printer(_PRINTER_WRITE, 0, 'x'), 0x38u);
     EXPECT_EQ(_bios_printer(_PRINTER_STATUS, 0, 0), 0x38u);
+    EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u);
+
+    // A file size limit (ulimit -f) on a printer file: the same as the full disk.
+    host::test::SetSetting("VXN_LPT1", dir + "/limited");
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &none);
+    unsigned limited = _bios_printer(_PRINTER_WRITE, 0, 'x');
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(limited, 0x38u);
     EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u);
 
     host::test::SetSetting("VXN_LPT1", "|exit 0"); // takes nothing: the pipe breaks
