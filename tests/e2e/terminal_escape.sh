@@ -37,7 +37,7 @@ case="Esc, a pause, then 6"
 keys Down 123
 expect "Serial number           123 "
 keys Escape
-sleep 0.2 # the operator's pause: longer than a terminal's sequence takes, shorter than a person's Esc-digit
+sleep 0.2 # the operator's pause before the 6: longer than a terminal takes to send a key's bytes
 # The 6, then Esc for whatever the 6 began, then the next page, which shows
 # that every key before it has been taken.
 keys 6 Escape PgDn
