@@ -16,8 +16,8 @@
 #include <mutex>
 #include <poll.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace bios {
 namespace {
