@@ -144,14 +144,22 @@ void Changed()
 
 namespace display {
 
+// The status of a program that ends at once on a terminal it cannot draw on.
+constexpr int kUnusableTerminalStatus = 1;
+
 Mode CurrentMode()
 {
     ConsoleState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     if (!modeDecided) {
         modeDecided = true;
-        mode = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && StartTerminal() ? Mode::Terminal : Mode::Plain;
+        TerminalStart start = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? StartTerminal() : TerminalStart::Failed;
+        mode = start == TerminalStart::Started ? Mode::Terminal : Mode::Plain;
         host::atexit(RestoreTerminal);
+        if (start == TerminalStart::Unusable) {
+            lock.unlock();
+            host::exit(kUnusableTerminalStatus);
+        }
     }
     return mode;
 }

@@ -27,8 +27,11 @@ struct Snapshot {
 };
 void TakeSnapshot(Snapshot* snapshot);
 
-// The terminal painter (Terminal.cpp).
-bool StartTerminal();
+// The terminal painter (Terminal.cpp). A terminal that TERM describes
+// unusably (one that cannot place the cursor, or no description and no
+// fallback) is said on standard error, and the program cannot go on.
+enum class TerminalStart { Started, Failed, Unusable };
+TerminalStart StartTerminal();
 void ScreenChanged();
 void Beep();
 void StopTerminal();

@@ -3,6 +3,7 @@
 #include "platform/bios/Cp437.h"
 #include "platform/bios/KeyCodes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace bios {
@@ -200,11 +201,6 @@ KeyDialect DialectOfTerminal(const char* term)
     return shiftAsF11 ? KeyDialect::ShiftAsF11 : KeyDialect::Xterm;
 }
 
-int PendingKeyWaitMs(const unsigned char* bytes, size_t length)
-{
-    return length == 1 && bytes[0] == KEY_ESCAPE ? kEscapeAlternativeWaitMs : kSequenceRestWaitMs;
-}
-
 int DecodeKey(const unsigned char* bytes, size_t length, bool final, size_t* used, KeyDialect dialect)
 {
     *used = 1;
@@ -233,6 +229,45 @@ int DecodeKey(const unsigned char* bytes, size_t length, bool final, size_t* use
     if (first >= 0x80)
         return kIgnored;
     return first;
+}
+
+std::vector<int> TerminalBytes::Add(const unsigned char* bytes, size_t length)
+{
+    std::vector<int> keys;
+    while (length) {
+        size_t taken = std::min(length, sizeof pending_ - length_);
+        std::memcpy(pending_ + length_, bytes, taken);
+        length_ += taken;
+        bytes += taken;
+        length -= taken;
+        DecodePending(length_ == sizeof pending_, &keys);
+    }
+    return keys;
+}
+
+int TerminalBytes::WaitMs() const { return length_ ? kSequenceRestWaitMs : -1; }
+
+std::vector<int> TerminalBytes::Decide()
+{
+    std::vector<int> keys;
+    DecodePending(true, &keys);
+    return keys;
+}
+
+// Decodes the pending bytes into keys; the bytes of an incomplete key stay
+// pending unless final.
+void TerminalBytes::DecodePending(bool final, std::vector<int>* keys)
+{
+    while (length_) {
+        size_t used = 0;
+        int key = DecodeKey(pending_, length_, final, &used, dialect_);
+        if (key == kIncomplete)
+            return;
+        if (key != kIgnored)
+            keys->push_back(key);
+        length_ -= used;
+        std::memmove(pending_, pending_ + used, length_);
+    }
 }
 
 int ScriptedBytes::Key(unsigned char byte)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace bios {
 
@@ -23,18 +24,37 @@ KeyDialect DialectOfTerminal(const char* term);
 // followed by a key of the digit row is a function key (1 to 9 and 0 are F1 to
 // F10, '-' F11, '=' F12), by the key below it Shift with that function key (q
 // to p), by the key two rows below Alt with it (a to l and ';'); letters in
-// either case.
+// either case. A terminal sends them for Alt with the key.
 constexpr int kIncomplete = -1;
 constexpr int kIgnored = -2;
 int DecodeKey(const unsigned char* bytes, size_t length, bool final, size_t* used,
               KeyDialect dialect = KeyDialect::Xterm);
 
-// How long the reader waits for more bytes after kIncomplete before decoding
-// with final: a lone ESC waits for the second key of an Esc alternative, typed
-// by a person; the rest of a sequence a terminal sends comes at once.
-constexpr int kEscapeAlternativeWaitMs = 400;
+// How long a key that may go on (a lone ESC, part of a sequence or of a UTF-8
+// character) waits for the rest: a terminal sends a key's bytes together, so
+// an ESC with nothing after it within this time is the Escape key, and the
+// key typed after it is a key of its own.
 constexpr int kSequenceRestWaitMs = 50;
-int PendingKeyWaitMs(const unsigned char* bytes, size_t length);
+
+// The bytes read from a terminal that are not keys yet.
+class TerminalBytes {
+public:
+    explicit TerminalBytes(KeyDialect dialect) : dialect_(dialect) {}
+    // Takes bytes just read; returns the keys they complete.
+    std::vector<int> Add(const unsigned char* bytes, size_t length);
+    // While bytes wait for the rest of their key: kSequenceRestWaitMs, the
+    // time to wait for more from the last byte read; -1 when none wait.
+    int WaitMs() const;
+    // Nothing more came in time (or the input ended): the waiting bytes
+    // decoded as they are.
+    std::vector<int> Decide();
+
+private:
+    void DecodePending(bool final, std::vector<int>* keys);
+    KeyDialect dialect_;
+    unsigned char pending_[64];
+    size_t length_ = 0;
+};
 
 // Scripted input (standard input that is not a terminal): every byte is the
 // key of that character; CR, LF and the pair CR LF are one Enter each.

@@ -12,12 +12,12 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace bios {
 namespace {
@@ -91,20 +91,10 @@ void ReadScriptedInput(int fd)
     EndInput(s);
 }
 
-// Decodes the pending terminal bytes into keys; the bytes of an incomplete
-// key stay pending unless final.
-void DeliverPending(KeyboardState& s, unsigned char* pending, size_t* length, bool final, KeyDialect dialect)
+void DeliverTerminalKeys(KeyboardState& s, const std::vector<int>& keys)
 {
-    while (*length) {
-        size_t used = 0;
-        int key = DecodeKey(pending, *length, final, &used, dialect);
-        if (key == kIncomplete)
-            return;
-        if (key != kIgnored)
-            Deliver(s, key == KEY_CTRL_C ? kBreak : key);
-        *length -= used;
-        std::memmove(pending, pending + used, *length);
-    }
+    for (int key : keys)
+        Deliver(s, key == KEY_CTRL_C ? kBreak : key);
 }
 
 // Keys from a terminal on fd: escape sequences decoded; an incomplete key is
@@ -114,28 +104,27 @@ void DeliverPending(KeyboardState& s, unsigned char* pending, size_t* length, bo
 void ReadTerminal(int fd, KeyDialect dialect)
 {
     KeyboardState& s = State();
-    unsigned char pending[64];
-    size_t length = 0;
+    TerminalBytes terminal(dialect);
+    unsigned char buffer[256];
     for (;;) {
         pollfd input{fd, POLLIN, 0};
-        int ready = poll(&input, 1, length ? PendingKeyWaitMs(pending, length) : -1);
+        int ready = poll(&input, 1, terminal.WaitMs());
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
             break;
         if (ready == 0) {
-            DeliverPending(s, pending, &length, true, dialect);
+            DeliverTerminalKeys(s, terminal.Decide());
             continue;
         }
-        ssize_t got = read(fd, pending + length, sizeof pending - length);
+        ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got <= 0)
             break;
-        length += size_t(got);
-        DeliverPending(s, pending, &length, length == sizeof pending, dialect);
+        DeliverTerminalKeys(s, terminal.Add(buffer, size_t(got)));
     }
-    DeliverPending(s, pending, &length, true, dialect);
+    DeliverTerminalKeys(s, terminal.Decide());
     EndInput(s);
 }
 

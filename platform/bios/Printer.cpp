@@ -1,5 +1,6 @@
 #include "platform/bios/Printer.h"
 
+#include "platform/bios/Cp437.h"
 #include "platform/host/Clock.h"
 #include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bios {
@@ -23,6 +25,7 @@ struct PrintJob {
     std::string target; // VXN_LPT1 the job was opened for
     int fd = -1;
     FILE* pipe = nullptr;
+    bool raw = false; // the bytes as printed, not as text
     unsigned failure = 0; // status of the last failed operation, 0 when none
     unsigned testStatus = 0; // set by the test hook, until testUntilMs
     uint64_t testUntilMs = 0;
@@ -36,6 +39,23 @@ PrintJob& Job()
 }
 
 bool IsCommand(const std::string& target) { return !target.empty() && target[0] == '|'; }
+
+// The setting that asks for the bytes as printed from a command or file too.
+bool RawWanted() { return host::HasSetting("VXN_LPT1_RAW"); }
+
+// A printed byte as text, for a command or a file: the character the screen
+// shows for it in UTF-8, the line and page controls (Tab, LF, FF, CR) as they
+// are, and NUL not at all. Returns the length put into out (room for 3).
+size_t AsText(uint8_t byte, char* out)
+{
+    if (byte == 0)
+        return 0;
+    if (byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r') {
+        out[0] = char(byte);
+        return 1;
+    }
+    return size_t(AppendUtf8(Cp437ToUnicode(byte), out));
+}
 
 unsigned StatusForError(int error)
 {
@@ -84,6 +104,8 @@ bool OpenFileLocked(PrintJob& job, bool create)
         return false;
     CloseAtExitLocked(job);
     fcntl(job.fd, F_SETFL, fcntl(job.fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat opened{};
+    job.raw = RawWanted() || (fstat(job.fd, &opened) == 0 && S_ISCHR(opened.st_mode)); // a printer device
     return true;
 }
 
@@ -111,6 +133,7 @@ bool OpenPipeLocked(PrintJob& job)
     if (!job.pipe)
         return false;
     CloseAtExitLocked(job);
+    job.raw = RawWanted();
     return true;
 }
 
@@ -134,25 +157,37 @@ unsigned StatusLocked(PrintJob& job)
     return FileReadyLocked(job) ? kReady : kPrinterIoError;
 }
 
+// Sends the bytes of one printed character to the open job.
+unsigned SendLocked(PrintJob& job, const char* bytes, size_t length)
+{
+    if (job.pipe) {
+        if (std::fwrite(bytes, 1, length, job.pipe) != length || std::fflush(job.pipe) == EOF)
+            return job.failure = StatusForError(errno);
+        return kReady;
+    }
+    while (length) {
+        ssize_t written = write(job.fd, bytes, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return job.failure = StatusForError(written < 0 ? errno : EIO);
+        bytes += written;
+        length -= size_t(written);
+    }
+    return kReady;
+}
+
 unsigned PrintLocked(PrintJob& job, uint8_t byte)
 {
     if (IsCommand(job.target)) {
         if (job.target.size() < 2 || !OpenPipeLocked(job))
             return job.failure = kPrinterIoError;
-        if (std::fputc(byte, job.pipe) == EOF || std::fflush(job.pipe) == EOF)
-            return job.failure = StatusForError(errno);
-        return kReady;
-    }
-    if (!OpenFileLocked(job, true))
+    } else if (!OpenFileLocked(job, true)) {
         return kPrinterIoError;
-    for (;;) {
-        ssize_t written = write(job.fd, &byte, 1);
-        if (written == 1)
-            return kReady;
-        if (written < 0 && errno == EINTR)
-            continue;
-        return job.failure = StatusForError(written < 0 ? errno : EIO);
     }
+    char bytes[3] = {char(byte)};
+    size_t length = job.raw ? 1 : AsText(byte, bytes);
+    return SendLocked(job, bytes, length);
 }
 
 } // namespace

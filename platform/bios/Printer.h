@@ -1,7 +1,10 @@
 // BIOS printer service (interrupt 17h). Printer 0 is VXN_LPT1: a device or
 // file path that print jobs are appended to, or "|COMMAND" to pipe each print
 // job into. A job starts at the first character and ends at initialise or at
-// program exit (the pipe is closed, so the command sees its end).
+// program exit (the pipe is closed, so the command sees its end). A printer
+// device (a character device) gets the bytes as printed; a command or a file
+// gets text in UTF-8, the DOS characters as the screen shows them and no NUL
+// bytes, unless VXN_LPT1_RAW is set.
 #pragma once
 
 #include <cstdint>

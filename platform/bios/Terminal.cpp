@@ -2,7 +2,8 @@
 // draws; all curses calls are under one lock. The painter sleeps in poll on a
 // wake-up pipe, written when the screen changes and by the SIGWINCH handler.
 // Every way out gives the terminal back: the exit path through endwin, a
-// deadly signal through a restore made of async-signal-safe calls only.
+// deadly signal through a restore made of async-signal-safe calls only. A
+// TERM that ncurses does not know is drawn as a fallback, said at the end.
 #define NCURSES_WIDECHAR 1
 #include "platform/bios/ColourPairs.h"
 #include "platform/bios/Cp437.h"
@@ -14,12 +15,14 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <mutex>
 #include <poll.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -41,13 +44,30 @@ int wakeRead = -1, wakeWrite = -1;
 std::atomic<bool> resized{false};
 std::atomic<bool> resumed{false}; // continued after a stop
 
+// Bytes for the terminal prepared in advance, for a signal handler to write.
+struct PreparedBytes {
+    char text[128] = {};
+    size_t length = 0;
+    void Append(const char* bytes) // if they fit whole; text stays NUL-terminated
+    {
+        size_t more = bytes ? std::strlen(bytes) : 0;
+        if (bytes && length + more < sizeof text) {
+            std::memcpy(text + length, bytes, more + 1);
+            length += more;
+        }
+    }
+    void WriteTo(int fd) const { (void)!write(fd, text, length); }
+};
+
 // For the restore on a signal: the terminal, the modes it had before curses,
-// and the bytes that leave curses' screen, prepared at the start.
+// and the bytes that leave curses' screen. A terminal without an alternate
+// screen keeps the station's last screen; what comes after it starts on a
+// line of its own below it.
 int terminalFd = -1;
 int nullFd = -1;
 termios shellModes;
-char leaveBytes[256];
-size_t leaveLength = 0;
+PreparedBytes leaveBytes;
+PreparedBytes belowStation; // empty with an alternate screen
 std::atomic<bool> terminalGivenBack{false};
 
 void WakePainter()
@@ -208,7 +228,7 @@ const char* Capability(const char* name)
 
 void LeaveScreen()
 {
-    (void)!write(terminalFd, leaveBytes, leaveLength);
+    leaveBytes.WriteTo(terminalFd);
     tcsetattr(terminalFd, TCSANOW, &shellModes);
 }
 
@@ -279,31 +299,39 @@ void RunPainter()
     }
 }
 
-void AppendCapability(const char* name)
+PreparedBytes* appending = nullptr; // for AppendCharacter
+
+int AppendCharacter(int character)
 {
-    const char* bytes = Capability(name);
-    if (!bytes)
-        return;
-    size_t length = std::strlen(bytes);
-    if (leaveLength + length <= sizeof leaveBytes) {
-        std::memcpy(leaveBytes + leaveLength, bytes, length);
-        leaveLength += length;
-    }
+    char text[2] = {char(character), 0};
+    appending->Append(text);
+    return character;
 }
 
-// Normal attributes, a visible cursor, and back from the alternate screen
-// (without one, a new line below the screen).
+// The bytes of a capability (null: none) as tputs sends them, padding done.
+void AppendCapability(PreparedBytes* bytes, const char* capability)
+{
+    if (!capability)
+        return;
+    appending = bytes;
+    tputs(capability, 1, AppendCharacter);
+}
+
+// Normal attributes, a visible cursor, and back from the alternate screen;
+// without one, the cursor to the start of the station's last row and a new
+// line.
 void PrepareLeaveBytes()
 {
-    leaveLength = 0;
-    AppendCapability("sgr0");
-    AppendCapability("cnorm");
-    size_t before = leaveLength;
-    AppendCapability("rmcup");
-    if (leaveLength == before && leaveLength + 2 <= sizeof leaveBytes) {
-        std::memcpy(leaveBytes + leaveLength, "\r\n", 2);
-        leaveLength += 2;
+    belowStation = PreparedBytes();
+    if (!Capability("rmcup")) {
+        if (const char* move = Capability("cup"))
+            AppendCapability(&belowStation, tiparm(move, kScreenRows - 1, 0));
+        belowStation.Append("\r\n");
     }
+    leaveBytes = PreparedBytes();
+    for (const char* name : {"sgr0", "cnorm", "rmcup"})
+        AppendCapability(&leaveBytes, Capability(name));
+    leaveBytes.Append(belowStation.text);
 }
 
 void InstallSignalHandlers()
@@ -345,19 +373,58 @@ bool OpenWakePipe()
     return true;
 }
 
+// Descriptions that work on ANSI terminals, as ncurses installs them, to draw
+// with when ncurses knows no terminal by TERM's name.
+constexpr const char* kFallbackTerminals[] = {"xterm-256color", "vt100"};
+const char* fallbackTerminal = nullptr; // the one drawn with, if any
+
+// TERM as the messages name it.
+std::string TermSetting()
+{
+    const char* term = std::getenv("TERM");
+    return term ? std::string("TERM=") + term : "TERM (not set)";
+}
+
+void Say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+// The screen on the terminal TERM names, or on the first fallback when
+// ncurses knows no such terminal. Null, said on standard error, when there is
+// no description at all or the terminal cannot place the cursor (a dumb or
+// hardcopy terminal).
+SCREEN* OpenScreen()
+{
+    if (SCREEN* screen = newterm(nullptr, stdout, stdin)) {
+        if (Capability("cup"))
+            return screen;
+        endwin();
+        delscreen(screen);
+        Say(TermSetting() + ": the terminal cannot place the cursor; the station needs a terminal that can");
+        return nullptr;
+    }
+    for (const char* fallback : kFallbackTerminals)
+        if (SCREEN* screen = newterm(fallback, stdout, stdin)) {
+            fallbackTerminal = fallback;
+            return screen;
+        }
+    Say(TermSetting() + ": no terminal description, nor one to draw with in its place");
+    return nullptr;
+}
+
 } // namespace
 
-bool StartTerminal()
+TerminalStart StartTerminal()
 {
     std::setlocale(LC_CTYPE, "");
     unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     std::lock_guard<std::mutex> lock(cursesMutex);
     if (tcgetattr(STDOUT_FILENO, &shellModes) != 0 || !OpenWakePipe())
-        return false;
+        return TerminalStart::Failed;
     terminalFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
     nullFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (terminalFd < 0 || nullFd < 0 || !newterm(nullptr, stdout, stdin))
-        return false;
+    if (terminalFd < 0 || nullFd < 0)
+        return TerminalStart::Failed;
+    if (!OpenScreen())
+        return TerminalStart::Unusable;
     raw();
     noecho();
     nonl();
@@ -371,7 +438,7 @@ bool StartTerminal()
     resized = true; // a resize before the handler was in place
     WakePainter();
     std::thread(RunPainter).detach();
-    return true;
+    return TerminalStart::Started;
 }
 
 void ScreenChanged()
@@ -398,7 +465,10 @@ void StopTerminal()
     running = false;
     WakePainter();
     endwin();
+    belowStation.WriteTo(terminalFd);
     terminalGivenBack = true;
+    if (fallbackTerminal)
+        Say(TermSetting() + ": no terminal description; the screen was drawn as for " + fallbackTerminal);
 }
 
 } // namespace bios::display

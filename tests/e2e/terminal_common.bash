@@ -15,3 +15,12 @@ pane_shows() {
   done
   return 1
 }
+# eventually COMMAND...: polls the command every 50 ms until it succeeds, for
+# 5 seconds; false when it never does.
+eventually() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}

@@ -27,6 +27,7 @@ protected:
         InterfaceTest::SetUp();
         ParallelPortFitted = 1;
         host::test::SetSetting("VXN_LPT1", (root_ / "printer.prn").string());
+        host::test::SetSetting("VXN_LPT1_RAW", "1"); // the bytes as sent, as a printer device gets them
     }
     void TearDown() override
     {

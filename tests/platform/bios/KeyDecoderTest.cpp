@@ -166,15 +166,56 @@ TEST(KeyDecoder, DialectFollowsTheTerminalType)
               KEY_F12);
 }
 
-TEST(KeyDecoder, ALoneEscapeWaitsLongEnoughForTheSecondKeyOfAnAlternative)
+// Bytes as they arrive from a terminal, each read at its time: an Esc
+// alternative is a function key only when its second byte comes with the ESC,
+// as a terminal sends Alt with a key; an Esc typed by hand is Escape, and the
+// key typed after it is itself.
+TEST(TerminalBytes, KeysFollowTheTimesTheBytesArriveAt)
 {
-    auto wait = [](const char* bytes) {
-        return bios::PendingKeyWaitMs(reinterpret_cast<const unsigned char*>(bytes), std::strlen(bytes));
+    constexpr int kWait = bios::kSequenceRestWaitMs;
+    struct Read {
+        int atMs;
+        const char* bytes;
     };
-    EXPECT_EQ(wait("\x1b"), bios::kEscapeAlternativeWaitMs);
-    EXPECT_EQ(wait("\x1b["), bios::kSequenceRestWaitMs);
-    EXPECT_EQ(wait("\xe2"), bios::kSequenceRestWaitMs);
-    EXPECT_GT(bios::kEscapeAlternativeWaitMs, bios::kSequenceRestWaitMs);
+    struct Case {
+        const char* name;
+        std::vector<Read> reads;
+        std::vector<int> keys;
+    } cases[] = {
+        {"Alt-6", {{0, "\x1b" "6"}}, {KEY_F6}},
+        {"Alt-6 in two reads", {{0, "\x1b"}, {kWait - 1, "6"}}, {KEY_F6}},
+        {"Esc, then 6 later", {{0, "\x1b"}, {kWait, "6"}}, {KEY_ESCAPE, '6'}},
+        {"Esc, then 6 much later", {{0, "\x1b"}, {400, "6"}}, {KEY_ESCAPE, '6'}},
+        {"Esc, then 1 2", {{0, "\x1b"}, {150, "1"}, {300, "2"}}, {KEY_ESCAPE, '1', '2'}},
+        {"Esc alone", {{0, "\x1b"}}, {KEY_ESCAPE}},
+        {"Alt-w", {{0, "\x1bw"}}, {KEY_SHIFT_F2}},
+        {"Esc, then w", {{0, "\x1b"}, {200, "w"}}, {KEY_ESCAPE, 'w'}},
+        {"Alt-k", {{0, "\x1bk"}}, {KEY_ALT_F8}},
+        {"Alt-=", {{0, "\x1b="}}, {KEY_F12}},
+        {"Alt-Shift-o", {{0, "\x1bO"}}, {KEY_SHIFT_F9}},
+        {"Alt-Shift-o, then P", {{0, "\x1bO"}, {200, "P"}}, {KEY_SHIFT_F9, 'P'}},
+        {"keys then Alt-6", {{0, "12\x1b"}, {1, "6"}}, {'1', '2', KEY_F6}},
+        {"F6 in two reads", {{0, "\x1b[1"}, {1, "7~"}}, {KEY_F6}},
+        {"Esc Esc", {{0, "\x1b\x1b"}}, {KEY_ESCAPE, KEY_ESCAPE}},
+        {"a sequence cut off", {{0, "\x1b[1"}, {200, "A"}}, {'A'}},
+        {"UTF-8 in two reads", {{0, "\xe2\x95"}, {1, "\x90"}}, {0xCD}},
+    };
+    for (const Case& c : cases) {
+        bios::TerminalBytes terminal(bios::KeyDialect::Xterm);
+        std::vector<int> keys;
+        auto take = [&keys](const std::vector<int>& more) { keys.insert(keys.end(), more.begin(), more.end()); };
+        int lastMs = 0;
+        for (const Read& read : c.reads) {
+            if (terminal.WaitMs() >= 0 && read.atMs - lastMs >= terminal.WaitMs())
+                take(terminal.Decide());
+            take(terminal.Add(reinterpret_cast<const unsigned char*>(read.bytes), std::strlen(read.bytes)));
+            lastMs = read.atMs;
+        }
+        if (terminal.WaitMs() >= 0)
+            take(terminal.Decide());
+        EXPECT_EQ(keys, c.keys) << c.name;
+        EXPECT_EQ(terminal.WaitMs(), -1) << c.name;
+    }
 }
 
 TEST(KeyDecoder, PartialSequencesWaitAndALoneEscapeIsEscapeOnlyAtTheEnd)

@@ -8,10 +8,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <poll.h>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +23,43 @@ using bios::_bios_printer;
 using bios::_PRINTER_INIT;
 using bios::_PRINTER_STATUS;
 using bios::_PRINTER_WRITE;
+
+// A pseudo-terminal in raw mode: path is its terminal side, a character
+// device; Read takes what was written to it from the other side.
+struct PseudoTerminal {
+    int master = -1;
+    std::string path;
+    PseudoTerminal()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return;
+        int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+        termios raw{};
+        if (terminal < 0 || tcgetattr(terminal, &raw) != 0)
+            return;
+        cfmakeraw(&raw);
+        if (tcsetattr(terminal, TCSANOW, &raw) == 0)
+            path = ptsname(master);
+        close(terminal);
+    }
+    ~PseudoTerminal() { close(master); }
+    bool Ready() const { return !path.empty(); }
+    // Up to size bytes, as many as come within a second.
+    std::string Read(size_t size) const
+    {
+        std::string bytes;
+        pollfd input{master, POLLIN, 0};
+        while (bytes.size() < size && poll(&input, 1, 1000) == 1) {
+            char buffer[256];
+            ssize_t got = read(master, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            bytes.append(buffer, size_t(got));
+        }
+        return bytes;
+    }
+};
 
 class Printer : public ::testing::Test {
 protected:
@@ -77,14 +118,57 @@ TEST_F(Printer, StatusForEachKindOfPrinter)
     EXPECT_FALSE(std::filesystem::exists(dir + "/out.prn")); // made by printing, not by asking
 }
 
-TEST_F(Printer, FileJobsAppendAndKeepEveryByte)
+TEST_F(Printer, FileJobsAppendAndWithTheRawSettingKeepEveryByte)
 {
     std::ofstream(dir + "/out.prn") << "old\n";
     host::test::SetSetting("VXN_LPT1", dir + "/out.prn");
+    host::test::SetSetting("VXN_LPT1_RAW", "1");
     Print("line 1\r\n");
     EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u);
     Print(std::string("\x0c\xb0\x00", 3));
     EXPECT_EQ(Contents("out.prn"), std::string("old\nline 1\r\n\x0c\xb0\x00", 15));
+}
+
+// What reaches the printer's target for the bytes printed: text for a file
+// or a command, the bytes as printed for a printer device or with the raw
+// setting.
+TEST_F(Printer, CommandsAndFilesGetTextDevicesTheBytesAsPrinted)
+{
+    PseudoTerminal device; // a character device, read back at its other end
+    ASSERT_TRUE(device.Ready());
+    const std::string box = "\xc9\xcd\xbb\r\n\xc8\xcd\xbc\r\n"; // a frame's corners and line
+    const std::string nuls("ab\0\0\0", 5);                         // a buffer's trailing NULs
+    struct Case {
+        const char* name;
+        const char* target; // "file", "command" or "device"
+        bool raw;
+        std::string printed;
+        std::string received;
+    } cases[] = {
+        {"box into a file", "file", false, box, "╔═╗\r\n╚═╝\r\n"},
+        {"box into a command", "command", false, box, "╔═╗\r\n╚═╝\r\n"},
+        {"box into a device", "device", false, box, box},
+        {"box raw into a file", "file", true, box, box},
+        {"box raw into a command", "command", true, box, box},
+        {"NULs into a file", "file", false, nuls, "ab"},
+        {"NULs into a command", "command", false, nuls, "ab"},
+        {"NULs into a device", "device", false, nuls, nuls},
+        {"NULs raw into a file", "file", true, nuls, nuls},
+        {"letters and symbols", "file", false, "\x82t\x82 25\xf8 \x10\x19\x7f", "été 25° ►↓⌂"},
+        {"tab and form feed", "command", false, "\ta\f", "\ta\f"},
+    };
+    for (const Case& c : cases) {
+        std::string target = c.target;
+        std::string out = dir + "/" + c.name;
+        host::test::SetSetting("VXN_LPT1", target == "file"      ? out
+                                           : target == "command" ? "|cat > '" + out + "'"
+                                                                 : device.path);
+        host::test::SetSetting("VXN_LPT1_RAW", c.raw ? "1" : "");
+        Print(c.printed);
+        ASSERT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u) << c.name; // the job ends
+        std::string received = target == "device" ? device.Read(c.received.size()) : Contents(c.name);
+        EXPECT_EQ(received, c.received) << c.name;
+    }
 }
 
 TEST_F(Printer, PipeJobEndsAtInitialiseAndAtExit)

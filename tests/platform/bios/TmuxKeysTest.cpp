@@ -129,6 +129,8 @@ constexpr TmuxKey kStationKeys[] = {
     {"End", 0x4F00},    {"PPage", 0x4900},  {"NPage", 0x5100},  {"IC", 0x5200},    {"DC", 0x5300},
     {"Tab", 0x0009},    {"BTab", 0x0F00},   {"Enter", 0x000D},  {"Escape", 0x001B}, {"BSpace", 0x0008},
     {"C-Left", 0x7300}, {"C-Right", 0x7400},
+    // Alt with a key: the Esc alternatives.
+    {"M-1", 0x3B00},    {"M-0", 0x4400},    {"M-w", 0x5500},    {"M-k", 0x6F00},   {"M-=", KEY_F12},
 };
 
 // Every key in bytes, decoded as the terminal reader does once input pauses.
