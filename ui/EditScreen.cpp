@@ -30,6 +30,7 @@ int EditScreen()
         kit::detrpkey(t, EditKeyFilter),
         kit::detset(t, TransactionSetRoutine),
         kit::defvalfn(t, ValidateEditField),
+        kit::detrefuse(t, RefuseEditNumber),
         kit::detcancel(t, CancelRoutine),
         kit::detvalid(t, TransactionValidateRoutine),
     };
@@ -44,11 +45,15 @@ int EditScreen()
         return DiscardPage(t, result);
     FieldModified = 0;
     LastEditKey = 0; // a read that ends without a key ends with no command
+    const int product = CurrentProductType;
     result = kit::vread(t, MainWindow, 1);
     CurrFieldItem = FieldInfo[CurrEditField].ItemNumber;
     CurrFieldType = FieldInfo[CurrEditField].ItemType;
     FreePageLists();
     if (result < 0 && result != kit::KIT_ESCAPE)
         return KitResult(result);
+    // A product type typed in: the page of the new product may show other items.
+    if (CurrentProductType != product && (result = KitResult(kit::vclear(MainWindow))) < 0)
+        return result;
     return LastEditKey;
 }

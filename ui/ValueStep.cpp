@@ -1,6 +1,8 @@
-// F2 and F3: one step of the number that was current on the edit screen.
+// F2 and F3: one step of the number that was current on the edit screen, or
+// of the product type.
 #include "core/Station.h"
 #include "database/DataItems.h"
+#include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
@@ -9,15 +11,33 @@
 #include "ui/Interface.h"
 #include "ui/Screens.h"
 
+namespace {
+
+// The next or the previous product the database defines; the values edited
+// stay, and the page of the new product is drawn on a clear window.
+int StepProductType(int step)
+{
+    const int product = step > 0 ? GetNextValidProduct(CurrentProductType) : GetPreviousValidProduct(CurrentProductType);
+    if (product < 0)
+        return product;
+    const uint32_t value = static_cast<uint32_t>(product);
+    const int result = SetDataItemValue(kProductTypeItem, READ_WRITE_DATA_SET, &value, 0);
+    if (result < 0)
+        return result;
+    CurrentProductType = product;
+    return KitResult(kit::vclear(MainWindow));
+}
+
+} // namespace
+
 int StepCurrentValue(int step)
 {
+    if (CurrFieldItem == kProductTypeItem)
+        return StepProductType(step);
     uint32_t old = 0;
     int result = GetDataItemWord(CurrFieldItem, READ_WRITE_DATA_SET, &old);
     if (result < 0)
         return result;
-    // The product type is stepped by F8 alone, with the product's defaults.
-    if (CurrFieldItem == kProductTypeItem)
-        return 0;
     uint32_t value;
     switch (CurrFieldType) {
     case UNSIGNED_INT:
