@@ -213,15 +213,28 @@ TEST_F(EditScreenTest, CodeDigitWhoseItemsCannotFollowKeepsItsOldCharacter)
     }
 }
 
-TEST_F(EditScreenTest, OptionCodeDigitOutOfRangeAloneKeepsItsOldCharacter)
+TEST_F(EditScreenTest, CodeDigitOutOfRangeAloneKeepsItsOldCharacter)
 {
-    // POC digit 3 has no items behind it and must stay "0"; digit 1 takes "1".
-    EditAt(1, kPOCField);
-    Type("105");
-    EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
-    EXPECT_STREQ(AlertText, "POC digit 3 is out of range");
-    EXPECT_EQ(Code(kPOCItem), "1" + std::string(24, '0'));
-    EXPECT_EQ(Word(211), 1u);
+    // A digit with no item for the product must stay "0": POC digit 3 has no
+    // items behind it, SVC digit 2 is made to stand for an item of product 5
+    // alone. Digit 1 takes "1", and so does the item behind it.
+    struct Case {
+        int field, item, digits, itemBehind, itemOfProduct5;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {{kPOCField, kPOCItem, 25, 211, 0, "105", "POC digit 3 is out of range"},
+                          {kSVCField, kSVCItem, 17, 201, 203, "11", "SVC digit 2 is out of range"}};
+    for (const Case& c : cases) {
+        if (c.itemOfProduct5)
+            Record(c.itemOfProduct5).ProductTypeBitmap = 1u << 5;
+        EditAt(1, c.field);
+        Type(c.typed);
+        EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+        EXPECT_STREQ(AlertText, c.message);
+        EXPECT_EQ(Code(c.item), "10" + std::string(c.digits - 2, '0'));
+        EXPECT_EQ(Word(c.itemBehind), 1u);
+    }
 }
 
 TEST_F(EditScreenTest, TypedClockCorrectionIsTheOperatorsOwn)

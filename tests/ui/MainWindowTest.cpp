@@ -109,11 +109,12 @@ TEST_F(MainWindowTest, StatusTextShownAfterTheLabelAndCleared)
 TEST_F(MainWindowTest, PagerReadStatusTellsTheTestMode)
 {
     struct Case {
-        uint32_t testMode;
+        uint32_t testMode, factoryTest;
         const char* shown;
-    } cases[] = {{0, "Pager read"}, {1, "Pager read - TEST MODE IS ON"}};
+    } cases[] = {{0, 0, "Pager read"}, {1, 0, "Pager read - TEST MODE IS ON"}, {0, 1, "Pager read - TEST MODE IS ON"}};
     for (const Case& c : cases) {
         SetWord(105, c.testMode, READ_ONLY_DATA_SET);
+        SetWord(kFactoryTestItem, c.factoryTest, READ_ONLY_DATA_SET);
         ASSERT_EQ(ReportPagerReadStatus(), 0);
         EXPECT_STREQ(StatusLineBuffer, c.shown);
         EXPECT_NE(Row(1).find(c.shown), std::string::npos);
