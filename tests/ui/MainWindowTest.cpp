@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "core/Station.h"
@@ -92,6 +94,17 @@ TEST_F(MainWindowTest, LegendSavedAndRestored)
     ASSERT_EQ(RestorePrompts(), 0);
     EXPECT_EQ(Row(23), pEditPrompt.line1);
     EXPECT_EQ(Row(24), pEditPrompt.line2);
+}
+
+TEST_F(MainWindowTest, SampleLegendsAndHelpFitTheirWindows)
+{
+    for (const PromptPair* pair : {&pEditPrompt, &pViewPrompt, &pHelpPrompt, &pLogPrompt})
+        for (const char* line : {pair->line1, pair->line2})
+            EXPECT_LE(std::strlen(line), size_t(kLegendColumns)) << line;
+    std::ifstream help(VXN_SOURCE_DIR "/data/VXNHELP.HLP");
+    ASSERT_TRUE(help);
+    for (std::string line; std::getline(help, line);)
+        EXPECT_LE(line.size(), size_t(kMainWindowColumns)) << line;
 }
 
 TEST_F(MainWindowTest, StatusTextShownAfterTheLabelAndCleared)
