@@ -1,5 +1,7 @@
 // F2 and F3: one step of the number that was current on the edit screen, or
 // of the product type.
+#include "core/MessageNumbers.h"
+#include "core/ResultCodes.h"
 #include "core/Station.h"
 #include "database/DataItems.h"
 #include "database/Database.h"
@@ -8,16 +10,23 @@
 #include "dataset/Validation.h"
 #include "ui/CommandLoop.h"
 #include "ui/Dialogs.h"
+#include "ui/FieldValidation.h"
 #include "ui/Interface.h"
 #include "ui/Screens.h"
 
 namespace {
 
 // The next or the previous product the database defines; the values edited
-// stay, and the page of the new product is drawn on a clear window.
+// stay, and the page of the new product is drawn on a clear window. A product
+// the database does not define (read from a pager) has no neighbours: it is
+// named, and a product may be typed instead.
 int StepProductType(int step)
 {
     const int product = step > 0 ? GetNextValidProduct(CurrentProductType) : GetPreviousValidProduct(CurrentProductType);
+    if (product == RESULT_UNKNOWN_PRODUCT_TYPE) {
+        ReportCodeMessage(MSG_PRODUCT_TYPE_NOT_DEFINED, {CurrentProductType});
+        return 0;
+    }
     if (product < 0)
         return product;
     const uint32_t value = static_cast<uint32_t>(product);

@@ -307,6 +307,8 @@ TEST_F(EditScreenTest, ProductTypeStepsAndTakesOnlyTheProductsDefined)
         {DEVELOPMENT, 0, {'5', KEY_F2, KEY_DOWN}, 5, ""}, // the step waits until the typing is stored
         {DEVELOPMENT, 0, {'1', '9', KEY_DOWN, KEY_ESCAPE}, 0, "Product type 19 is not in the database"},
         {DEVELOPMENT, 5, {'9', '9', KEY_F6, KEY_ESCAPE}, 5, "Product type 99 is not in the database"},
+        {DEVELOPMENT, 7, {KEY_F2, KEY_ESCAPE}, 7, "Product type 7 is not in the database"}, // read from a pager
+        {DEVELOPMENT, 7, {'5', KEY_DOWN}, 5, ""},
         {SERVICING, 0, {KEY_F2, '5', KEY_F3}, 0, ""},
     };
     for (const Case& c : cases) {
