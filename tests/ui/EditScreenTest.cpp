@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
@@ -127,14 +128,13 @@ TEST_F(EditScreenTest, EveryRefusedNumberGetsTheRangeErrorAndTheOldValue)
 TEST_F(EditScreenTest, EscLeavesTheCursorWhereItWasPressed)
 {
     struct Case {
-        const char* typed;
-        std::initializer_list<int> keys;
+        std::vector<int> keys;
         int field;
     };
     const Case cases[] = {
-        {"", {KEY_DOWN, KEY_DOWN, KEY_ESCAPE}, 2},
-        {"", {KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ESCAPE}, 3},
-        {"", {KEY_DOWN, KEY_DOWN, KEY_UP, KEY_ESCAPE}, 1},
+        {{KEY_DOWN, KEY_DOWN, KEY_ESCAPE}, 2},
+        {{KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ESCAPE}, 3},
+        {{KEY_DOWN, KEY_DOWN, KEY_UP, KEY_ESCAPE}, 1},
     };
     for (const Case& c : cases) {
         EditAt(1, 0);
@@ -292,7 +292,7 @@ TEST_F(EditScreenTest, ProductTypeStepsAndTakesOnlyTheProductsDefined)
     // goes to 31. Product type is editable for DEVELOPMENT only.
     struct Case {
         int group, start;
-        std::initializer_list<int> keys;
+        std::vector<int> keys;
         int product;
         const char* message;
     };
@@ -331,7 +331,8 @@ TEST_F(EditScreenTest, ProductTypeStepsAndTakesOnlyTheProductsDefined)
 TEST_F(EditScreenTest, PageOfANewProductShowsItsItemsAlone)
 {
     // Page 3 shows Backlight and Key click for products 0 and 5 only.
-    for (std::initializer_list<int> keys : {std::initializer_list<int>{KEY_F2}, {'1', '8', KEY_DOWN}}) {
+    const std::vector<int> steps[] = {{KEY_F2}, {'1', '8', KEY_DOWN}};
+    for (const std::vector<int>& keys : steps) {
         SetWord(kProductTypeItem, 5);
         CurrentProductType = 5;
         EditAt(3, 0);
