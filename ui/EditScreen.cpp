@@ -13,6 +13,22 @@
 int LastEditKey;
 int FieldModified;
 
+namespace {
+
+// The product whose edit page the main window shows. A page of another
+// product may show other items: it is drawn on a clear window.
+int ShownProduct = -1;
+
+int ClearForOtherProduct()
+{
+    if (CurrentProductType == ShownProduct)
+        return 0;
+    ShownProduct = CurrentProductType;
+    return KitResult(kit::vclear(MainWindow));
+}
+
+} // namespace
+
 int EditScreen()
 {
     int result = KeepPageToShow(true);
@@ -41,19 +57,17 @@ int EditScreen()
     result = DisplayPrompts(pEditPrompt);
     if (result >= 0)
         result = EditableOfItemsOnPage(CurrEditPage) < 1 ? BringPromptWindowToTop() : KitResult(kit::vtop(MainWindow));
+    if (result >= 0)
+        result = ClearForOtherProduct();
     if (result < 0)
         return DiscardPage(t, result);
     FieldModified = 0;
     LastEditKey = 0; // a read that ends without a key ends with no command
-    const int product = CurrentProductType;
     result = kit::vread(t, MainWindow, 1);
     CurrFieldItem = FieldInfo[CurrEditField].ItemNumber;
     CurrFieldType = FieldInfo[CurrEditField].ItemType;
     FreePageLists();
     if (result < 0 && result != kit::KIT_ESCAPE)
         return KitResult(result);
-    // A product type typed in: the page of the new product may show other items.
-    if (CurrentProductType != product && (result = KitResult(kit::vclear(MainWindow))) < 0)
-        return result;
     return LastEditKey;
 }

@@ -17,9 +17,8 @@
 namespace {
 
 // The next or the previous product the database defines; the values edited
-// stay, and the page of the new product is drawn on a clear window. A product
-// the database does not define (read from a pager) has no neighbours: it is
-// named, and a product may be typed instead.
+// stay. A product the database does not define (read from a pager) has no
+// neighbours: it is named, and a product may be typed instead.
 int StepProductType(int step)
 {
     const int product = step > 0 ? GetNextValidProduct(CurrentProductType) : GetPreviousValidProduct(CurrentProductType);
@@ -31,10 +30,9 @@ int StepProductType(int step)
         return product;
     const uint32_t value = static_cast<uint32_t>(product);
     const int result = SetDataItemValue(kProductTypeItem, READ_WRITE_DATA_SET, &value, 0);
-    if (result < 0)
-        return result;
-    CurrentProductType = product;
-    return KitResult(kit::vclear(MainWindow));
+    if (result >= 0)
+        CurrentProductType = product;
+    return result;
 }
 
 } // namespace
