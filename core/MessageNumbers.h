@@ -186,9 +186,12 @@ enum MessageNumber : int {
     MSG_CANNOT_PROGRAM_TYPE = 153,
     MSG_CLOCK_CORRECTION_KEPT = 154,
     MSG_MANUFACTURING_ONLY = 155,
+
+    // The edit screen
+    MSG_PRODUCT_TYPE_NOT_DEFINED = 156,
 };
 
-constexpr int kMessageCount = MSG_MANUFACTURING_ONLY + 1;
+constexpr int kMessageCount = MSG_PRODUCT_TYPE_NOT_DEFINED + 1;
 
 // The printf arguments that the callers of a message give it: 'd' an integer
 // (any integer conversion), 's' a string. A message not listed is shown as it
@@ -252,6 +255,7 @@ inline constexpr FormattedMessage kFormattedMessages[] = {
     {MSG_ITEM_HAS_UNKNOWN_TYPE, "dd"},
     {MSG_PROGRAM_OTHER_TYPE, "s"},
     {MSG_CANNOT_PROGRAM_TYPE, "s"},
+    {MSG_PRODUCT_TYPE_NOT_DEFINED, "d"},
 };
 
 // The arguments of a message; "" for one shown as it stands.

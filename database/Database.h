@@ -31,6 +31,9 @@ int GetProductTypeString(int Product, const char** vpString);
 // The next defined product type after CurrentProduct (31 is offered as 0), or
 // -1007 (exit code 32 recorded) when CurrentProduct is not defined.
 int GetNextValidProduct(int CurrentProduct);
+// The defined product type before CurrentProduct, passing 31 over (wrapping
+// round to CurrentProduct when no other is defined), or -1007 as above.
+int GetPreviousValidProduct(int CurrentProduct);
 
 // Section reader of the product type table: 0 or -1009.
 int ReadProdType(dos::FILE* file);

@@ -62,3 +62,16 @@ int GetNextValidProduct(int CurrentProduct)
     while (!Defined(product));
     return product == kLastProductType ? 0 : product;
 }
+
+int GetPreviousValidProduct(int CurrentProduct)
+{
+    if (!Defined(CurrentProduct)) {
+        RecordExitCode(UNKNOWN_PRODUCT_TYPE);
+        return RESULT_UNKNOWN_PRODUCT_TYPE;
+    }
+    int product = CurrentProduct;
+    do
+        product = (product + kLastProductType) % kProductTypeCount; // one down, from 0 to 31
+    while (product != CurrentProduct && (!Defined(product) || product == kLastProductType));
+    return product;
+}

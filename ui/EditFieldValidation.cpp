@@ -19,7 +19,6 @@
 
 namespace {
 
-
 constexpr int kLeave = 1;
 constexpr int kStay = 0;
 
@@ -58,6 +57,14 @@ int FollowCodeDigit(kit::TRANSACTION t, int item)
     return kLeave;
 }
 
+// A number refused: the range error, and the field shows the stored value again.
+int RefuseNumber(kit::TRANSACTION t, const EditFieldInfo& field)
+{
+    DisplayItemRangeError(field.ItemNumber, field.ItemType, 0);
+    RefreshPageFields(t, READ_WRITE_DATA_SET);
+    return kStay;
+}
+
 int ValidateNumberField(kit::TRANSACTION t, const EditFieldInfo& field)
 {
     const int item = field.ItemNumber;
@@ -67,14 +74,30 @@ int ValidateNumberField(kit::TRANSACTION t, const EditFieldInfo& field)
     if (result >= 0)
         result = RangeCheckDataItem(READ_WRITE_DATA_SET, item, 0, 0);
     if (result < 0) {
-        DisplayItemRangeError(item, field.ItemType, 0);
         SetDataItemValue(item, READ_WRITE_DATA_SET, &old, 0);
-        RefreshPageFields(t, READ_WRITE_DATA_SET);
-        return kStay;
+        return RefuseNumber(t, field);
     }
     if (item == kClockCorrectionItem && field.ItemType == SIGNED_INT && uint16_t(value) != uint16_t(old))
         CCFDataCloned = 0;
     return FollowCodeDigit(t, item);
+}
+
+// A product type typed in: only one the database defines is taken, and the
+// product of the edit follows it.
+int ValidateProductTypeField(kit::TRANSACTION t, const EditFieldInfo& field)
+{
+    const uint32_t product = FieldNumber(field);
+    if (product == (StoredValue(kProductTypeItem) & 0xFFFF))
+        return kLeave;
+    const char* name;
+    if (GetProductTypeString(static_cast<int>(product), &name) < 0) {
+        ReportCodeMessage(MSG_PRODUCT_TYPE_NOT_DEFINED, {product});
+        RefreshPageFields(t, READ_WRITE_DATA_SET);
+        return kStay;
+    }
+    SetDataItemValue(kProductTypeItem, READ_WRITE_DATA_SET, &product, 0);
+    CurrentProductType = static_cast<int>(product);
+    return kLeave;
 }
 
 int ValidateEnumeratedField(kit::TRANSACTION t, const EditFieldInfo& field)
@@ -128,6 +151,15 @@ void ReportCodeMessage(int message, std::initializer_list<FormatArg> args)
     ReportErrorString(AlertText, DOSReturnCode);
 }
 
+int RefuseEditNumber(kit::TRANSACTION t)
+{
+    FieldModified = 0;
+    const int current = kit::vcurfld(t);
+    if (LastEditKey == KEY_F10 || current < 0 || current >= PageFieldCount)
+        return kLeave;
+    return RefuseNumber(t, FieldInfo[current]);
+}
+
 int ValidateEditField(kit::TRANSACTION t)
 {
     FieldModified = 0;
@@ -138,6 +170,8 @@ int ValidateEditField(kit::TRANSACTION t)
     if (current < 0 || current >= PageFieldCount)
         return kLeave;
     const EditFieldInfo& field = FieldInfo[current];
+    if (field.ItemNumber == kProductTypeItem && IsNumberType(field.ItemType))
+        return ValidateProductTypeField(t, field);
     switch (field.ItemType) {
     case UNSIGNED_INT:
     case SIGNED_INT:

@@ -43,11 +43,10 @@ bool EditableProductType(const EditFieldInfo& field, bool editable)
     return field.ItemNumber == kProductTypeItem && editable;
 }
 
-// The product type changes only with the product step (F8), which brings the
-// product's defaults along: no field kind takes characters on item 101.
+// A list field of the product type has its product as its only entry.
 bool AcceptsCharacter(const EditFieldInfo& field, int key)
 {
-    if (key > 0xFF || field.ItemNumber == kProductTypeItem)
+    if (key > 0xFF)
         return false;
     switch (field.ItemType) {
     case UNSIGNED_INT:
@@ -58,10 +57,21 @@ bool AcceptsCharacter(const EditFieldInfo& field, int key)
         return std::isxdigit(key) || key == '+' || key == '-' || key == ' ';
     case ENUMERATED:
     case PSEUDO_ENUMERATED:
-        return key == ' ';
+        return key == ' ' && field.ItemNumber != kProductTypeItem;
     default:
         return key >= 0x20 && key <= 0x7E;
     }
+}
+
+// A key that moves the cursor to another field. A product type typed in
+// shows other items: the field is left by ending the screen as Enter does,
+// so that the page is built again for the new product.
+int MoveKey(const EditFieldInfo& field, int key)
+{
+    if (field.ItemNumber != kProductTypeItem || !FieldModified)
+        return key;
+    LastEditKey = KEY_ENTER;
+    return kit::TransactionCompleteKey;
 }
 
 } // namespace
@@ -88,19 +98,19 @@ int EditKeyFilter(kit::TRANSACTION t, int key)
     case KEY_TAB:
     case KEY_RIGHT:
     case KEY_CTRL_RIGHT:
-        return SelectableOnRow(t, current, 1) ? KEY_TAB : kIgnore;
+        return SelectableOnRow(t, current, 1) ? MoveKey(field, KEY_TAB) : kIgnore;
     case KEY_SHIFT_TAB:
     case KEY_LEFT:
     case KEY_CTRL_LEFT:
-        return SelectableOnRow(t, current, -1) ? KEY_SHIFT_TAB : kIgnore;
+        return SelectableOnRow(t, current, -1) ? MoveKey(field, KEY_SHIFT_TAB) : kIgnore;
     case KEY_UP:
-        return SelectableOffRow(t, current, -1) ? key : kIgnore;
+        return SelectableOffRow(t, current, -1) ? MoveKey(field, key) : kIgnore;
     case KEY_DOWN:
-        return SelectableOffRow(t, current, 1) ? key : kIgnore;
+        return SelectableOffRow(t, current, 1) ? MoveKey(field, key) : kIgnore;
     case KEY_F2:
     case KEY_F3:
-        // A field that cannot be edited is never stepped.
-        if ((IsNumberType(field.ItemType) && editable && !FieldModified) || EditableProductType(field, editable))
+        // A field that cannot be edited is never stepped, nor one typed into.
+        if (editable && !FieldModified && (IsNumberType(field.ItemType) || field.ItemNumber == kProductTypeItem))
             return kit::TransactionCompleteKey;
         return kIgnore;
     case KEY_F8:

@@ -13,6 +13,22 @@
 int LastEditKey;
 int FieldModified;
 
+namespace {
+
+// The product whose edit page the main window shows. A page of another
+// product may show other items: it is drawn on a clear window.
+int ShownProduct = -1;
+
+int ClearForOtherProduct()
+{
+    if (CurrentProductType == ShownProduct)
+        return 0;
+    ShownProduct = CurrentProductType;
+    return KitResult(kit::vclear(MainWindow));
+}
+
+} // namespace
+
 int EditScreen()
 {
     int result = KeepPageToShow(true);
@@ -30,6 +46,7 @@ int EditScreen()
         kit::detrpkey(t, EditKeyFilter),
         kit::detset(t, TransactionSetRoutine),
         kit::defvalfn(t, ValidateEditField),
+        kit::detrefuse(t, RefuseEditNumber),
         kit::detcancel(t, CancelRoutine),
         kit::detvalid(t, TransactionValidateRoutine),
     };
@@ -40,6 +57,8 @@ int EditScreen()
     result = DisplayPrompts(pEditPrompt);
     if (result >= 0)
         result = EditableOfItemsOnPage(CurrEditPage) < 1 ? BringPromptWindowToTop() : KitResult(kit::vtop(MainWindow));
+    if (result >= 0)
+        result = ClearForOtherProduct();
     if (result < 0)
         return DiscardPage(t, result);
     FieldModified = 0;

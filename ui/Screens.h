@@ -42,3 +42,6 @@ int BuildViewPage(kit::TRANSACTION* transaction, int page);
 int EditKeyFilter(kit::TRANSACTION t, int key);
 // The edit screen's field validation: 1 leaves the field, 0 keeps the cursor in it.
 int ValidateEditField(kit::TRANSACTION t);
+// The edit screen's refusal of a number its field cannot hold: the range
+// error and the old value back (0, the cursor stays); F10 leaves (1).
+int RefuseEditNumber(kit::TRANSACTION t);

@@ -2,8 +2,25 @@
 // across redisplays.
 #include "ui/Interface.h"
 
-// The field being typed into keeps its previous contents.
-int CancelRoutine(kit::TRANSACTION) { return 0; }
+namespace {
+
+// The field current when the read ends is where the cursor starts next time.
+void KeepCurrentField(kit::TRANSACTION t)
+{
+    const int field = kit::vcurfld(t);
+    if (field >= 0)
+        CurrEditField = field;
+}
+
+} // namespace
+
+// The field being typed into keeps its previous contents; the cursor stays
+// where Esc was pressed.
+int CancelRoutine(kit::TRANSACTION t)
+{
+    KeepCurrentField(t);
+    return 0;
+}
 
 int TransactionSetRoutine(kit::TRANSACTION t)
 {
@@ -13,8 +30,6 @@ int TransactionSetRoutine(kit::TRANSACTION t)
 
 int TransactionValidateRoutine(kit::TRANSACTION t)
 {
-    const int field = kit::vcurfld(t);
-    if (field >= 0)
-        CurrEditField = field;
+    KeepCurrentField(t);
     return 1;
 }

@@ -1,23 +1,50 @@
-// F2 and F3: one step of the number that was current on the edit screen.
+// F2 and F3: one step of the number that was current on the edit screen, or
+// of the product type.
+#include "core/MessageNumbers.h"
+#include "core/ResultCodes.h"
 #include "core/Station.h"
 #include "database/DataItems.h"
+#include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
 #include "ui/CommandLoop.h"
 #include "ui/Dialogs.h"
+#include "ui/FieldValidation.h"
 #include "ui/Interface.h"
 #include "ui/Screens.h"
 
+namespace {
+
+// The next or the previous product the database defines; the values edited
+// stay. A product the database does not define (read from a pager) has no
+// neighbours: it is named, and a product may be typed instead.
+int StepProductType(int step)
+{
+    const int product = step > 0 ? GetNextValidProduct(CurrentProductType) : GetPreviousValidProduct(CurrentProductType);
+    if (product == RESULT_UNKNOWN_PRODUCT_TYPE) {
+        ReportCodeMessage(MSG_PRODUCT_TYPE_NOT_DEFINED, {CurrentProductType});
+        return 0;
+    }
+    if (product < 0)
+        return product;
+    const uint32_t value = static_cast<uint32_t>(product);
+    const int result = SetDataItemValue(kProductTypeItem, READ_WRITE_DATA_SET, &value, 0);
+    if (result >= 0)
+        CurrentProductType = product;
+    return result;
+}
+
+} // namespace
+
 int StepCurrentValue(int step)
 {
+    if (CurrFieldItem == kProductTypeItem)
+        return StepProductType(step);
     uint32_t old = 0;
     int result = GetDataItemWord(CurrFieldItem, READ_WRITE_DATA_SET, &old);
     if (result < 0)
         return result;
-    // The product type is stepped by F8 alone, with the product's defaults.
-    if (CurrFieldItem == kProductTypeItem)
-        return 0;
     uint32_t value;
     switch (CurrFieldType) {
     case UNSIGNED_INT:

@@ -94,6 +94,9 @@ int dethelp(TRANSACTION t, TransactionRoutine help); // F1 (after the replace-ke
 int detrpkey(TRANSACTION t, KeyRoutine filter);     // every key, before the kit acts on it
 int detset(TRANSACTION t, TransactionRoutine set);  // once, before the first key: may set the current field
 int defvalfn(TRANSACTION t, TransactionRoutine validate); // on leaving a field, after its data is written: 1 leave, 0 stay
+// On leaving a number field whose contents its type cannot hold (its data
+// keeps the value it had; the field validation is not asked): 1 leave, 0 stay.
+int detrefuse(TRANSACTION t, TransactionRoutine refuse);
 int detcancel(TRANSACTION t, TransactionRoutine cancel);  // on Esc, before the read ends
 int detvalid(TRANSACTION t, TransactionRoutine validate); // on completion, after the field's validation: 1 end, 0 go on
 
@@ -110,12 +113,13 @@ int detvalid(TRANSACTION t, TransactionRoutine validate); // on completion, afte
 // field (Enter on the last one completes), Shift-Tab to the previous one
 // (both wrap around), Up to the nearest selectable field on an earlier row,
 // Down to the nearest on a later row (on that row, the one nearest the
-// current field's column); leaving a field writes its data (a number that
-// does not fit its type, or an empty mandatory field, beeps and stays) and
-// calls the field validation. Inside an edit-enabled field: Left, Right,
-// Home, End move the cursor over the placeholders (it may stand after the
-// last one; End goes after the last non-blank one); Backspace deletes before
-// the cursor, Del at it (the rest of the field moves left); Ins toggles
+// current field's column); leaving a field writes its data (an empty
+// mandatory field beeps and stays; a number that does not fit its type goes
+// to the refusal routine, or beeps and stays without one) and calls the field
+// validation. Inside an edit-enabled field: Left, Right, Home, End move the
+// cursor over the placeholders (it may stand after the last one; End goes
+// after the last non-blank one); Backspace deletes before the cursor, Del at
+// it (the rest of the field moves left); Ins toggles
 // insert mode (overtype at the start of every read); a character the
 // placeholder accepts is put in and the cursor advances; other characters,
 // and a character that would push one out of a full field in insert mode,

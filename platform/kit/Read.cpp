@@ -44,20 +44,34 @@ int CheckLayout(const Transaction& t, const Window* w)
     return KIT_OK;
 }
 
-// Leaving the current field: its data written (a number that does not fit, or
-// an empty mandatory field, beeps) and the field validation asked.
+// The cursor stays in the current field, drawn as its routine left it.
+bool Stay(Transaction& t)
+{
+    t.cursor = std::min(t.cursor, int(Current(t).placeholders.size()));
+    DrawField(t, t.current);
+    ShowCursor(t);
+    return false;
+}
+
+// Leaving the current field: its data written and the field validation asked.
+// An empty mandatory field beeps; a number that does not fit its type goes to
+// the refusal routine (a beep without one), and its data stays as it was.
 bool Leave(Transaction& t)
 {
     Field& f = Current(t);
-    if ((f.Option(OPT_MANDATORY) && IsBlank(f)) || !StoreText(f)) {
+    if (f.Option(OPT_MANDATORY) && IsBlank(f)) {
         vbeep();
         return false;
     }
-    if (t.fieldValidate && t.fieldValidate(&t) == 0) {
-        t.cursor = std::min(t.cursor, int(Current(t).placeholders.size()));
-        DrawField(t, t.current);
-        ShowCursor(t);
-        return false;
+    if (!StoreText(f)) {
+        if (!t.refuse) {
+            vbeep();
+            return false;
+        }
+        if (t.refuse(&t) == 0)
+            return Stay(t);
+    } else if (t.fieldValidate && t.fieldValidate(&t) == 0) {
+        return Stay(t);
     }
     LoadText(Current(t));
     return true;

@@ -50,7 +50,7 @@ struct Transaction {
     std::vector<StaticText> statics;
     int slots[kSlotCount] = {};
     IdleRoutine idle = nullptr;
-    TransactionRoutine help = nullptr, set = nullptr, fieldValidate = nullptr, cancel = nullptr,
+    TransactionRoutine help = nullptr, set = nullptr, fieldValidate = nullptr, refuse = nullptr, cancel = nullptr,
                        transactionValidate = nullptr;
     KeyRoutine filter = nullptr;
     int current = 0;

@@ -206,6 +206,7 @@ int dethelp(TRANSACTION t, TransactionRoutine help) { return SetRoutine(t, &Tran
 int detrpkey(TRANSACTION t, KeyRoutine filter) { return SetRoutine(t, &Transaction::filter, filter); }
 int detset(TRANSACTION t, TransactionRoutine set) { return SetRoutine(t, &Transaction::set, set); }
 int defvalfn(TRANSACTION t, TransactionRoutine validate) { return SetRoutine(t, &Transaction::fieldValidate, validate); }
+int detrefuse(TRANSACTION t, TransactionRoutine refuse) { return SetRoutine(t, &Transaction::refuse, refuse); }
 int detcancel(TRANSACTION t, TransactionRoutine cancel) { return SetRoutine(t, &Transaction::cancel, cancel); }
 int detvalid(TRANSACTION t, TransactionRoutine validate)
 {

@@ -157,15 +157,23 @@ TEST_F(DatabaseLoader, ProductTypeNames)
     EXPECT_STREQ(ProductTypeDatabase[7].ProductName, "VXN5999");
 }
 
-TEST_F(DatabaseLoader, NextValidProductSkipsType31)
+TEST_F(DatabaseLoader, NextAndPreviousValidProductSkipType31)
 {
     vxndb::Database db = SmallDatabase();
     db.products[31] = {1, "VXN5999"};
     db.defaults[31] = db.defaults[0];
     ASSERT_EQ(Load(db), 0);
-    const std::pair<int, int> steps[] = {{0, 5}, {5, 0}, {31, 0}, {3, RESULT_UNKNOWN_PRODUCT_TYPE}};
-    for (const auto& [from, next] : steps)
-        EXPECT_EQ(GetNextValidProduct(from), next) << from;
+    struct Step {
+        int from, next, previous;
+    };
+    const Step steps[] = {{0, 5, 5}, {5, 0, 0}, {31, 0, 5}, {3, RESULT_UNKNOWN_PRODUCT_TYPE, RESULT_UNKNOWN_PRODUCT_TYPE}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(GetNextValidProduct(step.from), step.next) << step.from;
+        EXPECT_EQ(GetPreviousValidProduct(step.from), step.previous) << step.from;
+    }
+    db.products[5] = {};
+    ASSERT_EQ(Load(db), 0);
+    EXPECT_EQ(GetPreviousValidProduct(0), 0) << "no other product but 31";
 }
 
 TEST_F(DatabaseLoader, LaterItemRecordWinsTheLookup)

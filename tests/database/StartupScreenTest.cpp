@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Configuration.h"
+#include "core/MessageNumbers.h"
 #include "core/Station.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"
@@ -55,6 +56,21 @@ TEST_F(StartupScreen, CentredLinesAndProblemLines)
     EXPECT_EQ(Row(1).find("text 34"), 0u);
     EXPECT_EQ(Row(2).find("text 36"), 0u);
     EXPECT_EQ(StartupFreeLine, 4);
+}
+
+TEST_F(StartupScreen, PortNotFittedIsNamedAsTheOperatorCountsIt)
+{
+    vxndb::Database database = fixture::SmallDatabase();
+    vxndb::SetMessage(database, MSG_PORT_NOT_FITTED, "Serial port COM%d is not fitted");
+    directory.Write(database);
+    for (int port : {0, 1}) {
+        fixture::ResetProgramState(INTERACTIVE_MODE);
+        StartupFreeLine = 2;
+        ComPort = port;
+        InitErrors = INIT_PORT_NOT_FITTED;
+        ASSERT_EQ(InitialiseDatabase(), 0);
+        EXPECT_EQ(Row(1).find("Serial port COM" + std::to_string(port + 1) + " is not fitted"), 0u) << port;
+    }
 }
 
 } // namespace

@@ -41,4 +41,12 @@ std::string InterfaceTest::Row(int row)
     return text.erase(text.find_last_not_of(' ') + 1);
 }
 
+bool InterfaceTest::ShowsNow(const std::string& text)
+{
+    for (int row = 0; row < bios::kScreenRows; ++row)
+        if (Row(row).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 int InterfaceTest::Attribute(int row, int column) { return bios::ScreenCell(row, column).attribute; }

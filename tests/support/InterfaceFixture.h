@@ -17,6 +17,8 @@ protected:
     void RestartInterface();
     // The characters of a screen row (0-based), trailing blanks removed.
     static std::string Row(int row);
+    // On the screen now (ScreenShows: now or when a key was taken).
+    static bool ShowsNow(const std::string& text);
     // The attribute byte of a screen cell.
     static int Attribute(int row, int column);
 };

@@ -42,11 +42,3 @@ std::string DialogTest::Text(int message)
     GetTextString(message, &text);
     return text;
 }
-
-bool DialogTest::ShowsNow(const std::string& text)
-{
-    for (int row = 0; row < bios::kScreenRows; ++row)
-        if (FullRow(row).find(text) != std::string::npos)
-            return true;
-    return false;
-}

@@ -19,8 +19,6 @@ protected:
 
     static std::string FullRow(int row) { return bios::test::ScreenRowText(row); }
     static std::string Screen(int row, int column, int length) { return FullRow(row).substr(size_t(column), size_t(length)); }
-    // On the screen now (ScreenShows: now or when a key was taken).
-    static bool ShowsNow(const std::string& text);
     static void Keys(std::initializer_list<int> keys);
     // The database text of a message.
     static std::string Text(int message);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
 #include "tools/vxndb/DatabaseBuilder.h"
 #include "tests/ui/ScreenFixture.h"
+#include "ui/StatusLine.h"
 
 namespace {
 
@@ -73,6 +75,11 @@ TEST_F(EditScreenTest, LeavingTheProgramStoresNothingTyped)
     Type("77");
     EXPECT_EQ(Command({KEY_UP, KEY_F10}), CMD_EXIT);
     EXPECT_EQ(Word(kSerialNumberItem), 77u);
+    EditAt(1, kSerialField);
+    Type("-5"); // a number the field cannot hold: no range error on the way out
+    EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(Word(kSerialNumberItem), 77u);
+    EXPECT_STREQ(AlertText, "");
 }
 
 TEST_F(EditScreenTest, NumberAboveItsMaximumKeepsTheOldValue)
@@ -86,6 +93,71 @@ TEST_F(EditScreenTest, NumberAboveItsMaximumKeepsTheOldValue)
     EXPECT_EQ(Word(kBuildIdItem), 12u);
     EXPECT_EQ(CurrEditField, kBuildIdField);
     EXPECT_NE(Row(7).find("Build id                          12"), std::string::npos) << Row(7);
+}
+
+TEST_F(EditScreenTest, EveryRefusedNumberGetsTheRangeErrorAndTheOldValue)
+{
+    struct Case {
+        int page, field, item;
+        const char* typed;
+        const char* message;
+    };
+    // Numbers the field's type cannot hold, and one it can but the item's limits refuse.
+    const Case cases[] = {
+        {1, kSerialField, kSerialNumberItem, "-5", "Serial number must be between 0 and 16777215"},
+        {1, kBuildIdField, kBuildIdItem, "70000", "Build id must be between 0 and 255"},
+        {1, kBuildIdField, kBuildIdItem, "256", "Build id must be between 0 and 255"},
+        {1, kClockField, 106, "40000", "Clock correction must be between -127 and 127"},
+        {1, kClockField, 106, "-", "Clock correction must be between -127 and 127"},
+        {2, 7, 121, "-5", "Address code must be between 0 and FFF (hexadecimal)"},
+    };
+    for (const Case& c : cases) {
+        SetWord(c.item, 12);
+        AlertText[0] = '\0';
+        EditAt(c.page, c.field);
+        Type(c.typed);
+        // Esc closes the range error; the cursor stays in the field.
+        EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT) << c.typed;
+        EXPECT_STREQ(AlertText, c.message) << c.typed;
+        EXPECT_EQ(Word(c.item), 12u) << c.typed;
+        EXPECT_EQ(CurrEditField, c.field) << c.typed;
+        EXPECT_NE(Row(5 + c.field).find(c.item == 121 ? " C" : " 12"), std::string::npos) << Row(5 + c.field);
+    }
+}
+
+TEST_F(EditScreenTest, EscLeavesTheCursorWhereItWasPressed)
+{
+    struct Case {
+        std::vector<int> keys;
+        int field;
+    };
+    const Case cases[] = {
+        {{KEY_DOWN, KEY_DOWN, KEY_ESCAPE}, 2},
+        {{KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ESCAPE}, 3},
+        {{KEY_DOWN, KEY_DOWN, KEY_UP, KEY_ESCAPE}, 1},
+    };
+    for (const Case& c : cases) {
+        EditAt(1, 0);
+        for (int key : c.keys)
+            bios::test::PushKey(key);
+        EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(CurrEditField, c.field) << c.field;
+    }
+    // The typing dropped by Esc stays dropped.
+    SetWord(kSerialNumberItem, 12);
+    EditAt(1, 0);
+    EXPECT_EQ(Command({KEY_DOWN, '7', '7', KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(CurrEditField, kSerialField);
+    EXPECT_EQ(Word(kSerialNumberItem), 12u);
+}
+
+TEST_F(EditScreenTest, StatusTextGoesAtTheNextKey)
+{
+    ASSERT_EQ(Command({KEY_F10}), CMD_EXIT);
+    ASSERT_EQ(DisplayStatus("Pager programmed"), 0);
+    EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+    EXPECT_FALSE(ShowsNow("Pager programmed"));
+    EXPECT_EQ(StatusCleared, 1);
 }
 
 TEST_F(EditScreenTest, ListValueInNoEntryShowsAndStoresTheFirst)
@@ -141,15 +213,28 @@ TEST_F(EditScreenTest, CodeDigitWhoseItemsCannotFollowKeepsItsOldCharacter)
     }
 }
 
-TEST_F(EditScreenTest, OptionCodeDigitOutOfRangeAloneKeepsItsOldCharacter)
+TEST_F(EditScreenTest, CodeDigitOutOfRangeAloneKeepsItsOldCharacter)
 {
-    // POC digit 3 has no items behind it and must stay "0"; digit 1 takes "1".
-    EditAt(1, kPOCField);
-    Type("105");
-    EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
-    EXPECT_STREQ(AlertText, "POC digit 3 is out of range");
-    EXPECT_EQ(Code(kPOCItem), "1" + std::string(24, '0'));
-    EXPECT_EQ(Word(211), 1u);
+    // A digit with no item for the product must stay "0": POC digit 3 has no
+    // items behind it, SVC digit 2 is made to stand for an item of product 5
+    // alone. Digit 1 takes "1", and so does the item behind it.
+    struct Case {
+        int field, item, digits, itemBehind, itemOfProduct5;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {{kPOCField, kPOCItem, 25, 211, 0, "105", "POC digit 3 is out of range"},
+                          {kSVCField, kSVCItem, 17, 201, 203, "11", "SVC digit 2 is out of range"}};
+    for (const Case& c : cases) {
+        if (c.itemOfProduct5)
+            Record(c.itemOfProduct5).ProductTypeBitmap = 1u << 5;
+        EditAt(1, c.field);
+        Type(c.typed);
+        EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT);
+        EXPECT_STREQ(AlertText, c.message);
+        EXPECT_EQ(Code(c.item), "10" + std::string(c.digits - 2, '0'));
+        EXPECT_EQ(Word(c.itemBehind), 1u);
+    }
 }
 
 TEST_F(EditScreenTest, TypedClockCorrectionIsTheOperatorsOwn)
@@ -201,13 +286,66 @@ TEST_F(EditScreenTest, CodeDigitAndItsItemFollowEachOtherOnThePage)
     EXPECT_EQ(Word(201), 2u);
 }
 
-TEST_F(EditScreenTest, ProductTypeChangesOnlyWithTheProductStep)
+TEST_F(EditScreenTest, ProductTypeStepsAndTakesOnlyTheProductsDefined)
 {
-    EditAt(1, 0);
-    Type("5");
-    EXPECT_EQ(Command({KEY_F2, KEY_F3, KEY_DOWN, KEY_F10}), CMD_EXIT);
-    EXPECT_EQ(Word(kProductTypeItem), 0u);
-    EXPECT_EQ(CurrentProductType, 0);
+    // The sample database defines products 0, 5, 18, 20 and 31; a step never
+    // goes to 31. Product type is editable for DEVELOPMENT only.
+    struct Case {
+        int group, start;
+        std::vector<int> keys;
+        int product;
+        const char* message;
+    };
+    const Case cases[] = {
+        {DEVELOPMENT, 0, {KEY_F2}, 5, ""},
+        {DEVELOPMENT, 18, {KEY_F2, KEY_F2}, 0, ""},
+        {DEVELOPMENT, 5, {KEY_F3}, 0, ""},
+        {DEVELOPMENT, 0, {KEY_F3}, 20, ""},
+        {DEVELOPMENT, 0, {'1', '8', KEY_DOWN}, 18, ""},
+        {DEVELOPMENT, 0, {'3', '1', KEY_ENTER}, 31, ""},
+        {DEVELOPMENT, 31, {KEY_F3}, 20, ""},
+        {DEVELOPMENT, 0, {'5', KEY_F2, KEY_DOWN}, 5, ""}, // the step waits until the typing is stored
+        {DEVELOPMENT, 0, {'1', '9', KEY_DOWN, KEY_ESCAPE}, 0, "Product type 19 is not in the database"},
+        {DEVELOPMENT, 5, {'9', '9', KEY_F6, KEY_ESCAPE}, 5, "Product type 99 is not in the database"},
+        {DEVELOPMENT, 7, {KEY_F2, KEY_ESCAPE}, 7, "Product type 7 is not in the database"}, // read from a pager
+        {DEVELOPMENT, 7, {'5', KEY_DOWN}, 5, ""},
+        {SERVICING, 0, {KEY_F2, '5', KEY_F3}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        UserGroup = c.group;
+        SetWord(kProductTypeItem, uint32_t(c.start));
+        CurrentProductType = c.start;
+        SetWord(kSerialNumberItem, 4711);
+        AlertText[0] = '\0';
+        EditAt(1, 0);
+        for (int key : c.keys)
+            bios::test::PushKey(key);
+        EXPECT_EQ(Command({KEY_F10}), CMD_EXIT) << c.start << " " << c.product;
+        EXPECT_EQ(Word(kProductTypeItem), uint32_t(c.product)) << c.start << " " << c.product;
+        EXPECT_EQ(CurrentProductType, c.product) << c.start << " " << c.product;
+        EXPECT_STREQ(AlertText, c.message) << c.start << " " << c.product;
+        EXPECT_EQ(Word(kSerialNumberItem), 4711u) << "the edits stay";
+    }
+}
+
+TEST_F(EditScreenTest, PageOfANewProductShowsItsItemsAlone)
+{
+    // Page 3 shows Backlight and Key click for products 0 and 5 only.
+    const std::vector<int> steps[] = {{KEY_F2}, {'1', '8', KEY_DOWN}};
+    for (const std::vector<int>& keys : steps) {
+        SetWord(kProductTypeItem, 5);
+        CurrentProductType = 5;
+        EditAt(3, 0);
+        EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+        ASSERT_TRUE(ShowsNow("Backlight"));
+        for (int key : keys)
+            bios::test::PushKey(key);
+        EXPECT_EQ(Command({KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(CurrentProductType, 18);
+        EXPECT_FALSE(ShowsNow("Backlight"));
+        EXPECT_FALSE(ShowsNow("Key click"));
+        EXPECT_TRUE(ShowsNow("Alert level 4"));
+    }
 }
 
 // Pages of a database built for the test: the product type item is not

@@ -4,6 +4,8 @@
 #include "core/ResultCodes.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/Dialogs.h"
+#include "ui/Interface.h"
+#include "ui/StatusLine.h"
 
 namespace {
 
@@ -48,6 +50,22 @@ TEST_F(ErrorDialogs, WarningAnswers)
     Keys({kEscape});
     EXPECT_EQ(DisplayWarning("Try again?", 1), 0);
     EXPECT_TRUE(bios::test::KeyQueueEmpty());
+}
+
+TEST_F(ErrorDialogs, EscOnAConfirmationClearsTheStatusText)
+{
+    struct Case {
+        int confirm, key;
+        bool cleared;
+    } cases[] = {{1, kEscape, true}, {1, kEnter, false}, {0, kEscape, false}};
+    for (const Case& c : cases) {
+        ClearStatus();
+        ASSERT_EQ(DisplayStatus("Printing screen"), 0);
+        Keys({c.key});
+        DisplayWarning("Printer is busy - try again?", c.confirm);
+        EXPECT_EQ(ShowsNow("Printing screen"), !c.cleared) << c.confirm << " " << c.key;
+        EXPECT_EQ(StatusCleared, c.cleared ? 1 : 0) << c.confirm << " " << c.key;
+    }
 }
 
 TEST_F(ErrorDialogs, ConfirmationWindowShowsItsHint)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "core/Station.h"
@@ -94,6 +96,17 @@ TEST_F(MainWindowTest, LegendSavedAndRestored)
     EXPECT_EQ(Row(24), pEditPrompt.line2);
 }
 
+TEST_F(MainWindowTest, SampleLegendsAndHelpFitTheirWindows)
+{
+    for (const PromptPair* pair : {&pEditPrompt, &pViewPrompt, &pHelpPrompt, &pLogPrompt})
+        for (const char* line : {pair->line1, pair->line2})
+            EXPECT_LE(std::strlen(line), size_t(kLegendColumns)) << line;
+    std::ifstream help(VXN_SOURCE_DIR "/data/VXNHELP.HLP");
+    ASSERT_TRUE(help);
+    for (std::string line; std::getline(help, line);)
+        EXPECT_LE(line.size(), size_t(kMainWindowColumns)) << line;
+}
+
 TEST_F(MainWindowTest, StatusTextShownAfterTheLabelAndCleared)
 {
     StatusLength = 8; // "Status:" and a blank
@@ -109,11 +122,12 @@ TEST_F(MainWindowTest, StatusTextShownAfterTheLabelAndCleared)
 TEST_F(MainWindowTest, PagerReadStatusTellsTheTestMode)
 {
     struct Case {
-        uint32_t testMode;
+        uint32_t testMode, factoryTest;
         const char* shown;
-    } cases[] = {{0, "Pager read"}, {1, "Pager read - TEST MODE IS ON"}};
+    } cases[] = {{0, 0, "Pager read"}, {1, 0, "Pager read - TEST MODE IS ON"}, {0, 1, "Pager read - TEST MODE IS ON"}};
     for (const Case& c : cases) {
         SetWord(105, c.testMode, READ_ONLY_DATA_SET);
+        SetWord(kFactoryTestItem, c.factoryTest, READ_ONLY_DATA_SET);
         ASSERT_EQ(ReportPagerReadStatus(), 0);
         EXPECT_STREQ(StatusLineBuffer, c.shown);
         EXPECT_NE(Row(1).find(c.shown), std::string::npos);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dataset/DataItemValues.h"
+#include "platform/bios/Display.h"
+#include "tests/support/StationFixture.h"
 #include "tests/ui/ScreenFixture.h"
 
 namespace {
@@ -13,6 +15,12 @@ protected:
     {
         CurrentDataSet = READ_ONLY_DATA_SET;
         CurrViewPage = page;
+    }
+    static bios::Cursor CursorShape()
+    {
+        bios::display::Snapshot screen;
+        bios::display::TakeSnapshot(&screen);
+        return screen.cursorShape;
     }
 };
 
@@ -47,6 +55,40 @@ TEST_F(ViewScreenTest, EditKeysDoNothing)
               CMD_EXIT);
     EXPECT_EQ(CurrentDataSet, READ_ONLY_DATA_SET);
     EXPECT_EQ(CurrViewPage, 1);
+}
+
+TEST_F(ViewScreenTest, TextCursorIsOffUntilAKeyLeavesForACommandOrTheEditScreen)
+{
+    struct Case {
+        int key;
+        bios::Cursor after;
+    };
+    const Case cases[] = {
+        {KEY_ESCAPE, bios::Cursor::Normal}, {KEY_F5, bios::Cursor::Normal},    {KEY_SHIFT_F7, bios::Cursor::Normal},
+        {KEY_ALT_F8, bios::Cursor::Normal}, {KEY_CTRL_PRTSC, bios::Cursor::Normal}, {KEY_F10, bios::Cursor::Off},
+        {KEY_PAGE_DOWN, bios::Cursor::Off},
+    };
+    for (const Case& c : cases) {
+        ViewAt(1);
+        bios::setcursortype(bios::Cursor::Normal);
+        bios::test::PushKey(KEY_F1); // the help window, while the view waits
+        bios::test::PushKey(KEY_ESCAPE);
+        bios::test::PushKey(c.key);
+        EXPECT_EQ(ViewScreen(), c.key);
+        EXPECT_EQ(CursorShape(), c.after) << std::hex << c.key;
+    }
+}
+
+TEST_F(ViewScreenTest, PrintScreenPressedBeforeTheScreenIsDropped)
+{
+    for (int dataSet : {READ_ONLY_DATA_SET, READ_WRITE_DATA_SET}) {
+        CurrentDataSet = dataSet;
+        PrintScreenFlag = 1;
+        int command = 0;
+        // No key comes: the screen waits until the keys run out.
+        EXPECT_NE(ExitStatusOf([&] { command = GetCommand(); }), -1) << dataSet;
+        EXPECT_EQ(command, 0) << dataSet;
+    }
 }
 
 TEST_F(ViewScreenTest, HelpReturnsToTheSameView)

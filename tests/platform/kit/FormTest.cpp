@@ -314,6 +314,37 @@ TEST_F(Form, AFieldValidationThatPutsTheDataBackRedrawsTheField)
     EXPECT_EQ(other, 9);
 }
 
+// The refusal routine's answer: leave the field (1) or stay in it (0).
+int refusalAnswer = 0;
+int Refuse(TRANSACTION t)
+{
+    calls.push_back("refused " + std::to_string(vcurfld(t)));
+    return refusalAnswer;
+}
+
+TEST_F(Form, ANumberTheFieldCannotHoldGoesToTheRefusalRoutine)
+{
+    struct Case {
+        int answer;
+        int result; // 0: left and completed; KIT_ESCAPE: stayed until Esc
+        std::vector<std::string> calls;
+    } cases[] = {{0, KIT_ESCAPE, {"refused 0", "refused 0"}}, {1, 0, {"refused 0", "field 1"}}};
+    for (const Case& c : cases) {
+        uint16_t number = 7, other = 0;
+        TRANSACTION t = vpreload(2, 0);
+        vdeffld(t, 0, FIELD_UNSIGNED16, 0, 0, nullptr, 0, "#####", &number);
+        vdeffld(t, 1, FIELD_UNSIGNED16, 1, 0, nullptr, 0, "#####", &other);
+        defvalfn(t, ValidateField);
+        detrefuse(t, Refuse);
+        refusalAnswer = c.answer;
+        calls.clear();
+        bios::test::UseKeyQueue();
+        EXPECT_EQ(Read(t, "70000", {kEnter, kEnter, kEsc}), c.result) << c.answer;
+        EXPECT_EQ(number, 7) << "the data keeps its value";
+        EXPECT_EQ(calls, c.calls) << c.answer;
+    }
+}
+
 TEST_F(Form, EscCallsTheCancelRoutineAndLeavesTheDataAlone)
 {
     uint16_t number = 5;
