@@ -1,7 +1,9 @@
 #include "ui/StartupScreen.h"
 
 #include <cstring>
+#include <string>
 
+#include "comms/Hardware.h"
 #include "core/Configuration.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
@@ -71,6 +73,11 @@ void PrintStartupProblems()
             Compose(line, message);
         bios::gotoxy(1, StartupFreeLine++);
         bios::cputs(line);
+    }
+    const std::string failure = LineFailure(ComPort);
+    if (!failure.empty()) {
+        bios::gotoxy(1, StartupFreeLine++);
+        bios::cputs(failure.c_str());
     }
 }
 

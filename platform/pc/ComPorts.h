@@ -5,6 +5,7 @@
 #include "platform/pc/Uart.h"
 
 #include <memory>
+#include <string>
 
 namespace pc {
 
@@ -16,6 +17,14 @@ constexpr unsigned kCom2Base = 0x2F8;
 // (reported on standard error), the port has no line: nothing arrives and
 // the modem status lines stay off.
 Uart& ComUart(int port);
+
+// Why the line behind the port failed, as it is reported
+// ("VXN_COM1=/dev/ttyUSB9: No such file or directory"); empty while the line
+// works or is being opened, and for a port without a line.
+std::string LineFailure(int port);
+// Whether a failed line is also told on standard error (at first, yes): not
+// where standard error lies under the screen.
+void TellLineFailuresOnStandardError(bool tell);
 
 namespace test {
 void AttachLine(int port, std::unique_ptr<LineBackend> line);
