@@ -7,6 +7,7 @@
 #include "platform/bios/ColourPairs.h"
 #include "platform/bios/Cp437.h"
 #include "platform/bios/Display.h"
+#include "platform/bios/Keyboard.h"
 #include "platform/bios/SizeNotice.h"
 
 #include <atomic>
@@ -147,8 +148,10 @@ void PaintCell(int row, int column, Cell cell, bool monochrome)
 Snapshot painted;      // what the terminal shows
 bool paintAll = true;  // the terminal shows something else (start, resize, notice)
 
+// Keys typed meanwhile are dropped: the operator cannot see what they do.
 void ShowSizeNotice()
 {
+    DropKeys(true);
     erase();
     std::vector<std::string> notice = SizeNotice(LINES, COLS);
     int top = (LINES - int(notice.size())) / 2;
@@ -166,6 +169,7 @@ void Paint(const Snapshot& screen)
         ShowSizeNotice();
         return;
     }
+    DropKeys(false);
     if (paintAll || screen.monochrome != painted.monochrome)
         erase();
     for (int row = 0; row < kScreenRows; ++row)
