@@ -74,10 +74,11 @@ void PrintStartupProblems()
         bios::gotoxy(1, StartupFreeLine++);
         bios::cputs(line);
     }
-    const std::string failure = LineFailure(ComPort);
+    const std::string failure = LineFailure(ComPort); // on as many rows as it takes
     if (!failure.empty()) {
-        bios::gotoxy(1, StartupFreeLine++);
+        bios::gotoxy(1, StartupFreeLine);
         bios::cputs(failure.c_str());
+        StartupFreeLine += (static_cast<int>(failure.size()) + bios::kScreenColumns - 1) / bios::kScreenColumns;
     }
 }
 

@@ -29,6 +29,8 @@ open(sys.argv[1], 'wb').write(config)
 PY
 # The settings of every run; a run adds VXN_COM1 and the others it needs.
 station_env=(env -u VXN_COM1 -u VXN_COM2 -u VXN_LPT1 -u VXN_DIAGNOSTICS HOME="$work/home" VXN_DRIVE_C="$work/c")
+# The image of the simulated pager (sim:config=$pager, or vxnsim config=$pager).
+pager=$work/pager.bin
 
 screen_text() { pane_text station; }
 # wait_for TEXT [SECONDS]: the pane shows TEXT within 5 seconds unless told.
@@ -66,6 +68,23 @@ expect_exit() {
   else
     fail "vxntool did not end: $(screen_text)"
   fi
+}
+
+# program_pager: the simulated pager programmed from the data file in command
+# mode, as a pager to read; the log emptied again.
+program_pager() {
+  step="pager programmed in command mode"
+  (cd "$work" && "${station_env[@]}" VXN_COM1="sim:config=$pager" timeout 60 "$station/vxntool" PROGRAM \
+    </dev/null >"$work/out" 2>&1) || fail "exit code $?: $(cat "$work/out")"
+  rm -f "$station/LOG/VXN48.LOG"
+}
+
+# pass_startup: the start-up screen, then SPACE to the edit screen.
+pass_startup() {
+  step="start-up screen"
+  expect "Press SPACE to continue"
+  keys Space
+  expect "Edit page 1"
 }
 
 finish() {

@@ -8,20 +8,16 @@ set -u
 bin=$1
 src=$2
 source "$(dirname "$0")/station_common.bash"
-pager=$work/pager.bin
 sim_pid=""
 trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; cleanup' EXIT
 
-step="pager programmed in command mode"
-(cd "$work" && "${station_env[@]}" VXN_COM1="sim:config=$pager" timeout 60 "$station/vxntool" PROGRAM \
-  </dev/null >"$work/out" 2>&1) || fail "exit code $?: $(cat "$work/out")"
+program_pager
 
 step="missing device on the start-up screen"
 start_station VXN_COM1=/nonexistent/ttyUSB9
 expect "Optical interface not found"
 expect "VXN_COM1=/nonexistent/ttyUSB9: No such file or directory"
-keys Space
-expect "Edit page 1"
+pass_startup
 
 step="missing device in the error of a read"
 keys F4
@@ -39,8 +35,7 @@ step="server started after the station"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 start_station VXN_COM1="rfc2217://127.0.0.1:$port" VXN_DIAGNOSTICS=1
 expect "VXN_COM1=rfc2217://127.0.0.1:$port: Connection refused"
-keys Space
-expect "Edit page 1"
+pass_startup
 "$bin/vxnsim" --rfc2217 "127.0.0.1:$port" "config=$pager" >"$work/sim.out" 2>&1 &
 sim_pid=$!
 for _ in $(seq 100); do

@@ -8,24 +8,15 @@ set -u
 bin=$1
 src=$2
 source "$(dirname "$0")/station_common.bash"
-pager=$work/pager.bin
 station_env+=(VXN_COM1="sim:config=$pager")
 hex() { xxd -p -s "$1" -l "$2" "$pager" | tr -d '\n'; }
 
-step="pager programmed in command mode"
-(cd "$work" && "${station_env[@]}" timeout 60 "$station/vxntool" PROGRAM </dev/null >"$work/out" 2>&1) ||
-  fail "exit code $?: $(cat "$work/out")"
-rm -f "$station/LOG/VXN48.LOG"
-
+program_pager
 start_station
-
-step="start-up screen"
-expect "Press SPACE to continue"
 expect "DEVELOPMENT"
-keys Space
+pass_startup
 
 step="main window"
-expect "Edit page 1"
 expect "VXN48 Pager Programmer 2.21"
 
 step="read"

@@ -8,7 +8,6 @@ set -u
 bin=$1
 src=$2
 source "$(dirname "$0")/station_common.bash"
-pager=$work/pager.bin
 printout=$work/printer.out
 station_env+=(VXN_COM1="sim:config=$pager" VXN_LPT1="$printout")
 log=$station/LOG/VXN48.LOG
@@ -25,16 +24,9 @@ after_print() {
   fail "no log window after the print: $(screen_text)"
 }
 
-step="pager programmed in command mode"
-(cd "$work" && "${station_env[@]}" timeout 60 "$station/vxntool" PROGRAM </dev/null >"$work/out" 2>&1) ||
-  fail "exit code $?: $(cat "$work/out")"
-rm -f "$log"
-
+program_pager
 start_station
-step="start-up screen"
-expect "Press SPACE to continue"
-keys Space
-expect "Edit page 1"
+pass_startup
 
 step="keys under the size notice"
 serial=$(serial_shown)
