@@ -14,8 +14,8 @@ constexpr unsigned kCom2Base = 0x2F8;
 
 // Port 0 is COM1 (IRQ 4), port 1 COM2 (IRQ 3). On first use the line named by
 // VXN_COM1 or VXN_COM2 is opened; without one, or when it cannot be opened
-// (reported on standard error), the port has no line: nothing arrives and
-// the modem status lines stay off.
+// (reported: LineFailure), the port has no line: nothing arrives and the
+// modem status lines stay off.
 Uart& ComUart(int port);
 
 // Why the line behind the port failed, as it is reported

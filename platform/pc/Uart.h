@@ -61,8 +61,7 @@ public:
     // format and modem control. Registers keep their values. The line there
     // before is closed first and what it reports is void from then on; a
     // failure that the new line reports while it is being opened, before it
-    // is attached, counts for it. A line that opens at once, such as an RFC
-    // 2217 connection refused, is then not taken for working.
+    // is attached (an RFC 2217 connection refused at once), counts for it.
     void Attach(std::unique_ptr<LineBackend> line);
     // Power-on state, no line; events of the earlier line are dropped.
     void Reset();
