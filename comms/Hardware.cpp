@@ -1,5 +1,6 @@
 #include "comms/Hardware.h"
 
+#include <cstdio>
 #include <string>
 
 #include "comms/Printer.h"
@@ -7,6 +8,7 @@
 #include "comms/SerialPortRegisters.h"
 #include "core/Configuration.h"
 #include "core/Diagnostics.h"
+#include "core/MessageFormat.h"
 #include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
@@ -15,6 +17,7 @@
 #include "platform/bios/Timer.h"
 #include "platform/host/Settings.h"
 #include "platform/kit/Kit.h"
+#include "platform/pc/ComPorts.h"
 #include "platform/pc/IoPorts.h"
 
 int ParallelPortFitted = 0;
@@ -44,6 +47,9 @@ std::string LineOf(int port)
 
 int InitialiseHardware()
 {
+    // Standard error lies under the interactive screen: there a failed line
+    // is shown on the screen, and told on standard error only on request.
+    pc::TellLineFailuresOnStandardError(OperatingMode == COMMAND_MODE || host::HasSetting("VXN_DIAGNOSTICS"));
     SetScreenMode();
     int r = GetHardwareConfiguration();
     if (r != 0 && OperatingMode == COMMAND_MODE)
@@ -155,4 +161,16 @@ int LookForOpticalInterface(int port)
         return RESULT_OPTICAL_IF_NOT_FOUND;
     }
     return WARNING_OPTICAL_IF_NOT_FOUND;
+}
+
+std::string LineFailure(int port) { return pc::LineFailure(port); }
+
+void AddLineFailure(char (&text)[kAlertTextSize])
+{
+    const std::string failure = LineFailure(ComPort);
+    if (failure.empty())
+        return;
+    char withFailure[kAlertTextSize];
+    std::snprintf(withFailure, sizeof withFailure, "%s (%s)", text, failure.c_str());
+    CopyText(text, withFailure);
 }

@@ -55,6 +55,7 @@ void WarnAboutPort(int message, int port)
         return;
     char warning[kAlertTextSize];
     FormatText(warning, text, {port + 1});
+    AddLineFailure(warning);
     ReportWarningString(warning, 0);
 }
 
@@ -70,8 +71,8 @@ int PagerAccess(int command)
 int ChangeCOMPort()
 {
     const int port = Hooks.SelectCOMPort();
-    if (port < 0 || port == ComPort)
-        return port < 0 ? port : 0;
+    if (port < 0)
+        return port;
     SetKeepalive(0);
     ReleaseSerialPortHandler();
     ComPort = port;
@@ -81,6 +82,26 @@ int ChangeCOMPort()
         WarnAboutPort(MSG_NO_INTERFACE_ON_PORT, port);
     const int result = UpdatePortInConfigFile(ComPort);
     return result < 0 ? result : 0;
+}
+
+int ReportPagerFailure(int message)
+{
+    const char* text;
+    if (GetTextString(message, &text) < 0) {
+        SetKeepalive(1);
+        return RESULT_REPORTED;
+    }
+    return ReportPagerFailureText(text);
+}
+
+int ReportPagerFailureText(const char* text)
+{
+    SetKeepalive(1);
+    char error[kAlertTextSize];
+    CopyText(error, text);
+    AddLineFailure(error);
+    ReportErrorString(error, DOSReturnCode);
+    return RESULT_REPORTED;
 }
 
 int WarnAboutProductType(int message, int productType, int confirm)

@@ -48,6 +48,11 @@ int ItemWord(int item, int dataSet);
 // Product type 2 below mask 6, 8 below 5, 9 below 6.
 bool IsEarlyMask(int productType, int mask);
 
+// A failed operation reported as an error, the keepalive switched on first,
+// with why the line failed when it has (AddLineFailure); -1.
+int ReportPagerFailure(int message);
+int ReportPagerFailureText(const char* text);
+
 // The release request: the pager leaves programming mode.
 int SendReleaseRequest();
 // The message formatted with the product name of the type ("???????" for a

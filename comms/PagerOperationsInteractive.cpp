@@ -21,20 +21,6 @@ namespace {
 
 constexpr int kProgrammedZeroItems[] = {kTestModeItem, kResetFlagItem, kFactoryTestItem, kFactoryLockItem};
 
-int Failed(int message)
-{
-    SetKeepalive(1);
-    ReportError(message, DOSReturnCode);
-    return RESULT_REPORTED;
-}
-
-int FailedWithText(const char* text)
-{
-    SetKeepalive(1);
-    ReportErrorString(text, DOSReturnCode);
-    return RESULT_REPORTED;
-}
-
 void StopTalking()
 {
     SetKeepalive(0);
@@ -79,7 +65,7 @@ int TakeValuesFromPager(int productType)
         return result;
     int correction = 0;
     if (ReadPagerClockCorrection(&correction) < 0)
-        return Failed(MSG_PAGER_READ_FAILED);
+        return ReportPagerFailure(MSG_PAGER_READ_FAILED);
     const int16_t value = int16_t(correction);
     SetDataItemValue(kClockCorrectionItem, READ_WRITE_DATA_SET, &value, 1);
     return 0;
@@ -95,7 +81,7 @@ int ReportVerifyFailure(int mismatch)
         FormatText(text, format, {name});
     else if (GetTextString(MSG_VERIFICATION_FAILED, &format) == 0)
         CopyText(text, format);
-    return FailedWithText(text);
+    return ReportPagerFailureText(text);
 }
 
 } // namespace
@@ -105,7 +91,7 @@ int ReadPagerInteractive()
     InitialiseDataSet(READ_ONLY_DATA_SET, CurrentProductType);
     StopTalking();
     if (ReadPagerData(1) < 0)
-        return Failed(MSG_PAGER_READ_FAILED);
+        return ReportPagerFailure(MSG_PAGER_READ_FAILED);
     CurrentDataSet = READ_ONLY_DATA_SET;
     const int result = Hooks.ReportPagerReadStatus();
     return result < 0 ? result : 0;
@@ -113,8 +99,10 @@ int ReadPagerInteractive()
 
 int ProgramPagerInteractive()
 {
-    if (RangeCheckAll(READ_WRITE_DATA_SET, 0) < 0)
-        return Failed(MSG_PRODUCT_CHECK_FAILED);
+    if (RangeCheckAll(READ_WRITE_DATA_SET, 0) < 0) {
+        ReportError(MSG_PRODUCT_CHECK_FAILED, DOSReturnCode); // the values' fault, not the line's
+        return RESULT_REPORTED;
+    }
     if (ValidateDataSet(READ_WRITE_DATA_SET) < 0)
         return RESULT_REPORTED;
     StopTalking();
@@ -122,10 +110,10 @@ int ProgramPagerInteractive()
     if (result < 0)
         return result;
     if (EnterProgrammingMode() < 0)
-        return Failed(MSG_PAGER_WRITE_FAILED);
+        return ReportPagerFailure(MSG_PAGER_WRITE_FAILED);
     maskNum = GetPagerMaskNumber();
     if (maskNum < 0)
-        return Failed(MSG_PAGER_READ_FAILED);
+        return ReportPagerFailure(MSG_PAGER_READ_FAILED);
     const int productType = ReadPagerProductType();
     if (productType != CurrentProductType && ConfirmOtherProduct(productType) < 0)
         return RESULT_REPORTED;
@@ -133,16 +121,16 @@ int ProgramPagerInteractive()
         return result;
     const int writeAll = productType == kManufacturingOnlyType;
     if (WritePagerData(1, writeAll) < 0)
-        return Failed(MSG_PAGER_WRITE_FAILED);
+        return ReportPagerFailure(MSG_PAGER_WRITE_FAILED);
     int mismatch = -1;
     if (VerifyWrittenPagerData(1, writeAll, &mismatch) < 0)
         return ReportVerifyFailure(mismatch);
     if (SupportsPromptDetails(READ_WRITE_DATA_SET) && ProgramPromptDetails(1) < 0)
-        return Failed(MSG_DETAILS_NOT_WRITTEN);
+        return ReportPagerFailure(MSG_DETAILS_NOT_WRITTEN);
     if (SendReleaseRequest() < 0)
-        return Failed(MSG_PAGER_RESTART_FAILED);
+        return ReportPagerFailure(MSG_PAGER_RESTART_FAILED);
     if (Hooks.LogData() < RESULT_REPORTED)
-        return Failed(MSG_LOG_NOT_WRITTEN);
+        return ReportPagerFailure(MSG_LOG_NOT_WRITTEN);
     CCFDataCloned = 1;
     result = ShowStatusMessage(MSG_PAGER_PROGRAMMED);
     return result < 0 ? result : 0;
@@ -153,7 +141,7 @@ int ResetPagerInteractive()
     InitialiseDataSet(READ_ONLY_DATA_SET, CurrentProductType);
     StopTalking();
     if (ReadPagerData(1) < 0)
-        return Failed(MSG_PAGER_READ_FAILED);
+        return ReportPagerFailure(MSG_PAGER_READ_FAILED);
     SetKeepalive(1);
     CloneDataSet();
     StopTalking();
@@ -163,11 +151,11 @@ int ResetPagerInteractive()
     if (result < 0)
         return result;
     if (RestartPager() < 0)
-        return Failed(MSG_PAGER_RESTART_FAILED);
+        return ReportPagerFailure(MSG_PAGER_RESTART_FAILED);
     if (SupportsPromptDetails(READ_WRITE_DATA_SET) && ProgramPromptDetails(1) < 0)
-        return Failed(MSG_DETAILS_NOT_WRITTEN);
+        return ReportPagerFailure(MSG_DETAILS_NOT_WRITTEN);
     if (SendReleaseRequest() < 0)
-        return Failed(MSG_PAGER_RESTART_FAILED);
+        return ReportPagerFailure(MSG_PAGER_RESTART_FAILED);
     result = ShowStatusMessage(MSG_PAGER_RESET);
     return result < 0 ? result : 0;
 }

@@ -131,13 +131,11 @@ int ReadDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDeta
 
 int ReportPromptsFailure(int result)
 {
-    SetKeepalive(1);
     const int message = result == RESULT_NO_PROMPTS_RECORD     ? MSG_NO_PROMPTS
                         : result == RESULT_VERIFY_DIFFERENCE ? MSG_VERIFICATION_FAILED
                         : result == RESULT_DATABASE_NOT_OPENED ? MSG_PROMPTS_DATABASE_NOT_OPENED
                                                                : MSG_PROMPTS_FAILED;
-    ReportError(message, DOSReturnCode);
-    return RESULT_REPORTED;
+    return ReportPagerFailure(message);
 }
 
 } // namespace
@@ -162,11 +160,8 @@ int ProgramPromptsInteractive()
     if (result < 0)
         return result;
     maskNum = GetPagerMaskNumber();
-    if (maskNum < 0) {
-        SetKeepalive(1);
-        ReportError(MSG_PAGER_READ_FAILED, DOSReturnCode);
-        return RESULT_REPORTED;
-    }
+    if (maskNum < 0)
+        return ReportPagerFailure(MSG_PAGER_READ_FAILED);
     const int productType = ReadPagerProductType();
     if (productType != CurrentProductType) {
         SetKeepalive(1);

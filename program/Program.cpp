@@ -83,6 +83,13 @@ bool AllocateDataSets()
     return DataSetInfo.Descriptors[0] != nullptr;
 }
 
+// A command that goes on by itself once started, a pager operation, a print
+// or a data file; not the log windows, which take keys until Esc.
+bool RunsOnItsOwn(int command)
+{
+    return command > 0 && command != CMD_SHOW_LOG && command != CMD_SHOW_ARCHIVE && command != CMD_EXIT;
+}
+
 int UserInterfaceFailure(int result)
 {
     if (result == RESULT_UNKNOWN_MESSAGE) {
@@ -245,6 +252,8 @@ void RunProgrammer(int argc, char** argv)
     for (;;) {
         int command = GetCommand();
         int rc = command >= 0 && command != CMD_EXIT ? CommandProcessing(command) : command;
+        if (RunsOnItsOwn(command))
+            bios::DiscardTypeAhead(); // keys typed meanwhile are not meant for the screen after it
         if (rc < -5000) {
             ComposeMessage(AlertText, MSG_OPERATION_WARNING, {rc});
             ReportWarningString(AlertText, 0);

@@ -24,7 +24,8 @@ constexpr int kDialogRows = 4, kDialogColumns = 40;
 constexpr int kDialogRow = 10, kDialogColumn = 19;
 
 // The dialog window with its titles and the text, made visible: KIT_OK or the
-// kit's error; *window as OpenFramedWindow leaves it.
+// kit's error; *window as OpenFramedWindow leaves it. Keys typed ahead are
+// dropped: only a key pressed while the dialog is seen answers it.
 int OpenDialog(int entry, const char* title, const char* hint, const char* text, kit::WINDOWPTR* window)
 {
     int result = OpenFramedWindow(kDialogRows, kDialogColumns, entry, title, kDialogRow, kDialogColumn, window);
@@ -37,6 +38,7 @@ int OpenDialog(int entry, const char* title, const char* hint, const char* text,
         result = kit::vputsat(w, 0, 0, text);
     if (result == kit::KIT_OK)
         result = kit::vshow(w);
+    bios::DiscardTypeAhead();
     return result;
 }
 

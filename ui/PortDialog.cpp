@@ -57,7 +57,7 @@ int SelectCOMPort()
     if (result >= 0) {
         const int read = kit::vread(t, w, 0);
         if (read == kit::KIT_ESCAPE)
-            result = ComPort;
+            result = RESULT_REPORTED; // cancelled: the port and its line stay as they are
         else if (read < 0)
             result = KitResult(read);
         else if (count == 2)

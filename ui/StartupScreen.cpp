@@ -1,7 +1,9 @@
 #include "ui/StartupScreen.h"
 
 #include <cstring>
+#include <string>
 
+#include "comms/Hardware.h"
 #include "core/Configuration.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
@@ -71,6 +73,12 @@ void PrintStartupProblems()
             Compose(line, message);
         bios::gotoxy(1, StartupFreeLine++);
         bios::cputs(line);
+    }
+    const std::string failure = LineFailure(ComPort); // on as many rows as it takes
+    if (!failure.empty()) {
+        bios::gotoxy(1, StartupFreeLine);
+        bios::cputs(failure.c_str());
+        StartupFreeLine += (static_cast<int>(failure.size()) + bios::kScreenColumns - 1) / bios::kScreenColumns;
     }
 }
 

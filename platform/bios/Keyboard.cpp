@@ -45,9 +45,12 @@ KeyboardState& State()
 }
 
 std::atomic<bool> breakCheck{true};
+std::atomic<bool> keysDropped{false};
 
 void Deliver(KeyboardState& s, int key)
 {
+    if (keysDropped && key != kBreak)
+        return;
     if (key == KEY_F12) {
         pc::RaiseInterrupt(kPrintScreenInterrupt);
         return;
@@ -244,6 +247,16 @@ bool KeysExhausted()
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.endOfInput && s.keys.empty();
 }
+
+void DiscardTypeAhead()
+{
+    KeyboardState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.source == Source::Terminal)
+        std::erase_if(s.keys, [](int key) { return key != kBreak; });
+}
+
+void DropKeys(bool on) { keysDropped = on; }
 
 void SetBreakCheck(bool on) { breakCheck.store(on); }
 bool BreakCheck() { return breakCheck.load(); }

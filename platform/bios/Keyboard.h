@@ -30,6 +30,16 @@ void SetEndOfInputHandler(void (*handler)());
 // loop that only peeks (cmd 1) checks this to end as a read would.
 bool KeysExhausted();
 
+// Drops the keys waiting that were typed ahead on the terminal, so that what
+// the program shows next is answered only by keys pressed after it. Keys of
+// scripted input and of a test's queue stay: a script types all ahead.
+void DiscardTypeAhead();
+
+// While on, keys are dropped as they come (the terminal shows a notice
+// instead of the screen, so nothing typed could be seen); a break still
+// breaks.
+void DropKeys(bool on);
+
 // Break checking (on at start): a Ctrl-C from the terminal ends the program
 // when the key is reached; off, it is dropped.
 void SetBreakCheck(bool on);

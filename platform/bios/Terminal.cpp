@@ -8,6 +8,7 @@
 #include "platform/bios/ColourPairs.h"
 #include "platform/bios/Cp437.h"
 #include "platform/bios/Display.h"
+#include "platform/bios/Keyboard.h"
 #include "platform/bios/SizeNotice.h"
 
 #include <atomic>
@@ -167,8 +168,10 @@ void PaintCell(int row, int column, Cell cell, bool monochrome)
 Snapshot painted;      // what the terminal shows
 bool paintAll = true;  // the terminal shows something else (start, resize, notice)
 
+// Keys typed meanwhile are dropped: the operator cannot see what they do.
 void ShowSizeNotice()
 {
+    DropKeys(true);
     erase();
     std::vector<std::string> notice = SizeNotice(LINES, COLS);
     int top = (LINES - int(notice.size())) / 2;
@@ -186,6 +189,7 @@ void Paint(const Snapshot& screen)
         ShowSizeNotice();
         return;
     }
+    DropKeys(false);
     if (paintAll || screen.monochrome != painted.monochrome)
         erase();
     for (int row = 0; row < kScreenRows; ++row)

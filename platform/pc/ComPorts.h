@@ -5,6 +5,7 @@
 #include "platform/pc/Uart.h"
 
 #include <memory>
+#include <string>
 
 namespace pc {
 
@@ -13,9 +14,17 @@ constexpr unsigned kCom2Base = 0x2F8;
 
 // Port 0 is COM1 (IRQ 4), port 1 COM2 (IRQ 3). On first use the line named by
 // VXN_COM1 or VXN_COM2 is opened; without one, or when it cannot be opened
-// (reported on standard error), the port has no line: nothing arrives and
-// the modem status lines stay off.
+// (reported: LineFailure), the port has no line: nothing arrives and the
+// modem status lines stay off.
 Uart& ComUart(int port);
+
+// Why the line behind the port failed, as it is reported
+// ("VXN_COM1=/dev/ttyUSB9: No such file or directory"); empty while the line
+// works or is being opened, and for a port without a line.
+std::string LineFailure(int port);
+// Whether a failed line is also told on standard error (at first, yes): not
+// where standard error lies under the screen.
+void TellLineFailuresOnStandardError(bool tell);
 
 namespace test {
 void AttachLine(int port, std::unique_ptr<LineBackend> line);

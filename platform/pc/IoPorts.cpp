@@ -7,6 +7,7 @@
 #include "platform/pc/Pic.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 
 namespace pc {
@@ -19,13 +20,17 @@ struct ComPort {
     Uart* uart;
     bool lineOpened = false;
     std::string lastReport; // each failure is told once, not again at every retry
+    std::string failure;    // the failure of the line now behind the port
 };
 
 std::array<ComPort, 2>& Ports()
 {
-    static auto* ports = new std::array<ComPort, 2>{ComPort{new Uart(kCom1Irq), false, {}}, ComPort{new Uart(kCom2Irq), false, {}}};
+    static auto* ports =
+        new std::array<ComPort, 2>{ComPort{new Uart(kCom1Irq), false, {}, {}}, ComPort{new Uart(kCom2Irq), false, {}, {}}};
     return *ports;
 }
+
+std::atomic<bool> failuresOnStandardError{true};
 
 const char* SettingName(int port) { return port == 0 ? "VXN_COM1" : "VXN_COM2"; }
 
@@ -35,18 +40,24 @@ void ReportLineFailure(int port, const std::string& reason)
     std::string report = std::string(SettingName(port)) + "=" + setting + ": " + reason;
     {
         HardwareLock guard(InterruptMutex());
-        if (Ports()[port].lastReport == report)
+        ComPort& com = Ports()[port];
+        com.failure = report;
+        if (com.lastReport == report)
             return;
-        Ports()[port].lastReport = report;
+        com.lastReport = report;
     }
-    std::fprintf(stderr, "%s\n", report.c_str());
+    if (failuresOnStandardError)
+        std::fprintf(stderr, "%s\n", report.c_str());
 }
 
-// Opens the line named by the port's setting. A line that cannot be opened,
-// or fails later, is opened again when the driver next raises DTR.
+// Opens the line named by the port's setting, after closing the one there. A
+// line that cannot be opened, or fails later, is opened again when the driver
+// next raises DTR.
 void OpenConfiguredLine(int port)
 {
     Uart& uart = *Ports()[port].uart;
+    uart.Attach(nullptr);
+    Ports()[port].failure.clear();
     std::string setting = host::Setting(SettingName(port));
     if (setting.empty())
         return;
@@ -73,6 +84,14 @@ Uart& ComUart(int port)
     }
     return *com.uart;
 }
+
+std::string LineFailure(int port)
+{
+    HardwareLock guard(InterruptMutex());
+    return Ports()[port & 1].failure;
+}
+
+void TellLineFailuresOnStandardError(bool tell) { failuresOnStandardError = tell; }
 
 std::unique_ptr<LineBackend> OpenLine(const std::string& setting, LineSide& side, std::string* error)
 {
@@ -124,6 +143,7 @@ void ResetHardware()
         HardwareLock guard(InterruptMutex());
         com.lineOpened = false;
         com.lastReport.clear();
+        com.failure.clear();
     }
     pc::test::ResetPic();
     ResetVectors();

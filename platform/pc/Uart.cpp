@@ -416,15 +416,20 @@ void Uart::Attach(std::unique_ptr<LineBackend> line)
     std::unique_ptr<LineBackend> old;
     {
         HardwareLock guard(InterruptMutex());
+        old = std::move(line_);
+    }
+    if (old) {
+        old.reset(); // closed before the next line: what it tells on its way out is void
+        HardwareLock guard(InterruptMutex());
         ++lineNumber_;
         lineFailed_ = false;
-        old = std::move(line_);
-        line_ = std::move(line);
-        everConfigured_ = false;
-        ConfigureLineIfChanged();
-        if (line_)
-            line_->SetModemControl(mcr_ & kMcrDtr, mcr_ & kMcrRts);
     }
+    HardwareLock guard(InterruptMutex());
+    line_ = std::move(line);
+    everConfigured_ = false;
+    ConfigureLineIfChanged();
+    if (line_)
+        line_->SetModemControl(mcr_ & kMcrDtr, mcr_ & kMcrRts);
 }
 
 void Uart::Reset()

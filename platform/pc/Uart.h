@@ -58,7 +58,10 @@ public:
     void Write(unsigned offset, uint8_t value);
 
     // Puts a line behind the port (null: no line) and tells it the current
-    // format and modem control. Registers keep their values.
+    // format and modem control. Registers keep their values. The line there
+    // before is closed first and what it reports is void from then on; a
+    // failure that the new line reports while it is being opened, before it
+    // is attached (an RFC 2217 connection refused at once), counts for it.
     void Attach(std::unique_ptr<LineBackend> line);
     // Power-on state, no line; events of the earlier line are dropped.
     void Reset();
@@ -96,7 +99,7 @@ private:
     bool everConfigured_ = false;
     std::unique_ptr<LineBackend> line_;
     std::atomic<uint64_t> generation_{0};
-    std::atomic<uint64_t> lineNumber_{0}; // counts Attach calls
+    std::atomic<uint64_t> lineNumber_{0}; // counts the lines taken away and the reopenings
     bool lineFailed_ = false;
     std::function<void(const std::string&)> reported_;
     std::function<void()> reopen_;

@@ -10,6 +10,8 @@
 #include "dataset/FixedItems.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/host/Clock.h"
+#include "platform/host/Settings.h"
+#include "platform/pc/IoPorts.h"
 #include "tests/support/PagerFixture.h"
 #include "tests/support/LinkPeer.h"
 #include "ui/StatusLine.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -401,7 +404,7 @@ TEST_F(ProgrammingTest, CommandTableByMode)
         {INTERACTIVE_MODE, CMD_RDVERIFY, RESULT_UNKNOWN_COMMAND, 0, 0},
         {INTERACTIVE_MODE, CMD_PRINT_SCREEN, RESULT_UNKNOWN_COMMAND, INTERNAL_FAILURE, 0},
         {COMMAND_MODE, CMD_CHOOSE_PORT, RESULT_UNKNOWN_COMMAND, INTERNAL_FAILURE, 0},
-        {INTERACTIVE_MODE, CMD_CHOOSE_PORT, 0, 0, kEscape}, // the port dialog left with Esc: no change
+        {INTERACTIVE_MODE, CMD_CHOOSE_PORT, RESULT_REPORTED, 0, kEscape}, // the port dialog left with Esc: no change
     };
     const int fitted = SerialPortsFitted[0];
     SerialPortsFitted[0] = 1;
@@ -417,6 +420,43 @@ TEST_F(ProgrammingTest, CommandTableByMode)
         EXPECT_EQ(KeepaliveActive, 1);
         EXPECT_TRUE(Requests().empty());
     }
+    SerialPortsFitted[0] = fitted;
+}
+
+// Enter on the port already in use looks for the optical interface again; a
+// line that has failed is opened again, and the warning says why it failed.
+TEST_F(ProgrammingTest, ChoosingTheCurrentPortLooksForTheInterfaceAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> line;
+        const char* warning; // null: none
+    };
+    const Case cases[] = {
+        {"interface found", [this] { OpenPager(); }, nullptr},
+        {"CTS stuck off", [this] { OpenPager("cts=off"); }, "No interface on COM1"},
+        {"no such device",
+         [] {
+             host::test::SetSetting("VXN_COM1", "/nonexistent/ttyUSB9");
+             pc::test::ResetHardware();
+         },
+         "(VXN_COM1=/nonexistent/ttyUSB9:"}, // the dialog wraps the rest
+    };
+    const int fitted = SerialPortsFitted[0];
+    SerialPortsFitted[0] = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.line();
+        bios::test::PushKey(kEnter); // COM1, as before
+        bios::test::PushKey(kEscape); // closes the warning
+        PagerAccess(CMD_CHOOSE_PORT);
+        EXPECT_EQ(bios::test::KeyQueueEmpty(), c.warning != nullptr);
+        if (c.warning) {
+            EXPECT_TRUE(ScreenShows(c.warning));
+        }
+        bios::test::UseKeyQueue();
+    }
+    host::test::ClearSettings();
     SerialPortsFitted[0] = fitted;
 }
 

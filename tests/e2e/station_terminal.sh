@@ -10,58 +10,13 @@
 set -u
 bin=$1
 src=$2
-database=$(cd "$bin/.." && pwd)/database
-work=$(mktemp -d)
-source "$(dirname "$0")/terminal_common.bash"
-cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL [$step]: $*"; failures=$((failures + 1)); }
-
-# A DEVELOPMENT installation on C: with the sample database, logging on.
-station=$work/c/VXN48
-pager=$work/pager.bin
-mkdir -p "$station/DATABASE" "$station/DATA" "$station/LOG" "$work/home"
-cp "$bin/vxntool" "$station/"
-cp "$database/DATA.DB" "$database/PROMPTS.DB" "$database/VXNHELP.HLP" "$station/DATABASE/"
-cp "$src/data/samples/INFILE.DAT" "$station/DATA/INFILE.DAT"
-python3 - "$station/CONFIG.VXN" <<'PY'
-import sys
-config = bytearray(271)
-def put(offset, size, text): config[offset:offset + size] = text.encode().ljust(size, b'\0')
-config[0] = 26  # marker
-config[1] = 3   # DEVELOPMENT
-config[2] = 1   # logging on
-put(3, 80, 'C:\\VXN48\\DATABASE\\'); put(83, 80, 'C:\\VXN48\\DATA\\'); put(163, 80, 'C:\\VXN48\\LOG\\')
-put(243, 13, 'INFILE.DAT'); put(256, 13, 'OUTFILE.DAT')
-open(sys.argv[1], 'wb').write(config)
-PY
+source "$(dirname "$0")/station_common.bash"
 printout=$work/printout.txt
-station_env=(env -u VXN_COM2 VXN_LPT1="$printout" VXN_COM1="sim:config=$pager" HOME="$work/home" VXN_DRIVE_C="$work/c")
+station_env+=(VXN_COM1="sim:config=$pager" VXN_LPT1="$printout")
 hex() { xxd -p -s "$1" -l "$2" "$pager" | tr -d '\n'; }
-
-step="pager programmed in command mode"
-(cd "$work" && "${station_env[@]}" timeout 60 "$station/vxntool" PROGRAM </dev/null >"$work/out" 2>&1) ||
-  fail "exit code $?: $(cat "$work/out")"
-rm -f "$station/LOG/VXN48.LOG" "$station/DATA/INFILE.DAT"
-
-screen_text() { pane_text station; }
-# wait_for TEXT [SECONDS]: the pane shows TEXT within 5 seconds unless told.
-wait_for() { pane_shows station "$1" "${2:-5}"; }
-# expect TEXT [SECONDS]: the pane shows the text in time, or the step fails.
-expect() { wait_for "$@" || fail "no \"$1\" on the screen: $(screen_text)"; }
-keys() { tmux_ send-keys -t station "$@"; }
-# gone TEXT: the pane no longer shows TEXT within 5 seconds, or the step fails.
-gone() {
-  for _ in $(seq 100); do
-    screen_text | grep -qF -- "$1" || return 0
-    sleep 0.05
-  done
-  fail "\"$1\" still on the screen: $(screen_text)"
-}
 # close TEXT: Esc closes the window showing TEXT (gone before the next key,
 # so that the key does not come with the Esc).
-close() { keys Escape; gone "$1"; }
+close() { keys Escape; expect_gone "$1"; }
 # file_shows FILE TEXT: the file holds TEXT within 10 seconds (polled as the pane is).
 file_shows() {
   for _ in $(seq 200); do
@@ -71,16 +26,13 @@ file_shows() {
   return 1
 }
 
-tmux_ new-session -d -s station -x 80 -y 25 \
-  "${station_env[@]}" LC_ALL=C.UTF-8 sh -c '"$1/c/VXN48/vxntool"; echo $? >"$1/status"' sh "$work"
-
-step="start-up screen"
-expect "Press SPACE to continue"
+program_pager
+rm -f "$station/DATA/INFILE.DAT" # the load below lists only the file saved
+start_station
 expect "DEVELOPMENT"
-keys Space
+pass_startup
 
 step="main window"
-expect "Edit page 1"
 expect "VXN48 Pager Programmer 2.21"
 
 step="read"
@@ -130,7 +82,7 @@ step="print" # keys typed while it runs would be dropped: it ends first
 keys F5
 file_shows "$printout" "Decoder Diffusion" || fail "the printout is not complete: $(cat -v "$printout" 2>&1)"
 grep -q "Serial Number  *654321" "$printout" || fail "the printout lacks the serial number: $(cat -v "$printout")"
-gone "Printing edited parameters"
+expect_gone "Printing edited parameters"
 
 step="save"
 keys S-F5
@@ -149,15 +101,5 @@ expect "654321"
 
 step="exit"
 keys F10
-for _ in $(seq 100); do
-  [ -s "$work/status" ] && break
-  sleep 0.05
-done
-if [ -s "$work/status" ]; then
-  [ "$(cat "$work/status")" = 0 ] || fail "exit code $(cat "$work/status"), expected 0"
-else
-  fail "vxntool did not end: $(screen_text)"
-fi
-
-[ "$failures" -eq 0 ] || exit 1
-echo "ok"
+expect_exit 0
+finish

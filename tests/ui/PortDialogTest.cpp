@@ -1,6 +1,7 @@
 // The serial port choice with one and with two ports fitted.
 #include "comms/Hardware.h"
 #include "core/Configuration.h"
+#include "core/ResultCodes.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/PortDialog.h"
 
@@ -62,7 +63,7 @@ TEST_F(PortDialog, TwoPortsStartOnTheCurrentOne)
     EXPECT_EQ(SelectCOMPort(), 1);
     ComPort = 0;
     Keys({kSpace, kEscape});
-    EXPECT_EQ(SelectCOMPort(), 0) << "Esc keeps the current port";
+    EXPECT_EQ(SelectCOMPort(), RESULT_REPORTED) << "Esc cancels: the current port stays";
     EXPECT_TRUE(bios::test::KeyQueueEmpty());
 }
 

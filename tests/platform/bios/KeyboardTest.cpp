@@ -90,6 +90,71 @@ TEST_F(Keyboard, F12RaisesThePrintScreenInterruptAndIsNoKey)
     EXPECT_TRUE(bios::test::KeyQueueEmpty());
 }
 
+TEST_F(Keyboard, KeysComingWhileDroppedAreLostButABreakStillBreaks)
+{
+    pc::_dos_setvect(0x05, CountPrintScreen);
+    bios::DropKeys(true);
+    bios::test::PushKey('7');
+    bios::test::PushKey(0x8600);
+    bios::DropKeys(false);
+    bios::test::PushKey('k');
+    EXPECT_EQ(printScreens.load(), 0);
+    EXPECT_EQ(bioskey(0), 'k');
+    EXPECT_TRUE(bios::test::KeyQueueEmpty());
+
+    bios::SetEndOfInputStatus(7);
+    bios::DropKeys(true);
+    bios::test::PushBreak();
+    bios::DropKeys(false);
+    EXPECT_EQ(ExitStatusOfRead(), 7);
+}
+
+// Typed ahead on the terminal, a key is dropped; a script's key, or one a test
+// queued, stays.
+TEST_F(Keyboard, TypeAheadIsDiscardedFromTheTerminalOnly)
+{
+    host::test::UseHostClock();
+    struct Case {
+        const char* source;
+        void (*use)(int fd);
+        int first; // the first key read after a and z
+    };
+    const Case cases[] = {
+        {"terminal", [](int fd) { bios::test::UseTerminalInput(fd); }, 'z'},
+        {"scripted input", bios::test::UseScriptedInput, 'a'},
+        {"key queue", nullptr, 'a'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        int ends[2] = {-1, -1};
+        auto type = [&ends](char key) {
+            if (ends[1] < 0)
+                bios::test::PushKey(key);
+            else
+                ASSERT_EQ(write(ends[1], &key, 1), 1);
+        };
+        if (c.use) {
+            ASSERT_EQ(pipe(ends), 0);
+            c.use(ends[0]);
+        } else {
+            bios::test::UseKeyQueue();
+        }
+        type('a');
+        ASSERT_TRUE(bios::WaitForKey(host::NowMs() + 5000));
+        bios::DiscardTypeAhead();
+        type('z');
+        EXPECT_EQ(bioskey(0), c.first);
+        if (c.first == 'a') {
+            EXPECT_EQ(bioskey(0), 'z');
+        }
+        if (c.use) {
+            close(ends[1]);
+            EXPECT_EQ(ExitStatusOfRead(), 1);
+            close(ends[0]);
+        }
+    }
+}
+
 TEST_F(Keyboard, BreakEndsTheProgramUntilBreakCheckingIsTurnedOff)
 {
     bios::SetEndOfInputStatus(7);

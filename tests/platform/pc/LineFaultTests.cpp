@@ -4,6 +4,7 @@
 // hang or unbounded memory. Runs on the host clock: the peers are real.
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
+#include "platform/pc/ComPorts.h"
 #include "platform/pc/IoPorts.h"
 #include "platform/pc/Rfc2217Protocol.h"
 
@@ -107,6 +108,7 @@ protected:
     {
         host::test::ClearSettings();
         pc::test::ResetHardware();
+        pc::TellLineFailuresOnStandardError(true);
     }
 };
 
@@ -133,6 +135,36 @@ TEST_F(LineFaultTest, PtyHangUpIsAGoneDeviceWithoutSpinningAndALaterOpenTriesAga
     outp(kMcr, 0x0A); // the driver's release and a new initialisation
     outp(kMcr, 0x0B);
     EXPECT_TRUE(errors.WaitFor(slave + ": No such file", 3000)) << "the open is tried again: " << errors.Text();
+}
+
+// An RFC 2217 server not started yet: the refused connection is a failed
+// line whose reason the station can ask for (and that is not told on
+// standard error when it is not to be); once the server listens, the next
+// initialisation connects.
+TEST_F(LineFaultTest, ARefusedLineSaysWhyAndTheNextInitialisationConnects)
+{
+    int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0); // not listening yet
+    socklen_t length = sizeof address;
+    getsockname(server, reinterpret_cast<sockaddr*>(&address), &length);
+    host::test::SetSetting("VXN_COM1", "rfc2217://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    pc::TellLineFailuresOnStandardError(false);
+    StderrCapture errors;
+    auto refused = [] { return pc::LineFailure(0).find(": Connection refused") != std::string::npos; };
+    ProgramPort();
+    ASSERT_TRUE(host::WaitUntil(refused, host::NowMs() + 3000)) << pc::LineFailure(0);
+    EXPECT_FALSE(errors.Has("VXN_COM1"));
+
+    ASSERT_EQ(listen(server, 1), 0);
+    outp(kMcr, 0x0A); // the driver's release and a new initialisation
+    outp(kMcr, 0x0B);
+    pollfd connection{server, POLLIN, 0};
+    EXPECT_EQ(poll(&connection, 1, 3000), 1) << "no new connection";
+    EXPECT_EQ(pc::LineFailure(0), "");
+    close(server);
 }
 
 // A hostile RFC 2217 peer on loopback: agrees to the COM-PORT-OPTION, then

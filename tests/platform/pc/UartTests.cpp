@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 using pc::inp;
 using pc::outp;
@@ -275,6 +278,38 @@ TEST(UartReaderThread, TakesACharacterInUnlessTheInterruptLockIsHeld)
     EXPECT_TRUE(host::WaitUntil([] { return (inp(kLsr) & 0x01) != 0; }, host::NowMs() + 1000));
     EXPECT_EQ(inp(kRbr), 0x42);
     pc::test::ResetHardware();
+}
+
+// A line's failure counts for the line it comes from. One that fails while
+// it is being opened, before it is behind the port (an RFC 2217 connection
+// refused at once), is a failed line: told, and opened again when the driver
+// next raises DTR. What the line taken away told before is void.
+TEST(UartLineFailure, CountsForTheLineItComesFrom)
+{
+    class FailsAtOnce final : public pc::LineBackend {
+    public:
+        explicit FailsAtOnce(pc::LineSide& side) { side.LineFailed("refused"); }
+        void Configure(const pc::LineSettings&) override {}
+        void SetModemControl(bool, bool) override {}
+        void Transmit(uint8_t, uint64_t) override {}
+    };
+    host::test::UseVirtualClock();
+    pc::Uart uart(4);
+    std::vector<std::string> told;
+    int reopened = 0;
+    uart.SetLineEvents([&told](const std::string& reason) { told.push_back(reason); }, [&reopened] { ++reopened; });
+
+    uart.Attach(std::make_unique<FailsAtOnce>(uart));
+    host::test::Advance(1);
+    EXPECT_EQ(told, std::vector<std::string>{"refused"});
+    uart.Write(4, 0x09); // DTR raised
+    EXPECT_EQ(reopened, 1);
+
+    uart.LineFailed("told by the line taken away");
+    uart.Attach(nullptr);
+    host::test::Advance(1);
+    EXPECT_EQ(told.size(), 1u);
+    host::test::UseHostClock();
 }
 
 } // namespace
