@@ -55,13 +55,20 @@ std::string Joined(const std::string& directory, const std::string& rest) {
 // The real path of a host path whose last elements may be missing (or not
 // reachable): those stay as named. Empty when an element that is there
 // cannot be resolved (a link that leads nowhere, a loop).
-std::string RealPathOfPossiblyMissing(const std::string& path) {
-    std::string real = RealPath(path);
-    struct stat info;
-    size_t slash = path.rfind('/');
-    if (!real.empty() || ::lstat(path.c_str(), &info) == 0 || slash == std::string::npos) return real;
-    std::string parent = slash == 0 ? "/" : RealPathOfPossiblyMissing(path.substr(0, slash));
-    return parent.empty() ? "" : Joined(parent, path.substr(slash));
+std::string RealPathOfPossiblyMissing(std::string path)
+{
+    std::string missing; // the elements after path that are not there: "/name..."
+    for (;;) {
+        std::string real = RealPath(path);
+        struct stat info;
+        size_t slash = path.rfind('/');
+        if (!real.empty() || ::lstat(path.c_str(), &info) == 0 || slash == std::string::npos)
+            return real.empty() || missing.empty() ? real : Joined(real, missing);
+        missing = path.substr(slash) + missing;
+        if (slash == 0)
+            return missing;
+        path.resize(slash);
+    }
 }
 
 } // namespace
