@@ -6,8 +6,8 @@
 #include "comms/Link.h"
 #include "comms/PagerOperations.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 
 uint8_t EEPROMMap[kEEPROMBytes];

@@ -16,7 +16,7 @@ constexpr int kEEPROMValueSize = 32; // the largest field value, in bytes
 // Modes of ReadEEPROMImage.
 enum EEPROMReadModes : int {
     EEPROM_READING = 0,
-    EEPROM_VERIFYING = 1,     // row 1 skipped for POS and SERVICING
+    EEPROM_VERIFYING = 1, // row 1 skipped for POS and SERVICING
     EEPROM_VERIFYING_ALL = 2,
 };
 

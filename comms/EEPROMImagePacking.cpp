@@ -7,15 +7,14 @@
 #include "comms/PagerOperations.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
 
 namespace {
-
 
 // Address formats of item 150 that move the nibbles of item 121.
 constexpr uint32_t kFormatSwapped = 3, kFormatReversed = 4, kFormatOffset = 5, kFormatReversedB = 6;
@@ -95,10 +94,8 @@ int PackAddressCode(const DataItem& item, uint32_t v)
         if ((result = Put(b, 0, 4, v >> 8)) < 0 || (result = Put(b, 4, 4, v >> 4)) < 0)
             return result;
         return Put(b + 1, 0, 4, v);
-    case kFormatOffset:
-        return Put(b, int(item.FirstBit), int(item.BitLength), v + kAsciiOffset);
-    default:
-        return Put(b, int(item.FirstBit), int(item.BitLength), v);
+    case kFormatOffset: return Put(b, int(item.FirstBit), int(item.BitLength), v + kAsciiOffset);
+    default: return Put(b, int(item.FirstBit), int(item.BitLength), v);
     }
 }
 
@@ -144,8 +141,7 @@ int UnpackItem(const DataItem& item, bool newFamily, int productType, uint8_t* v
         if ((result = Get(b, 0, 8, &v)) == 0 && (result = Get(b + 8, 0, 8, &middle)) == 0)
             result = Get(b + 16, 3, 5, &low);
         v = v << 13 | middle << 5 | low;
-    }
-    else if (n == kPromptsVariantItem)
+    } else if (n == kPromptsVariantItem)
         result = GetParts(kPromptsVariantBit4, 4, {b, f, l - 1}, &v);
     else if (n == kMessagesVariantItem)
         result = GetParts(kMessagesVariantBit4, 4, {b, f, l - 1}, &v);
@@ -166,16 +162,13 @@ int UnpackItem(const DataItem& item, bool newFamily, int productType, uint8_t* v
 uint32_t AddressCodeFromImage(uint32_t x, uint32_t format, unsigned bitLength)
 {
     switch (format) {
-    case kFormatSwapped:
-        return (x >> 4 & 0xF) | (x & 0xF) << 4 | (x & 0xF00);
+    case kFormatSwapped: return (x >> 4 & 0xF) | (x & 0xF) << 4 | (x & 0xF00);
     case kFormatReversed:
-    case kFormatReversedB:
-        return (x >> 8 & 0xF) | (x & 0xF0) | (x & 0xF) << 8;
+    case kFormatReversedB: return (x >> 8 & 0xF) | (x & 0xF0) | (x & 0xF) << 8;
     case kFormatOffset:
         // Modulo the field, so that unpacking undoes the packing's offset.
         return (x - kAsciiOffset) & FieldMask(int(bitLength));
-    default:
-        return x;
+    default: return x;
     }
 }
 

@@ -47,27 +47,35 @@ int ReleaseRequest(uint8_t* payload)
 
 int RowReadRequest(uint8_t* payload, int rowAddress)
 {
-    const uint8_t script[] = {kCommandBusScript, 3, kControllerWrite, kRegisterRowAddress, uint8_t(rowAddress),
-                              2, kControllerWrite, kRegisterDataWindow,
-                              1, kControllerRead, uint8_t(kReadSegment + kRowBytes), kScriptEnd};
+    const uint8_t script[] = {kCommandBusScript,
+                              3,
+                              kControllerWrite,
+                              kRegisterRowAddress,
+                              uint8_t(rowAddress),
+                              2,
+                              kControllerWrite,
+                              kRegisterDataWindow,
+                              1,
+                              kControllerRead,
+                              uint8_t(kReadSegment + kRowBytes),
+                              kScriptEnd};
     std::memcpy(payload, script, sizeof script);
     return sizeof script;
 }
 
 int RowWriteRequest(uint8_t* payload, int rowAddress, const uint8_t data[kRowBytes])
 {
-    const uint8_t head[] = {kCommandBusScript, 3, kControllerWrite, kRegisterRowAddress, uint8_t(rowAddress),
-                            2 + kRowBytes, kControllerWrite, kRegisterDataWindow};
+    const uint8_t head[] = {kCommandBusScript,   3,
+                            kControllerWrite,    kRegisterRowAddress,
+                            uint8_t(rowAddress), 2 + kRowBytes,
+                            kControllerWrite,    kRegisterDataWindow};
     std::memcpy(payload, head, sizeof head);
     std::memcpy(payload + sizeof head, data, kRowBytes);
     payload[sizeof head + kRowBytes] = kScriptEnd;
     return sizeof head + kRowBytes + 1;
 }
 
-uint8_t PromptDeviceByte(int iicAddress, int address)
-{
-    return uint8_t((iicAddress + 2 * (address / 256)) & 0xFE);
-}
+uint8_t PromptDeviceByte(int iicAddress, int address) { return uint8_t((iicAddress + 2 * (address / 256)) & 0xFE); }
 
 int PromptWriteRequest(uint8_t* payload, int iicAddress, int address, const uint8_t* data, int count)
 {
@@ -87,8 +95,9 @@ int PromptReadRequest(uint8_t* payload, int iicAddress, int address, int count)
     if (!PromptCount(count))
         return 0;
     uint8_t device = PromptDeviceByte(iicAddress, address);
-    const uint8_t script[] = {kCommandBusScript, 2, device, uint8_t(address % 256),
-                              1, uint8_t(device | 1), uint8_t(kReadSegment + count), kScriptEnd};
+    const uint8_t script[] = {
+        kCommandBusScript, 2, device, uint8_t(address % 256), 1, uint8_t(device | 1), uint8_t(kReadSegment + count),
+        kScriptEnd};
     std::memcpy(payload, script, sizeof script);
     return sizeof script;
 }

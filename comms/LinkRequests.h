@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-constexpr int kRowBytes = 6;          // bytes of a row that exist on the pager
-constexpr int kRowReadReply = 7;      // unused first byte, then the six
+constexpr int kRowBytes = 6;     // bytes of a row that exist on the pager
+constexpr int kRowReadReply = 7; // unused first byte, then the six
 constexpr int kPromptBlockBytes = 16;
 constexpr int kPromptQuadBytes = 4;
 

@@ -11,8 +11,8 @@
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 
 namespace {
@@ -26,9 +26,7 @@ int Interactive(int command)
     case CMD_RESET: return ResetPagerInteractive();
     case CMD_PROGRAM_PROMPTS: return ProgramPromptsInteractive();
     case CMD_CHOOSE_PORT: return ChangeCOMPort();
-    default:
-        RecordExitCode(INTERNAL_FAILURE);
-        return RESULT_UNKNOWN_COMMAND;
+    default: RecordExitCode(INTERNAL_FAILURE); return RESULT_UNKNOWN_COMMAND;
     }
 }
 
@@ -37,14 +35,10 @@ int CommandMode(int command)
     switch (command) {
     case CMD_READ: return ReadPagerCommandMode();
     case CMD_PROGRAM: return ProgramPagerCommandMode(0);
-    case CMD_RDVERIFY:
-        SetKeepalive(0);
-        return VerifyPagerCommandMode();
+    case CMD_RDVERIFY: SetKeepalive(0); return VerifyPagerCommandMode();
     case CMD_RESET: return ResetPagerCommandMode();
     case CMD_PROGRAM_PROMPTS: return ProgramPagerCommandMode(1);
-    default:
-        RecordExitCode(INTERNAL_FAILURE);
-        return RESULT_UNKNOWN_COMMAND;
+    default: RecordExitCode(INTERNAL_FAILURE); return RESULT_UNKNOWN_COMMAND;
     }
 }
 

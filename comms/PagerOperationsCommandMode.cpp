@@ -19,7 +19,10 @@
 
 namespace {
 
-void DataFilePath(char (&path)[kFilePathSize], const char* name) { FormatText(path, "%s%s", {DataFileDirectory, name}); }
+void DataFilePath(char (&path)[kFilePathSize], const char* name)
+{
+    FormatText(path, "%s%s", {DataFileDirectory, name});
+}
 
 int ReadInputFile()
 {

@@ -12,8 +12,8 @@
 #include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
@@ -149,7 +149,8 @@ int ReadPagerData(int showStatus)
     if (IsEarlyMask(productType, mask) && ItemInDatabase(kPromptsVariantItem) && (result = CorrectPromptsVariant()) < 0)
         return result;
     for (int item = kAddressKindItem + 1; item <= kAddressKindItem + 4; ++item) // the kinds of RIC 1 to 4
-        if (ItemInDatabase(item) && ItemWord(item, READ_ONLY_DATA_SET) == 0 && (result = SetReadValue(item, kLevelForZero)) < 0)
+        if (ItemInDatabase(item) && ItemWord(item, READ_ONLY_DATA_SET) == 0 &&
+            (result = SetReadValue(item, kLevelForZero)) < 0)
             return result;
     return 0;
 }

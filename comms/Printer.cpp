@@ -18,7 +18,10 @@ constexpr unsigned kReady = 0x90;
 constexpr unsigned kBusy = 0x10;
 constexpr int kBusyPolls = 2000;
 
-void ReadPrinterStatus() { StatusOfPrinter = bios::_bios_printer(bios::_PRINTER_STATUS, kPrinter, DummyByte) & kStatusMask; }
+void ReadPrinterStatus()
+{
+    StatusOfPrinter = bios::_bios_printer(bios::_PRINTER_STATUS, kPrinter, DummyByte) & kStatusMask;
+}
 
 } // namespace
 

@@ -63,8 +63,8 @@ int WriteBlocks(PromptData& data, int showStatus, const char* text)
             return result;
         std::memcpy(block, data.bytes + i * kPromptBlockBytes, used);
         uint8_t payload[kMaxPayload], reply[kMaxFrame];
-        result = SendPagerCommand(payload, reply,
-                                  PromptWriteRequest(payload, data.busAddress, address, block, kPromptBlockBytes), 0, 0);
+        result = SendPagerCommand(
+            payload, reply, PromptWriteRequest(payload, data.busAddress, address, block, kPromptBlockBytes), 0, 0);
         if (result < 0 || (showStatus && (result = ShowStatusText(text, (i + 1) * 100 / count)) < 0))
             return result;
     }
@@ -97,9 +97,9 @@ int WriteAndCompare(PromptData& data, int showStatus)
     const char* writing = nullptr;
     const char* verifying = nullptr;
     int result;
-    if (showStatus && ((result = GetTextString(MSG_WRITING_PROMPTS, &writing)) < 0 ||
-                       (result = GetTextString(MSG_VERIFYING_PROMPTS, &verifying)) < 0 ||
-                       (result = ShowStatusText(writing, 0)) < 0))
+    if (showStatus &&
+        ((result = GetTextString(MSG_WRITING_PROMPTS, &writing)) < 0 ||
+         (result = GetTextString(MSG_VERIFYING_PROMPTS, &verifying)) < 0 || (result = ShowStatusText(writing, 0)) < 0))
         return result;
     SetKeepalive(0);
     WaitLineIdle();
@@ -132,7 +132,7 @@ int ReadDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDeta
 int ReportPromptsFailure(int result)
 {
     const int message = result == RESULT_NO_PROMPTS_RECORD     ? MSG_NO_PROMPTS
-                        : result == RESULT_VERIFY_DIFFERENCE ? MSG_VERIFICATION_FAILED
+                        : result == RESULT_VERIFY_DIFFERENCE   ? MSG_VERIFICATION_FAILED
                         : result == RESULT_DATABASE_NOT_OPENED ? MSG_PROMPTS_DATABASE_NOT_OPENED
                                                                : MSG_PROMPTS_FAILED;
     return ReportPagerFailure(message);
@@ -144,8 +144,10 @@ int ProgramPrompts(int showStatus)
 {
     PromptData data{};
     uint8_t* bytes = nullptr;
-    int result = GetPromptsData(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), ItemWord(kPromptsVariantItem, READ_WRITE_DATA_SET), ItemWord(kMessagesVariantItem, READ_WRITE_DATA_SET), maskNum,
-                                &data.busAddress, &data.offset, &bytes, &data.length);
+    int result = GetPromptsData(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET),
+                                ItemWord(kPromptsVariantItem, READ_WRITE_DATA_SET),
+                                ItemWord(kMessagesVariantItem, READ_WRITE_DATA_SET), maskNum, &data.busAddress,
+                                &data.offset, &bytes, &data.length);
     if (result < 0)
         return result;
     data.bytes = bytes;
@@ -210,10 +212,12 @@ int WritePromptDetails(int product, int mask, uint8_t flags, const uint8_t bytes
     if (result < 0)
         return result;
     uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    if ((result = SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length + 6, &flags, 1), 0, 0)) < 0)
+    if ((result = SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length + 6, &flags, 1), 0,
+                                   0)) < 0)
         return result;
     bios::delay(kWriteCycleMs);
-    return SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length, bytes, kPromptQuadBytes), 0, 0);
+    return SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length, bytes, kPromptQuadBytes), 0,
+                            0);
 }
 
 int ReadPromptDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDetailBytes])

@@ -3,8 +3,8 @@
 #include "comms/Link.h"
 #include "comms/SerialPortRegisters.h"
 #include "core/Configuration.h"
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "platform/pc/IoPorts.h"
 
 using pc::inp;

@@ -2,8 +2,8 @@
 // hardware set-up program them.
 #pragma once
 
-constexpr unsigned kUartData = 0;      // RBR / THR, divisor latch low
-constexpr unsigned kUartIer = 1;       // interrupt enable, divisor latch high
+constexpr unsigned kUartData = 0; // RBR / THR, divisor latch low
+constexpr unsigned kUartIer = 1;  // interrupt enable, divisor latch high
 constexpr unsigned kUartIir = 2;
 constexpr unsigned kUartLcr = 3;
 constexpr unsigned kUartMcr = 4;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/MessageFormat.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 
 int ArgCount;
 char* param1;

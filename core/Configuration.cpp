@@ -7,8 +7,8 @@
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/DosFile.h"
 #include "platform/host/Medium.h"
@@ -183,10 +183,10 @@ int ReadConfigurationFields(dos::FILE* file)
 // An installation cut short: the station does not start on it.
 int RefuseHalfMadeInstallation(const std::string& journal)
 {
-    PrintInteractive("Error - The installation is not complete. Run the installation utility again. Unable to continue\n");
+    PrintInteractive(
+        "Error - The installation is not complete. Run the installation utility again. Unable to continue\n");
     RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
-    Diagnose("%s: an installation was cut short; run the installation utility again to complete it",
-             journal.c_str());
+    Diagnose("%s: an installation was cut short; run the installation utility again to complete it", journal.c_str());
     return RESULT_CONFIG_FILE_NOT_FOUND;
 }
 
@@ -227,8 +227,7 @@ int UpdatePortInConfigFile(int port)
         result = RESULT_FILE_IO;
     } else {
         uint8_t byte = static_cast<uint8_t>(port);
-        bool written = fseekAlias(file, kConfigPortOffset, SEEK_SET) == 0 &&
-                       fwriteAlias(&byte, 1, 1, file) == 1;
+        bool written = fseekAlias(file, kConfigPortOffset, SEEK_SET) == 0 && fwriteAlias(&byte, 1, 1, file) == 1;
         bool closed = fcloseAlias(file) == 0;
         if (!written || !closed) {
             RecordExitCode(INTERNAL_FAILURE);

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
-#include "core/Reporting.h"
 #include "core/MessageTexts.h"
+#include "core/Reporting.h"
+#include "core/Station.h"
 #include "platform/dos/CriticalError.h"
 
 long FilePosition;
@@ -32,8 +32,8 @@ struct CriticalErrorMessage {
     int message;
 };
 constexpr CriticalErrorMessage CriticalErrorMessages[] = {
-    {0, MSG_DISK_WRITE_PROTECTED}, {2, MSG_DRIVE_NOT_READY}, {6, MSG_DRIVE_NOT_READY},
-    {8, MSG_DRIVE_NOT_READY},      {12, MSG_DRIVE_NOT_READY}, {4, MSG_DISK_DATA_ERROR},
+    {0, MSG_DISK_WRITE_PROTECTED}, {2, MSG_DRIVE_NOT_READY},   {6, MSG_DRIVE_NOT_READY},
+    {8, MSG_DRIVE_NOT_READY},      {12, MSG_DRIVE_NOT_READY},  {4, MSG_DISK_DATA_ERROR},
     {7, MSG_UNKNOWN_DISK_TYPE},    {10, MSG_DISK_WRITE_FAULT}, {11, MSG_DISK_READ_FAULT},
 };
 
@@ -61,8 +61,8 @@ int RetRoutineErrorCode()
 
 dos::FILE* fopenAlias(const char* path, const char* mode)
 {
-    dos::FILE* stream = Guarded([&] { return dos::fopen(path, mode); },
-                                [](dos::FILE* s) { return s == nullptr; }, Nothing);
+    dos::FILE* stream = Guarded([&] { return dos::fopen(path, mode); }, [](dos::FILE* s) { return s == nullptr; },
+                                Nothing);
     if (stream && std::strchr(mode, 'w'))
         dos::setvbuf(stream, nullptr, _IONBF, 0);
     return stream;
@@ -96,8 +96,8 @@ size_t freadAlias(void* buffer, size_t size, size_t count, dos::FILE* stream)
 
 size_t fwriteAlias(const void* buffer, size_t size, size_t count, dos::FILE* stream)
 {
-    return Guarded([&] { return dos::fwrite(buffer, size, count, stream); },
-                   [&](size_t n) { return n < count; }, [&] { dos::clearerr(stream); });
+    return Guarded([&] { return dos::fwrite(buffer, size, count, stream); }, [&](size_t n) { return n < count; },
+                   [&] { dos::clearerr(stream); });
 }
 
 int fseekAlias(dos::FILE* stream, long offset, int whence)
@@ -162,22 +162,26 @@ auto GuardedRead(dos::FILE* stream, Op op, Failed failed)
 
 int fgetcAlias(dos::FILE* stream)
 {
-    return GuardedRead(stream, [&] { return dos::fgetc(stream); }, [](int c) { return c == EOF; });
+    return GuardedRead(
+        stream, [&] { return dos::fgetc(stream); }, [](int c) { return c == EOF; });
 }
 
 char* fgetsAlias(char* buffer, int size, dos::FILE* stream)
 {
-    return GuardedRead(stream, [&] { return dos::fgets(buffer, size, stream); }, [](char* r) { return r == nullptr; });
+    return GuardedRead(
+        stream, [&] { return dos::fgets(buffer, size, stream); }, [](char* r) { return r == nullptr; });
 }
 
 int fputcAlias(int c, dos::FILE* stream)
 {
-    return Guarded([&] { return dos::fputc(c, stream); }, [](int r) { return r == -1; }, [&] { dos::clearerr(stream); });
+    return Guarded([&] { return dos::fputc(c, stream); }, [](int r) { return r == -1; },
+                   [&] { dos::clearerr(stream); });
 }
 
 int fputsAlias(const char* text, dos::FILE* stream)
 {
-    return Guarded([&] { return dos::fputs(text, stream); }, [](int r) { return r == -1; }, [&] { dos::clearerr(stream); });
+    return Guarded([&] { return dos::fputs(text, stream); }, [](int r) { return r == -1; },
+                   [&] { dos::clearerr(stream); });
 }
 
 int fflushAlias(dos::FILE* stream)

@@ -9,8 +9,8 @@ constexpr int kMaxWidth = 160;
 
 struct Conversion {
     char printfSpec[16]; // flags, width and precision after the '%'
-    char type;     // the conversion character
-    size_t length; // characters of the format it spans
+    char type;           // the conversion character
+    size_t length;       // characters of the format it spans
 };
 
 // Copies a width or precision of at most three digits and kMaxWidth.
@@ -34,7 +34,8 @@ bool ParseConversion(const char* format, Conversion& out)
     size_t n = 0;
     out.printfSpec[n++] = '%';
     while (*p && std::strchr("-+ #0", *p)) {
-        if (n >= 6) return false;
+        if (n >= 6)
+            return false;
         out.printfSpec[n++] = *p++;
     }
     if (!CopyNumber(p, out.printfSpec, n))
@@ -57,12 +58,13 @@ bool ParseConversion(const char* format, Conversion& out)
 bool ArgumentFits(char type, const FormatArg& arg)
 {
     switch (type) {
-    case 's':
-        return arg.kind == FormatArg::Kind::Text;
-    case 'f': case 'e': case 'E': case 'g': case 'G':
-        return arg.kind == FormatArg::Kind::Real;
-    default:
-        return arg.kind == FormatArg::Kind::Integer || arg.kind == FormatArg::Kind::Unsigned;
+    case 's': return arg.kind == FormatArg::Kind::Text;
+    case 'f':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G': return arg.kind == FormatArg::Kind::Real;
+    default: return arg.kind == FormatArg::Kind::Integer || arg.kind == FormatArg::Kind::Unsigned;
     }
 }
 
@@ -81,7 +83,8 @@ int FormatOne(char* out, size_t size, const Conversion& c, const FormatArg& arg)
         return std::snprintf(out, size, printfSpec, static_cast<int>(value & 0xFF));
     if (c.type == 'd' || c.type == 'i')
         return std::snprintf(out, size, printfSpec, value);
-    return std::snprintf(out, size, printfSpec, arg.kind == FormatArg::Kind::Unsigned ? arg.uinteger : static_cast<unsigned long>(value));
+    return std::snprintf(out, size, printfSpec,
+                         arg.kind == FormatArg::Kind::Unsigned ? arg.uinteger : static_cast<unsigned long>(value));
 }
 
 bool FormatMatches(const char* format, std::initializer_list<FormatArg> args)

@@ -1,12 +1,12 @@
 // Start-up check of the log file and the command-mode input file.
 #include <string>
 
-#include "core/Diagnostics.h"
 #include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 
 const char* LogFilename = "VXN48.LOG";
 int LogCount;

@@ -3,8 +3,8 @@
 
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "platform/dos/DosMemory.h"
 
 namespace {
@@ -90,7 +90,8 @@ int WriteFile(const char* path, const void* data, long length, int mode)
     dos::_fmode = mode;
     dos::FILE* file = fopenAlias(temporary, "w+x");
     if (!file)
-        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, temporary, "cannot be created (directory missing or not writable)");
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, temporary,
+                      "cannot be created (directory missing or not writable)");
     bool written = length <= 0 || fwriteAlias(data, static_cast<size_t>(length), 1, file) == 1;
     // Data lost at the close (the commit) is a failed write, not a success.
     written = fcloseAlias(file) == 0 && written;
@@ -110,7 +111,8 @@ int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord,
         return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path, "cannot be opened for reading");
     long offset = static_cast<long>(recordSize) * (firstRecord - 1);
     if (firstRecord < 1 || fseekAlias(file, offset, SEEK_SET) != 0 ||
-        freadAlias(buffer, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) != static_cast<size_t>(count))
+        freadAlias(buffer, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) !=
+            static_cast<size_t>(count))
         return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "reading failed");
     fcloseAlias(file);
     return 0;
@@ -122,7 +124,8 @@ int WriteRecords(const char* path, const void* data, int recordSize, int count)
     dos::FILE* file = fopenAlias(path, "a");
     if (!file)
         return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path, "cannot be opened for appending");
-    if (fwriteAlias(data, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) != static_cast<size_t>(count))
+    if (fwriteAlias(data, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) !=
+        static_cast<size_t>(count))
         return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "writing failed");
     fcloseAlias(file);
     return 0;

@@ -65,7 +65,7 @@ struct DataItem {
     uint32_t DefaultValue;
     uint32_t ProductTypeBitmap; // bit p set = exists for product type p
     unsigned NoOfEnums;
-    EnumValueTable* EnumValues; // ENUMERATED and PSEUDO_ENUMERATED items only
+    EnumValueTable* EnumValues;          // ENUMERATED and PSEUDO_ENUMERATED items only
     DataItemDescriptor* CurrentValue[2]; // per data set, bound by InitialiseDataSetInfo
 };
 

@@ -7,12 +7,12 @@ constexpr int kDatabaseFileMark = 0x1A;
 constexpr int kMinimumDatabaseVersion = 30;
 
 constexpr int kProductTypeCount = 32;
-constexpr int kProductNameLength = 7;     // bytes of a product code in the file
-constexpr int kProductRecordSize = 8;     // Valid byte and the code
+constexpr int kProductNameLength = 7; // bytes of a product code in the file
+constexpr int kProductRecordSize = 8; // Valid byte and the code
 
 constexpr int kItemNumberCount = 256;
 constexpr int kItemRecordSize = 26;
-constexpr int kEnumEntrySize = 3;         // Value (1), TextIndex (2)
+constexpr int kEnumEntrySize = 3; // Value (1), TextIndex (2)
 
 constexpr int kSVCDigitCount = 17;
 constexpr int kPOCDigitCount = 25;

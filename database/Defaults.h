@@ -14,7 +14,7 @@ struct ProductDefaultValues {
 
 struct DefaultValueDatabaseTag {
     unsigned NoOfDefaults;
-    int* DefaultItems; // item numbers
+    int* DefaultItems;                                        // item numbers
     ProductDefaultValues* ProductDefaults[kProductTypeCount]; // null: product type not defined
 };
 extern DefaultValueDatabaseTag DefaultValueDatabase;

@@ -6,8 +6,8 @@
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "database/DatabaseReading.h"
 #include "platform/bios/Console.h"
@@ -135,4 +135,3 @@ int InitialiseDatabase()
     fcloseAlias(file);
     return RESULT_OK;
 }
-

@@ -67,13 +67,15 @@ int UpdateDataItemsFromCode(const CodeKind& code, int dataSet, int forceWrite, i
     }
     // All items must take their values before any of them changes.
     for (int j = 0; j < RelatedItemCount(map); ++j) {
-        if (WritableItem(static_cast<int>(map.AssociatedDataItems[j]), dataSet, &row->DataItemValue[j], forceWrite) < 0) {
+        if (WritableItem(static_cast<int>(map.AssociatedDataItems[j]), dataSet, &row->DataItemValue[j], forceWrite) <
+            0) {
             RecordExitCode(RANGE_CHECK_FAILURE);
             return RESULT_OUT_OF_RANGE;
         }
     }
     for (int j = 0; j < RelatedItemCount(map); ++j) {
-        const int result = SetDataItemValue(static_cast<int>(map.AssociatedDataItems[j]), dataSet, &row->DataItemValue[j], forceWrite);
+        const int result = SetDataItemValue(static_cast<int>(map.AssociatedDataItems[j]), dataSet,
+                                            &row->DataItemValue[j], forceWrite);
         if (result < 0)
             return result;
     }
@@ -153,7 +155,8 @@ const ValueMap* MatchingRow(const SVCPOCMap& map, int item, int position, uint32
 
 int RelatedItemCount(const SVCPOCMap& map)
 {
-    return map.NoOfRelatedDataItems < kMaxRelatedDataItems ? static_cast<int>(map.NoOfRelatedDataItems) : kMaxRelatedDataItems;
+    return map.NoOfRelatedDataItems < kMaxRelatedDataItems ? static_cast<int>(map.NoOfRelatedDataItems)
+                                                           : kMaxRelatedDataItems;
 }
 
 const SVCPOCMap& CodeDigitMap(int codeItem, int digit)
@@ -241,8 +244,14 @@ int UpdateSVCorPOCfromDataItem(int item, int dataSet, int forceWrite)
     return result < 0 ? result : RESULT_OK;
 }
 
-int UpdateDataItemsFromSVC(int dataSet, int forceWrite, int digit) { return UpdateDataItemsFromCode(kSVCCode, dataSet, forceWrite, digit); }
-int UpdateDataItemsFromPOC(int dataSet, int forceWrite, int digit) { return UpdateDataItemsFromCode(kPOCCode, dataSet, forceWrite, digit); }
+int UpdateDataItemsFromSVC(int dataSet, int forceWrite, int digit)
+{
+    return UpdateDataItemsFromCode(kSVCCode, dataSet, forceWrite, digit);
+}
+int UpdateDataItemsFromPOC(int dataSet, int forceWrite, int digit)
+{
+    return UpdateDataItemsFromCode(kPOCCode, dataSet, forceWrite, digit);
+}
 int ForceSVCDigitToZ(int dataSet, int digit) { return ForceDigitToZ(kSVCCode, dataSet, digit); }
 int ForcePOCDigitToZ(int dataSet, int digit) { return ForceDigitToZ(kPOCCode, dataSet, digit); }
 int MapDataItemToSVCDigit(int item, int* vpItemPosition) { return MapDataItemToDigit(kSVCCode, item, vpItemPosition); }
@@ -270,14 +279,10 @@ int MatchedValues(uint32_t itemValue1, int itemType, uint32_t itemValue2)
     case UNSIGNED_INT:
     case SIGNED_INT:
     case HEXADECIMAL:
-    case ENUMERATED:
-        return (itemValue1 & 0xFFFF) == (itemValue2 & 0xFFFF);
-    case UNSIGNED_LONG:
-        return itemValue1 == itemValue2;
+    case ENUMERATED: return (itemValue1 & 0xFFFF) == (itemValue2 & 0xFFFF);
+    case UNSIGNED_LONG: return itemValue1 == itemValue2;
     case PSEUDO_ENUMERATED:
-    case CHAR_STRING:
-        return (itemValue1 & 0xFF) == (itemValue2 & 0xFF);
-    default:
-        return 0;
+    case CHAR_STRING: return (itemValue1 & 0xFF) == (itemValue2 & 0xFF);
+    default: return 0;
     }
 }

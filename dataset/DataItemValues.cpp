@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataSet.h"
@@ -37,12 +37,9 @@ int StringLength(const DataItem& item)
         const int length = static_cast<int>(item.BitLength / 8);
         return length < kCharStringStorage ? length : kCharStringStorage;
     }
-    case POC:
-        return kPOCDigitCount;
-    case SVC:
-        return kSVCDigitCount;
-    default:
-        return 0;
+    case POC: return kPOCDigitCount;
+    case SVC: return kSVCDigitCount;
+    default: return 0;
     }
 }
 

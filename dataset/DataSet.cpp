@@ -50,7 +50,8 @@ void InitialiseDataSetInfo()
         for (int set : {READ_WRITE_DATA_SET, READ_ONLY_DATA_SET}) {
             DataItemDescriptor& descriptor = DataSetInfo.Descriptors[set][i];
             descriptor.ItemNumber = static_cast<int16_t>(item.ItemNumber);
-            descriptor.DataItemLocation = item.ItemType == PSEUDO_ENUMERATED ? &PseudoEnumScratch : DataSet[set] + offset;
+            descriptor.DataItemLocation = item.ItemType == PSEUDO_ENUMERATED ? &PseudoEnumScratch
+                                                                             : DataSet[set] + offset;
             item.CurrentValue[set] = &descriptor;
         }
         offset += DataItemStorageSize(item.ItemType);
@@ -91,19 +92,12 @@ void DataItemDefaultValues(int dataSet, int productType)
         case UNSIGNED_INT:
         case SIGNED_INT:
         case HEXADECIMAL:
-        case ENUMERATED:
-            std::memcpy(storage, &low16, 2);
-            break;
-        case UNSIGNED_LONG:
-            std::memcpy(storage, &item.DefaultValue, 4);
-            break;
-        case PSEUDO_ENUMERATED:
-            break;
+        case ENUMERATED: std::memcpy(storage, &low16, 2); break;
+        case UNSIGNED_LONG: std::memcpy(storage, &item.DefaultValue, 4); break;
+        case PSEUDO_ENUMERATED: break;
         case CHAR_STRING:
         case POC:
-        case SVC:
-            std::memset(storage, low8, DataItemStorageSize(item.ItemType));
-            break;
+        case SVC: std::memset(storage, low8, DataItemStorageSize(item.ItemType)); break;
         default: {
             const char* text;
             GetTextString(MSG_ITEM_OF_UNKNOWN_TYPE, &text);

@@ -2,9 +2,9 @@
 
 #include "core/Hooks.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
@@ -19,7 +19,7 @@ constexpr uint32_t kReservedHigh = 2007671;
 constexpr uint32_t kSpecialKind = 6;
 
 constexpr int kSelectorMessages[3] = {MSG_STATUS_GROUP_NOT_GROUP, MSG_BROADCAST_GROUP_NOT_GROUP,
-                                       MSG_ALARM_GROUP_NOT_GROUP};
+                                      MSG_ALARM_GROUP_NOT_GROUP};
 
 bool InReservedRange(uint32_t value) { return value >= kReservedLow && value <= kReservedHigh; }
 
@@ -135,8 +135,8 @@ struct SubAddressRange {
     int message;
 };
 constexpr SubAddressRange kSubAddressRanges[] = {
-    {1, 0, 15, MSG_ADDRESS_CODE_0_TO_F},  {2, 32, 127, MSG_ADDRESS_CODE_20_TO_7F},
-    {3, 0, 255, MSG_ADDRESS_CODE_0_TO_FF}, {4, 0, 4095, MSG_ADDRESS_CODE_0_TO_FFF},
+    {1, 0, 15, MSG_ADDRESS_CODE_0_TO_F},    {2, 32, 127, MSG_ADDRESS_CODE_20_TO_7F},
+    {3, 0, 255, MSG_ADDRESS_CODE_0_TO_FF},  {4, 0, 4095, MSG_ADDRESS_CODE_0_TO_FFF},
     {5, 0, 15, MSG_ADDRESS_CODE_TOO_LARGE},
 };
 constexpr uint32_t kHexDigitsMode = 6;
@@ -180,7 +180,8 @@ void Selectors(Rules& rules)
             continue;
         const uint32_t address = value / selectors[i].divisor;
         uint32_t kind = 0;
-        if (address < kAddressCount && rules.Read(kAddressKindItem + static_cast<int>(address), kind) && kind != kSpecialKind)
+        if (address < kAddressCount && rules.Read(kAddressKindItem + static_cast<int>(address), kind) &&
+            kind != kSpecialKind)
             rules.Fail(kSelectorMessages[i], kMasterRICItem + static_cast<int>(address));
     }
 }

@@ -2,9 +2,9 @@
 
 #include "core/Hooks.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/BodgeTable.h"
 #include "dataset/CodeDigits.h"
@@ -120,7 +120,8 @@ int RangeCheckDataItem(int dataSet, int item, int digit, int correct)
     }
     case SIGNED_INT: {
         const int16_t signedValue = static_cast<int16_t>(value);
-        if (signedValue >= static_cast<int16_t>(record->Minimum) && signedValue <= static_cast<int16_t>(record->Maximum))
+        if (signedValue >= static_cast<int16_t>(record->Minimum) &&
+            signedValue <= static_cast<int16_t>(record->Maximum))
             return RESULT_OK;
         return CorrectOrFail(item, dataSet, &record->Minimum, correct);
     }
@@ -134,7 +135,8 @@ int RangeCheckDataItem(int dataSet, int item, int digit, int correct)
         int type = 0;
         const int digitOfItem = FindPOCorSVCDigit(item, &type);
         if (digitOfItem > 0) {
-            const int forced = type == POC ? ForcePOCDigitToZ(dataSet, digitOfItem) : ForceSVCDigitToZ(dataSet, digitOfItem);
+            const int forced = type == POC ? ForcePOCDigitToZ(dataSet, digitOfItem)
+                                           : ForceSVCDigitToZ(dataSet, digitOfItem);
             if (forced < 0)
                 return forced;
             if (forced == 0)
@@ -148,10 +150,8 @@ int RangeCheckDataItem(int dataSet, int item, int digit, int correct)
         return known ? RESULT_OK : CorrectOrFail(item, dataSet, &replacement, correct);
     }
     case POC:
-    case SVC:
-        return CheckCodeDigit(*record, dataSet, digit, correct);
-    default:
-        return RESULT_OK;
+    case SVC: return CheckCodeDigit(*record, dataSet, digit, correct);
+    default: return RESULT_OK;
     }
 }
 
@@ -166,7 +166,8 @@ int UpdateUnderlyingItems(int codeItem, int digit, const DataItem* pseudoItem, i
     if (!row)
         return RESULT_OK;
     for (int j = 0; j < RelatedItemCount(map); ++j) {
-        const int result = SetDataItemValue(static_cast<int>(map.AssociatedDataItems[j]), dataSet, &row->DataItemValue[j], 1);
+        const int result = SetDataItemValue(static_cast<int>(map.AssociatedDataItems[j]), dataSet,
+                                            &row->DataItemValue[j], 1);
         if (result < 0)
             return result;
     }
@@ -185,20 +186,14 @@ template <typename UpdateItems>
 int HandleResult(int result, int reportedItem, CheckState& state, UpdateItems updateItems)
 {
     switch (result) {
-    case RESULT_OK:
-        return RESULT_OK;
-    case WARNING_RANGE_CHECK_DIGITS:
-        state.corrected = true;
-        return updateItems();
+    case RESULT_OK: return RESULT_OK;
+    case WARNING_RANGE_CHECK_DIGITS: state.corrected = true; return updateItems();
     case RESULT_OUT_OF_RANGE:
         ReportItemError(MSG_OUT_OF_LIMITS, reportedItem, RANGE_CHECK_FAILURE, nullptr);
         state.failed = true;
         return RESULT_OK;
-    case RESULT_ITEM_NOT_IN_DATABASE:
-        RecordExitCode(ITEM_NOT_IN_DATABASE);
-        return RESULT_ITEM_NOT_IN_DATABASE;
-    default:
-        return RESULT_REPORTED;
+    case RESULT_ITEM_NOT_IN_DATABASE: RecordExitCode(ITEM_NOT_IN_DATABASE); return RESULT_ITEM_NOT_IN_DATABASE;
+    default: return RESULT_REPORTED;
     }
 }
 

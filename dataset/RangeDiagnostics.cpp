@@ -36,8 +36,8 @@ void DiagnoseOutOfLimits(int item, int dataSet, int digit)
     uint32_t minimum = 0, maximum = 0;
     const char* name = nullptr;
     const char* format = nullptr;
-    if (!record || GetDataItemLimits(item, digit, &minimum, &maximum, dataSet) < 0 || GetDataItemName(item, &name) < 0 ||
-        GetTextString(RangeMessage(record->ItemType), &format) < 0)
+    if (!record || GetDataItemLimits(item, digit, &minimum, &maximum, dataSet) < 0 ||
+        GetDataItemName(item, &name) < 0 || GetTextString(RangeMessage(record->ItemType), &format) < 0)
         return;
     char text[kAlertTextSize];
     if (record->ItemType == SVC || record->ItemType == POC) {

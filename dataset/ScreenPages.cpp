@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "core/MessageFormat.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
@@ -26,7 +26,10 @@ int FieldCount(const ScreenPageInfo& info)
     return info.ItemsOnPage < kMaxFieldsOnPage ? static_cast<int>(info.ItemsOnPage) : kMaxFieldsOnPage;
 }
 
-int FieldItem(const ScreenPageInfo& info, int field) { return static_cast<int>(info.ScreenPageFields[field].DataItemNumber); }
+int FieldItem(const ScreenPageInfo& info, int field)
+{
+    return static_cast<int>(info.ScreenPageFields[field].DataItemNumber);
+}
 
 } // namespace
 

@@ -6,5 +6,5 @@ int GetPageProtection(int page);
 int VisibleItemsOnPage(int page);
 int EditableOfItemsOnPage(int page);
 // vpPromptText must hold PromptLength + 1 bytes.
-int GetItemDisplayInfo(int page, int field, int* vpDataItem, int* vpType, int* vpRow, int* vpCol,
-                       int* vpProtection, char* vpPromptText, int* vpPromptCol, const char** vpPicture);
+int GetItemDisplayInfo(int page, int field, int* vpDataItem, int* vpType, int* vpRow, int* vpCol, int* vpProtection,
+                       char* vpPromptText, int* vpPromptCol, const char** vpPicture);

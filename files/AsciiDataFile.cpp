@@ -4,8 +4,8 @@
 
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
@@ -58,9 +58,7 @@ int FormatItemLine(const DataFileItem& entry, int dataSet, const char* productNa
     uint32_t word = 0;
     int result = 0;
     switch (entry.kind) {
-    case ItemValueKind::ProductType:
-        std::snprintf(value, sizeof value, "%s", productName);
-        break;
+    case ItemValueKind::ProductType: std::snprintf(value, sizeof value, "%s", productName); break;
     case ItemValueKind::ServiceCode:
     case ItemValueKind::OptionCode: {
         char code[kCodeBufferSize] = {};
@@ -73,17 +71,13 @@ int FormatItemLine(const DataFileItem& entry, int dataSet, const char* productNa
     case ItemValueKind::None:
         std::snprintf(line, size, "%d %-*s", entry.item, kValuelessLabelWidth, entry.label);
         return 0;
-    default:
-        result = GetDataItemWord(entry.item, dataSet, &word);
-        break;
+    default: result = GetDataItemWord(entry.item, dataSet, &word); break;
     }
     if (result < 0)
         return result;
 
     switch (entry.kind) {
-    case ItemValueKind::Unsigned32:
-        std::snprintf(value, sizeof value, "%lu", static_cast<unsigned long>(word));
-        break;
+    case ItemValueKind::Unsigned32: std::snprintf(value, sizeof value, "%lu", static_cast<unsigned long>(word)); break;
     case ItemValueKind::Unsigned16:
         std::snprintf(value, sizeof value, "%u", static_cast<unsigned>(word & 0xFFFF));
         break;
@@ -100,8 +94,7 @@ int FormatItemLine(const DataFileItem& entry, int dataSet, const char* productNa
         std::snprintf(line, size, "%d %-*s %07lu", entry.item, kLabelWidth, entry.label,
                       static_cast<unsigned long>(word));
         return 0;
-    default:
-        break;
+    default: break;
     }
     std::snprintf(line, size, "%d %-*s %-*s", entry.item, kLabelWidth, entry.label, kValueWidth, value);
     return 0;

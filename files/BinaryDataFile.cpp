@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "core/FileAccess.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
@@ -105,7 +105,8 @@ int ReadBinaryDataFile(int dataSet, const char* path)
     if (result < 0)
         return result;
     const uint8_t* record = reinterpret_cast<const uint8_t*>(data);
-    if (length != kBinaryDataFileSize || std::memcmp(record, kTag, kTagLength) != 0 || record[kMarkerOffset] != kMarker) {
+    if (length != kBinaryDataFileSize || std::memcmp(record, kTag, kTagLength) != 0 ||
+        record[kMarkerOffset] != kMarker) {
         dos::farfree(data);
         RecordExitCode(FILE_CONTENTS_INCORRECT);
         return RESULT_DATA_FILE_INCORRECT;

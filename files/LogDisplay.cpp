@@ -8,8 +8,8 @@
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "files/ActivityLog.h"
 #include "platform/bios/Console.h"
@@ -95,7 +95,8 @@ int ShowLogFile(const char* path)
     long length = file ? filelengthAlias(dos::fileno(file)) : -1;
     long records = length > 0 ? length / kLogRecordSize : 0;
     int pageSize = records < kLogPageLines ? static_cast<int>(records) : kLogPageLines;
-    char* block = records > 0 ? static_cast<char*>(dos::farmalloc(static_cast<size_t>(pageSize) * kLogLineSize)) : nullptr;
+    char* block = records > 0 ? static_cast<char*>(dos::farmalloc(static_cast<size_t>(pageSize) * kLogLineSize))
+                              : nullptr;
     if (!block) {
         result = ShowNothing(records > 0 ? MSG_CANNOT_READ : MSG_NO_RECORDS, upper);
     } else {

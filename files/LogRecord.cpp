@@ -90,8 +90,8 @@ void FormatLogLine(const LogRecord& record, const std::tm& local, char* line)
     FillTemplate(record.optionCode, kOptionCodeTemplate, optionCode);
 
     char composed[2 * kLogLineSize];
-    std::snprintf(composed, sizeof composed, "%s  %s  %s  %s  %s  %07lu %07lu %07lu %07lu %07lu %07lu", when, product, serial,
-                  serviceCode, optionCode, static_cast<unsigned long>(record.rics[0]),
+    std::snprintf(composed, sizeof composed, "%s  %s  %s  %s  %s  %07lu %07lu %07lu %07lu %07lu %07lu", when, product,
+                  serial, serviceCode, optionCode, static_cast<unsigned long>(record.rics[0]),
                   static_cast<unsigned long>(record.rics[1]), static_cast<unsigned long>(record.rics[2]),
                   static_cast<unsigned long>(record.rics[3]), static_cast<unsigned long>(record.rics[4]),
                   static_cast<unsigned long>(record.rics[5]));

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "core/Diagnostics.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
@@ -238,7 +238,8 @@ int ReadData(const char* text, int32_t length)
         int32_t end = position;
         while (end < length && text[end] != '\n')
             ++end;
-        ItemLine line{text + position, static_cast<int>(end - position < kKeptLineLength ? end - position : kKeptLineLength)};
+        ItemLine line{text + position,
+                      static_cast<int>(end - position < kKeptLineLength ? end - position : kKeptLineLength)};
         position = end;
         if (std::memchr(line.text, '\t', static_cast<size_t>(line.length))) {
             Diagnose("a TAB in the line \"%.*s\"", line.length, line.text);

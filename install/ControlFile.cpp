@@ -37,10 +37,7 @@ bool ReadRawLine(char* line)
     return true;
 }
 
-bool IsBlankLine(const char* line)
-{
-    return line[std::strspn(line, " \t")] == '\0';
-}
+bool IsBlankLine(const char* line) { return line[std::strspn(line, " \t")] == '\0'; }
 
 // The next line that is neither a comment ('*') nor blank, trimmed.
 bool ReadNextLine(char* line)
@@ -86,8 +83,8 @@ bool ReadFileName(char* name)
 bool ReadFileRecord(FileRecord* record)
 {
     long disk, selector, flags;
-    if (!ReadFileName(record->sourceName) || !ReadFileName(record->destinationName) ||
-        !ReadNumber(&disk) || !ReadNumber(&selector) || !ReadNumber(&flags))
+    if (!ReadFileName(record->sourceName) || !ReadFileName(record->destinationName) || !ReadNumber(&disk) ||
+        !ReadNumber(&selector) || !ReadNumber(&flags))
         return false;
     record->diskNumber = static_cast<short>(disk);
     record->directorySelector = static_cast<short>(selector);
@@ -110,10 +107,7 @@ void ExpandLineFeeds(char* text)
     *out = '\0';
 }
 
-bool StartsWithCode(const char* line, const char* code)
-{
-    return std::strncmp(line, code, 3) == 0;
-}
+bool StartsWithCode(const char* line, const char* code) { return std::strncmp(line, code, 3) == 0; }
 
 ControlFileResult ReadTables()
 {
@@ -144,8 +138,8 @@ ControlFileResult ReadTables()
 
     for (int i = 0; i < LanguageCount; ++i) {
         char line[kControlLineSize];
-        if (!ReadNextLine(line) || !StartsWithCode(line, Languages[i].code) ||
-            !ReadNextLine(Languages[i].menuText) || !ReadNextLine(Languages[i].confirmText))
+        if (!ReadNextLine(line) || !StartsWithCode(line, Languages[i].code) || !ReadNextLine(Languages[i].menuText) ||
+            !ReadNextLine(Languages[i].confirmText))
             return ControlFileResult::MALFORMED;
     }
     return ControlFileResult::OK;

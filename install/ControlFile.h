@@ -37,7 +37,8 @@ enum class ControlFileResult { OK, MISSING, MALFORMED, TOO_MANY_LANGUAGES };
 // for LoadLanguageMessages.
 ControlFileResult ReadControlFile(const char* path);
 // Reads the 83 message texts of language (0-based) into InstallMessages (the
-// two characters \n in a text stand for a line feed) and closes the file. MALFORMED when a header does not match or a line is missing.
+// two characters \n in a text stand for a line feed) and closes the file. MALFORMED when a header does not match or a
+// line is missing.
 ControlFileResult LoadLanguageMessages(int language);
 // Closes the file if it is still open.
 void CloseControlFile();

@@ -29,12 +29,6 @@ void ResetSettings()
     std::strcpy(OutDataFilename, "VXN48OUT.DAT");
 }
 
-int TemplateUserGroup()
-{
-    return ConfigTemplate[kConfigUserGroup];
-}
+int TemplateUserGroup() { return ConfigTemplate[kConfigUserGroup]; }
 
-bool AsksDataFileNames()
-{
-    return TemplateUserGroup() != POS && TemplateUserGroup() != SERVICING;
-}
+bool AsksDataFileNames() { return TemplateUserGroup() != POS && TemplateUserGroup() != SERVICING; }

@@ -9,9 +9,9 @@ constexpr int kDirectorySize = 80;
 constexpr int kFileNameSize = 13;
 
 // Offsets of CONFIG.VXN.
-constexpr int kConfigUserGroup = 1, kConfigLogging = 2, kConfigDatabaseDirectory = 3,
-              kConfigDataFileDirectory = 83, kConfigLogDirectory = 163, kConfigInDataFile = 243,
-              kConfigOutDataFile = 256, kConfigDisplayMode = 269, kConfigComPort = 270;
+constexpr int kConfigUserGroup = 1, kConfigLogging = 2, kConfigDatabaseDirectory = 3, kConfigDataFileDirectory = 83,
+              kConfigLogDirectory = 163, kConfigInDataFile = 243, kConfigOutDataFile = 256, kConfigDisplayMode = 269,
+              kConfigComPort = 270;
 
 enum UserGroups { POS = 0, SERVICING = 1, MANUFACTURING = 2, DEVELOPMENT = 3 };
 

@@ -62,10 +62,7 @@ bool TakeConversion(const char*& p, char* printfSpec, char& type)
     return true;
 }
 
-bool Matches(char type, const TextArg& arg)
-{
-    return (type == 's') == (arg.kind == TextArg::Kind::Text);
-}
+bool Matches(char type, const TextArg& arg) { return (type == 's') == (arg.kind == TextArg::Kind::Text); }
 
 // Formats into out; false when the format does not fit the arguments.
 bool TryFormat(char* out, size_t outSize, const char* format, std::initializer_list<TextArg> args)
@@ -115,10 +112,7 @@ void FormatInstallText(char* out, size_t outSize, const char* format, std::initi
     }
 }
 
-void Print(const char* text)
-{
-    bios::cputs(text);
-}
+void Print(const char* text) { bios::cputs(text); }
 
 void PrintFormatted(const char* format, std::initializer_list<TextArg> args)
 {
@@ -127,15 +121,9 @@ void PrintFormatted(const char* format, std::initializer_list<TextArg> args)
     Print(text);
 }
 
-void PrintMessage(int n, std::initializer_list<TextArg> args)
-{
-    PrintFormatted(InstallMessages[n], args);
-}
+void PrintMessage(int n, std::initializer_list<TextArg> args) { PrintFormatted(InstallMessages[n], args); }
 
-void Beep()
-{
-    bios::putch(7);
-}
+void Beep() { bios::putch(7); }
 
 void ReportPathFailure(int n, const char* path)
 {

@@ -14,10 +14,7 @@ constexpr char kHeader[] = "VXN48 INSTALLATION JOURNAL";
 constexpr unsigned kAttributeBits = dos::_A_RDONLY | dos::_A_HIDDEN | dos::_A_SYSTEM;
 constexpr int kLineSize = 2 * kPathSize + 8;
 
-std::string JournalPath()
-{
-    return std::string(InstallDirectory) + kJournalName;
-}
+std::string JournalPath() { return std::string(InstallDirectory) + kJournalName; }
 
 bool WriteLines(dos::FILE* stream, const std::vector<StagedFile>& staged)
 {
@@ -50,8 +47,7 @@ bool ParseLine(const char* line, StagedFile& file)
     const std::string path = "%" + std::to_string(kPathSize - 1) + "s";
     const std::string format = "%u " + path + " " + path + "%c";
     char end = 0;
-    if (std::sscanf(line, format.c_str(), &file.attributes, file.temporary, file.destination, &end) != 4 ||
-        end != '\n')
+    if (std::sscanf(line, format.c_str(), &file.attributes, file.temporary, file.destination, &end) != 4 || end != '\n')
         return false;
     file.config = false;
     return (file.attributes & ~kAttributeBits) == 0 && IsTemporaryName(file.temporary) &&
@@ -98,10 +94,7 @@ bool WriteJournal(const std::vector<StagedFile>& staged)
     return false;
 }
 
-void RemoveJournal()
-{
-    dos::remove(JournalPath().c_str());
-}
+void RemoveJournal() { dos::remove(JournalPath().c_str()); }
 
 void CompleteInterruptedInstallation()
 {

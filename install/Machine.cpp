@@ -29,10 +29,7 @@ void NoteSource(const char* programPath)
     SourceDirectory[length] = '\0';
 }
 
-int SerialPortCount()
-{
-    return (bios::_bios_equiplist() >> 9) & 7;
-}
+int SerialPortCount() { return (bios::_bios_equiplist() >> 9) & 7; }
 
 int FloppyDriveCount()
 {

@@ -17,10 +17,7 @@ constexpr int kMaxDirectoryLength = 79;
 constexpr int kNoDrive = 69, kInvalidName = 70, kSourceDrive = 71, kOneFloppy = 72, kNoSuchDrive = 73,
               kCannotCreate = 74, kTooLong = 68, kRootOnly = 82;
 
-bool IsFloppy(char drive)
-{
-    return drive == 'A' || drive == 'B';
-}
+bool IsFloppy(char drive) { return drive == 'A' || drive == 'B'; }
 
 bool IsDirectory(const std::string& path)
 {

@@ -75,7 +75,8 @@ int ChooseDisplayOption()
         PrintMessage(11);
         PrintMessage(12);
         for (int i = 0; i < 4; ++i) {
-            PrintFormatted("\n%s %s\n", {InstallMessages[13 + i], Available(kDisplayOptions[i]) ? "" : InstallMessages[17]});
+            PrintFormatted("\n%s %s\n",
+                           {InstallMessages[13 + i], Available(kDisplayOptions[i]) ? "" : InstallMessages[17]});
         }
         Print("\n");
         PrintMessage(0);
@@ -200,8 +201,8 @@ void NameMissingDriveDirectory(char drive)
         return;
     std::string setting = std::string("VXN_DRIVE_") + drive;
     std::string value = host::Setting(setting);
-    std::string text = value.empty() ? "No host directory stands for drive " + std::string(1, drive) + ": (host setting " +
-                                           setting + ").\n"
+    std::string text = value.empty() ? "No host directory stands for drive " + std::string(1, drive) +
+                                           ": (host setting " + setting + ").\n"
                                      : "Drive " + std::string(1, drive) + ": is " + setting + "=" + value +
                                            ", a host directory that does not exist.\n";
     Print(text.c_str());
@@ -253,10 +254,7 @@ void AskDataFileName(int question, char* name, const char* other)
     }
 }
 
-void PrintLabelled(int label, const char* value)
-{
-    PrintFormatted("%s %s", {InstallMessages[label], value});
-}
+void PrintLabelled(int label, const char* value) { PrintFormatted("%s %s", {InstallMessages[label], value}); }
 
 // Shows the answers; true when the operator accepts them.
 bool ShowSummary()

@@ -58,27 +58,20 @@ void CheckDisplayAdapter()
         PrintFormatted("\n%s%scannot identify the display adapter in this machine\n", {kStars, kWarning});
 }
 
-void SourcePath(char* path, size_t size, const char* name)
-{
-    std::snprintf(path, size, "%s%s", SourceDirectory, name);
-}
+void SourcePath(char* path, size_t size, const char* name) { std::snprintf(path, size, "%s%s", SourceDirectory, name); }
 
 bool CheckControlFile()
 {
     char path[96];
     SourcePath(path, sizeof path, kControlFileName);
     switch (ReadControlFile(path)) {
-    case ControlFileResult::OK:
-        return true;
-    case ControlFileResult::MISSING:
-        ReportFileMissing(kControlFileName);
-        return false;
+    case ControlFileResult::OK: return true;
+    case ControlFileResult::MISSING: ReportFileMissing(kControlFileName); return false;
     case ControlFileResult::TOO_MANY_LANGUAGES:
         PrintFormatted("\n%s%sToo many languages found\n\n%sThis utility supports a maximum of %d languages\n",
                        {kStars, kError, kStars, kMaxLanguages});
         return false;
-    case ControlFileResult::MALFORMED:
-        break;
+    case ControlFileResult::MALFORMED: break;
     }
     ReportReadError(kControlFileName);
     return false;

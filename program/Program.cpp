@@ -28,7 +28,6 @@
 #include "ui/Interface.h"
 #include "ui/StartupScreen.h"
 
-
 namespace {
 
 constexpr int kPrintScreenVector = 0x05;
@@ -75,10 +74,11 @@ bool AllocateDataSets()
     size_t descriptors = static_cast<size_t>(DataItemDatabase.NoOfItems > 0 ? DataItemDatabase.NoOfItems : 0);
     DataSet[0] = static_cast<uint8_t*>(dos::farmalloc(TotalDataSet + 1u));
     DataSet[1] = DataSet[0] ? static_cast<uint8_t*>(dos::farmalloc(TotalDataSet + 1u)) : nullptr;
-    DataSetInfo.Descriptors[1] =
-        DataSet[1] ? static_cast<DataItemDescriptor*>(dos::farmalloc((descriptors + 1) * sizeof(DataItemDescriptor))) : nullptr;
-    DataSetInfo.Descriptors[0] = DataSetInfo.Descriptors[1] ? static_cast<DataItemDescriptor*>(
-                                                                  dos::farmalloc((descriptors + 1) * sizeof(DataItemDescriptor)))
+    DataSetInfo.Descriptors[1] = DataSet[1] ? static_cast<DataItemDescriptor*>(
+                                                  dos::farmalloc((descriptors + 1) * sizeof(DataItemDescriptor)))
+                                            : nullptr;
+    DataSetInfo.Descriptors[0] = DataSetInfo.Descriptors[1] ? static_cast<DataItemDescriptor*>(dos::farmalloc(
+                                                                  (descriptors + 1) * sizeof(DataItemDescriptor)))
                                                             : nullptr;
     return DataSetInfo.Descriptors[0] != nullptr;
 }
@@ -203,30 +203,18 @@ int CommandProcessing(int command)
     case CMD_RDVERIFY:
     case CMD_RESET:
     case CMD_PROGRAM_PROMPTS:
-    case CMD_CHOOSE_PORT:
-        return PagerAccess(command);
-    case CMD_PRINT_READ_ONLY:
-        return DataOutputPrinter(READ_ONLY_DATA_SET);
-    case CMD_PRINT_READ_WRITE:
-        return DataOutputPrinter(READ_WRITE_DATA_SET);
-    case CMD_PRINT_SCREEN:
-        return PrintScreen();
-    case CMD_READ_FILE:
-        return ReadFileInteractive();
-    case CMD_WRITE_READ_ONLY_FILE:
-        return WriteFileInteractive(READ_ONLY_DATA_SET);
-    case CMD_WRITE_READ_WRITE_FILE:
-        return WriteFileInteractive(READ_WRITE_DATA_SET);
-    case CMD_SHOW_LOG:
-        return LogFileDisplay();
-    case CMD_SHOW_ARCHIVE:
-        return ArchiveFileDisplay();
-    default:
-        RecordExitCode(INTERNAL_FAILURE);
-        return RESULT_UNKNOWN_COMMAND;
+    case CMD_CHOOSE_PORT: return PagerAccess(command);
+    case CMD_PRINT_READ_ONLY: return DataOutputPrinter(READ_ONLY_DATA_SET);
+    case CMD_PRINT_READ_WRITE: return DataOutputPrinter(READ_WRITE_DATA_SET);
+    case CMD_PRINT_SCREEN: return PrintScreen();
+    case CMD_READ_FILE: return ReadFileInteractive();
+    case CMD_WRITE_READ_ONLY_FILE: return WriteFileInteractive(READ_ONLY_DATA_SET);
+    case CMD_WRITE_READ_WRITE_FILE: return WriteFileInteractive(READ_WRITE_DATA_SET);
+    case CMD_SHOW_LOG: return LogFileDisplay();
+    case CMD_SHOW_ARCHIVE: return ArchiveFileDisplay();
+    default: RecordExitCode(INTERNAL_FAILURE); return RESULT_UNKNOWN_COMMAND;
     }
 }
-
 
 void ExitProgrammer(int status)
 {

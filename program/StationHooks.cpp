@@ -71,7 +71,4 @@ constexpr StationHooks kCommandModeHooks = {
 // The program starts in interactive mode.
 StationHooks Hooks = kInteractiveHooks;
 
-void FillInHooks(int mode)
-{
-    Hooks = mode == COMMAND_MODE ? kCommandModeHooks : kInteractiveHooks;
-}
+void FillInHooks(int mode) { Hooks = mode == COMMAND_MODE ? kCommandModeHooks : kInteractiveHooks; }

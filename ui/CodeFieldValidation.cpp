@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"

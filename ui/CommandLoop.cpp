@@ -1,16 +1,16 @@
 // The command loop: shows the edit or the view screen, and acts on the key
 // that ended it in place or returns the command it stands for.
-#include "core/Station.h"
+#include "ui/CommandLoop.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
 #include "dataset/FixedItems.h"
 #include "platform/bios/KeyCodes.h"
-#include "ui/CommandLoop.h"
-#include "ui/PageNavigation.h"
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
+#include "ui/PageNavigation.h"
 #include "ui/Screens.h"
 
 namespace {
@@ -80,29 +80,17 @@ int ShowDefaults()
 int ActInPlace(int key, bool editScreen)
 {
     switch (key) {
-    case KEY_ENTER:
-        return kLoop;
-    case KEY_ESCAPE:
-        CurrentDataSet = READ_WRITE_DATA_SET;
-        return kLoop;
-    case KEY_F2:
-        return StepCurrentValue(1);
-    case KEY_F3:
-        return StepCurrentValue(-1);
-    case KEY_F7:
-        return CopyReadSet();
-    case KEY_F8:
-        return StepProduct();
-    case KEY_PAGE_UP:
-        return ChangePage(editScreen, -1);
-    case KEY_PAGE_DOWN:
-        return ChangePage(editScreen, 1);
-    case KEY_SHIFT_F4:
-        return ShowDefaults();
-    case KEY_ALT_F8:
-        return DumpEEPROM();
-    default:
-        return RESULT_UNKNOWN_COMMAND;
+    case KEY_ENTER: return kLoop;
+    case KEY_ESCAPE: CurrentDataSet = READ_WRITE_DATA_SET; return kLoop;
+    case KEY_F2: return StepCurrentValue(1);
+    case KEY_F3: return StepCurrentValue(-1);
+    case KEY_F7: return CopyReadSet();
+    case KEY_F8: return StepProduct();
+    case KEY_PAGE_UP: return ChangePage(editScreen, -1);
+    case KEY_PAGE_DOWN: return ChangePage(editScreen, 1);
+    case KEY_SHIFT_F4: return ShowDefaults();
+    case KEY_ALT_F8: return DumpEEPROM();
+    default: return RESULT_UNKNOWN_COMMAND;
     }
 }
 

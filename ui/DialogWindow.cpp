@@ -7,8 +7,8 @@
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
 
-int OpenFramedWindow(int rows, int columns, int entry, const char* title, int row, int column,
-                     kit::WINDOWPTR* window, int visibleColumns)
+int OpenFramedWindow(int rows, int columns, int entry, const char* title, int row, int column, kit::WINDOWPTR* window,
+                     int visibleColumns)
 {
     kit::WINDOWPTR w = kit::vcreat(rows, columns, entry, 0);
     *window = w;
@@ -24,8 +24,8 @@ int OpenFramedWindow(int rows, int columns, int entry, const char* title, int ro
     return result;
 }
 
-int OpenEntryDialog(int rows, int columns, int entry, const char* title, int row, int column,
-                    kit::WINDOWPTR* window, kit::TRANSACTION* t)
+int OpenEntryDialog(int rows, int columns, int entry, const char* title, int row, int column, kit::WINDOWPTR* window,
+                    kit::TRANSACTION* t)
 {
     *t = nullptr;
     int result = KitResult(OpenFramedWindow(rows, columns, entry, title, row, column, window));

@@ -10,15 +10,15 @@
 // KIT_OK or the kit's error number; *window is the window whenever it was
 // created (the caller deletes it), else null. With visibleColumns above 0
 // only that many columns, from column 0, are shown (and framed).
-int OpenFramedWindow(int rows, int columns, int entry, const char* title, int row, int column,
-                     kit::WINDOWPTR* window, int visibleColumns = 0);
+int OpenFramedWindow(int rows, int columns, int entry, const char* title, int row, int column, kit::WINDOWPTR* window,
+                     int visibleColumns = 0);
 
 // Opens and shows the framed window (as above) with a transaction t for one
 // field, as the entry dialogs start. 0 or a negative result (a kit error as
 // -2000 + n); *window and *t are what was made, null otherwise: the caller
 // closes them with CloseEntryDialog whatever the result.
-int OpenEntryDialog(int rows, int columns, int entry, const char* title, int row, int column,
-                    kit::WINDOWPTR* window, kit::TRANSACTION* t);
+int OpenEntryDialog(int rows, int columns, int entry, const char* title, int row, int column, kit::WINDOWPTR* window,
+                    kit::TRANSACTION* t);
 void CloseEntryDialog(kit::TRANSACTION t, kit::WINDOWPTR window);
 
 // The settings of a dialog's one entry field (field 0 of t): the content

@@ -3,8 +3,8 @@
 
 #include "comms/EEPROMImage.h"
 #include "comms/Link.h"
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "platform/bios/KeyCodes.h"
 #include "platform/kit/Keys.h"
 #include "ui/DialogWindow.h"
@@ -33,7 +33,8 @@ int DumpEEPROM()
     if (OperatingMode == COMMAND_MODE)
         return RESULT_NOT_IN_COMMAND_MODE;
     kit::WINDOWPTR w;
-    int result = KitResult(OpenFramedWindow(kDumpRows, kDumpColumns, COLOUR_EEPROM, nullptr, kDumpRow, kDumpColumn, &w));
+    int result = KitResult(
+        OpenFramedWindow(kDumpRows, kDumpColumns, COLOUR_EEPROM, nullptr, kDumpRow, kDumpColumn, &w));
     if (result >= 0)
         result = ShowDump(w);
     while (result >= 0) {

@@ -5,8 +5,8 @@
 
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
@@ -176,19 +176,12 @@ int ValidateEditField(kit::TRANSACTION t)
     case UNSIGNED_INT:
     case SIGNED_INT:
     case UNSIGNED_LONG:
-    case HEXADECIMAL:
-        return ValidateNumberField(t, field);
-    case ENUMERATED:
-        return ValidateEnumeratedField(t, field);
-    case PSEUDO_ENUMERATED:
-        return ValidatePseudoEnumeratedField(t, field);
-    case CHAR_STRING:
-        SetDataItemValue(field.ItemNumber, READ_WRITE_DATA_SET, field.ValueBuffer, 0);
-        return kLeave;
+    case HEXADECIMAL: return ValidateNumberField(t, field);
+    case ENUMERATED: return ValidateEnumeratedField(t, field);
+    case PSEUDO_ENUMERATED: return ValidatePseudoEnumeratedField(t, field);
+    case CHAR_STRING: SetDataItemValue(field.ItemNumber, READ_WRITE_DATA_SET, field.ValueBuffer, 0); return kLeave;
     case SVC:
-    case POC:
-        return ValidateCodeField(t, field);
-    default:
-        return kLeave;
+    case POC: return ValidateCodeField(t, field);
+    default: return kLeave;
     }
 }

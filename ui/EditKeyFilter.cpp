@@ -51,15 +51,11 @@ bool AcceptsCharacter(const EditFieldInfo& field, int key)
     switch (field.ItemType) {
     case UNSIGNED_INT:
     case SIGNED_INT:
-    case UNSIGNED_LONG:
-        return std::isdigit(key) || key == '+' || key == '-' || key == ' ';
-    case HEXADECIMAL:
-        return std::isxdigit(key) || key == '+' || key == '-' || key == ' ';
+    case UNSIGNED_LONG: return std::isdigit(key) || key == '+' || key == '-' || key == ' ';
+    case HEXADECIMAL: return std::isxdigit(key) || key == '+' || key == '-' || key == ' ';
     case ENUMERATED:
-    case PSEUDO_ENUMERATED:
-        return key == ' ' && field.ItemNumber != kProductTypeItem;
-    default:
-        return key >= 0x20 && key <= 0x7E;
+    case PSEUDO_ENUMERATED: return key == ' ' && field.ItemNumber != kProductTypeItem;
+    default: return key >= 0x20 && key <= 0x7E;
     }
 }
 
@@ -90,31 +86,23 @@ int EditKeyFilter(kit::TRANSACTION t, int key)
     case KEY_F1:
     case KEY_HOME:
     case KEY_END:
-    case KEY_DELETE:
-        return key;
-    case KEY_ESCAPE:
-        FieldModified = 0;
-        return key;
+    case KEY_DELETE: return key;
+    case KEY_ESCAPE: FieldModified = 0; return key;
     case KEY_TAB:
     case KEY_RIGHT:
-    case KEY_CTRL_RIGHT:
-        return SelectableOnRow(t, current, 1) ? MoveKey(field, KEY_TAB) : kIgnore;
+    case KEY_CTRL_RIGHT: return SelectableOnRow(t, current, 1) ? MoveKey(field, KEY_TAB) : kIgnore;
     case KEY_SHIFT_TAB:
     case KEY_LEFT:
-    case KEY_CTRL_LEFT:
-        return SelectableOnRow(t, current, -1) ? MoveKey(field, KEY_SHIFT_TAB) : kIgnore;
-    case KEY_UP:
-        return SelectableOffRow(t, current, -1) ? MoveKey(field, key) : kIgnore;
-    case KEY_DOWN:
-        return SelectableOffRow(t, current, 1) ? MoveKey(field, key) : kIgnore;
+    case KEY_CTRL_LEFT: return SelectableOnRow(t, current, -1) ? MoveKey(field, KEY_SHIFT_TAB) : kIgnore;
+    case KEY_UP: return SelectableOffRow(t, current, -1) ? MoveKey(field, key) : kIgnore;
+    case KEY_DOWN: return SelectableOffRow(t, current, 1) ? MoveKey(field, key) : kIgnore;
     case KEY_F2:
     case KEY_F3:
         // A field that cannot be edited is never stepped, nor one typed into.
         if (editable && !FieldModified && (IsNumberType(field.ItemType) || field.ItemNumber == kProductTypeItem))
             return kit::TransactionCompleteKey;
         return kIgnore;
-    case KEY_F8:
-        return EditableProductType(field, editable) ? kit::TransactionCompleteKey : kIgnore;
+    case KEY_F8: return EditableProductType(field, editable) ? kit::TransactionCompleteKey : kIgnore;
     case KEY_ENTER:
     case KEY_F4:
     case KEY_F5:
@@ -130,10 +118,8 @@ int EditKeyFilter(kit::TRANSACTION t, int key)
     case KEY_SHIFT_F6:
     case KEY_SHIFT_F7:
     case KEY_SHIFT_F9:
-    case KEY_ALT_F8:
-        return kit::TransactionCompleteKey;
-    case KEY_CTRL_PRTSC:
-        return FieldModified ? kIgnore : kit::TransactionCompleteKey;
+    case KEY_ALT_F8: return kit::TransactionCompleteKey;
+    case KEY_CTRL_PRTSC: return FieldModified ? kIgnore : kit::TransactionCompleteKey;
     default:
         if (!editable || !AcceptsCharacter(field, key))
             return kIgnore;

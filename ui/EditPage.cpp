@@ -3,12 +3,12 @@
 #include <new>
 
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
-#include "dataset/CodeDigits.h"
 #include "dataset/BodgeTable.h"
+#include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
 #include "dataset/ScreenPages.h"
@@ -17,7 +17,6 @@
 #include "ui/PageFields.h"
 
 namespace {
-
 
 // Which codes hold a digit that a pseudo-enumerated item of the page did not fit.
 struct CodeRepair {

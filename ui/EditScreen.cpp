@@ -1,10 +1,10 @@
 // The edit screen: the page read as a transaction with the edit callbacks;
 // the key that ended it is what the screen returns.
 #include "comms/Link.h"
-#include "core/Station.h"
 #include "core/ResultCodes.h"
-#include "platform/kit/KitErrors.h"
+#include "core/Station.h"
 #include "dataset/ScreenPages.h"
+#include "platform/kit/KitErrors.h"
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
 #include "ui/PageFields.h"
@@ -41,14 +41,10 @@ int EditScreen()
     if (result < 0)
         return result;
     const int registrations[] = {
-        kit::defidle(t, Keepalive),
-        kit::dethelp(t, HelpRoutine),
-        kit::detrpkey(t, EditKeyFilter),
-        kit::detset(t, TransactionSetRoutine),
-        kit::defvalfn(t, ValidateEditField),
-        kit::detrefuse(t, RefuseEditNumber),
-        kit::detcancel(t, CancelRoutine),
-        kit::detvalid(t, TransactionValidateRoutine),
+        kit::defidle(t, Keepalive),          kit::dethelp(t, HelpRoutine),
+        kit::detrpkey(t, EditKeyFilter),     kit::detset(t, TransactionSetRoutine),
+        kit::defvalfn(t, ValidateEditField), kit::detrefuse(t, RefuseEditNumber),
+        kit::detcancel(t, CancelRoutine),    kit::detvalid(t, TransactionValidateRoutine),
     };
     for (int registration : registrations)
         if ((result = KitResult(registration)) < 0)

@@ -8,9 +8,9 @@
 #include "core/Configuration.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "platform/bios/KeyCodes.h"
 #include "platform/dos/DosSystem.h"
@@ -66,12 +66,9 @@ int FilenameKeyFilter(kit::TRANSACTION, int key)
     case KEY_LEFT:
     case KEY_RIGHT:
     case KEY_END:
-    case KEY_DELETE:
-        return key;
-    case KEY_ENTER:
-        return kit::TransactionCompleteKey;
-    default:
-        break;
+    case KEY_DELETE: return key;
+    case KEY_ENTER: return kit::TransactionCompleteKey;
+    default: break;
     }
     if (key > 0 && key < 0x80 && (std::isalnum(key) || std::strchr(kNamePunctuation, key)))
         return key;

@@ -120,7 +120,8 @@ void ShowCannotRead(std::string path)
 int HelpRoutine(kit::TRANSACTION t)
 {
     kit::WINDOWPTR w;
-    int result = KitResult(OpenFramedWindow(kHelpRows, kHelpColumns, COLOUR_HELP, MainTitle, kHelpRow, kHelpColumn, &w));
+    int result = KitResult(
+        OpenFramedWindow(kHelpRows, kHelpColumns, COLOUR_HELP, MainTitle, kHelpRow, kHelpColumn, &w));
     if (result >= 0)
         result = KitResult(kit::vshow(w));
     bool prompted = false;

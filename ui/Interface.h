@@ -5,7 +5,7 @@
 #include "platform/kit/Form.h"
 #include "platform/kit/Window.h"
 
-constexpr int kLineTextSize = 79;     // 78 characters and the terminator
+constexpr int kLineTextSize = 79; // 78 characters and the terminator
 constexpr int kMainWindowRows = 21;
 constexpr int kMainWindowColumns = 78;
 constexpr int kStatusColumn = 26;

@@ -5,12 +5,12 @@
 #include "comms/Link.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "platform/bios/KeyCodes.h"
-#include "platform/kit/KitErrors.h"
 #include "platform/kit/Keys.h"
+#include "platform/kit/KitErrors.h"
 #include "ui/DialogWindow.h"
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
@@ -81,8 +81,8 @@ int CreateLogWindow(const char* name)
     if (OperatingMode == COMMAND_MODE)
         return RESULT_NOT_IN_COMMAND_MODE;
     kit::WINDOWPTR w;
-    int result = KitResult(OpenFramedWindow(kLogRows, kLogLineLength, COLOUR_LOG, MainTitle, kLogRow, kLogColumn, &w,
-                                            kLogVisibleColumns));
+    int result = KitResult(
+        OpenFramedWindow(kLogRows, kLogLineLength, COLOUR_LOG, MainTitle, kLogRow, kLogColumn, &w, kLogVisibleColumns));
     if (result >= 0)
         result = WriteHeadings(w, name);
     if (result >= 0)

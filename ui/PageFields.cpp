@@ -80,8 +80,8 @@ int CollectPageFields(int page, int visible, int dataSet, FieldPlace* places)
         FieldPlace place;
         char prompt[kPromptBufferSize];
         const char* picture;
-        int result = GetItemDisplayInfo(page, record, &item, &type, &place.row, &place.fieldColumn, &protection,
-                                        prompt, &place.promptColumn, &picture);
+        int result = GetItemDisplayInfo(page, record, &item, &type, &place.row, &place.fieldColumn, &protection, prompt,
+                                        &place.promptColumn, &picture);
         if (result < 0)
             return result;
         if (protection == 0)
@@ -147,10 +147,10 @@ int DefinePageField(kit::TRANSACTION t, int j, const FieldPlace& place, bool edi
 {
     EditFieldInfo& field = FieldInfo[j];
     int result = IsListType(field.ItemType)
-        ? kit::vdefenum(t, j, place.row, place.promptColumn, field.PromptText, place.fieldColumn,
-                        field.EnumTextList, field.ValueBuffer)
-        : kit::vdeffld(t, j, FieldKind(field.ItemType), place.row, place.promptColumn, field.PromptText,
-                       place.fieldColumn, field.PictureText, field.ValueBuffer);
+                     ? kit::vdefenum(t, j, place.row, place.promptColumn, field.PromptText, place.fieldColumn,
+                                     field.EnumTextList, field.ValueBuffer)
+                     : kit::vdeffld(t, j, FieldKind(field.ItemType), place.row, place.promptColumn, field.PromptText,
+                                    place.fieldColumn, field.PictureText, field.ValueBuffer);
     result = KitResult(result);
     const std::pair<int, bool> options[] = {
         {kit::OPT_SKIP, false},

@@ -3,9 +3,9 @@
 
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/DataItems.h"
 #include "database/Database.h"
 #include "dataset/BodgeTable.h"
@@ -23,16 +23,12 @@ RangeText TextOf(int type, const char* name, int digit, uint32_t minimum, uint32
 {
     const unsigned low = static_cast<uint16_t>(minimum), high = static_cast<uint16_t>(maximum);
     switch (type) {
-    case SIGNED_INT:
-        return {MSG_SIGNED_RANGE, name, int(int16_t(low)), int(int16_t(high))};
+    case SIGNED_INT: return {MSG_SIGNED_RANGE, name, int(int16_t(low)), int(int16_t(high))};
     case UNSIGNED_LONG:
         return {MSG_LONG_RANGE, name, static_cast<unsigned long>(minimum), static_cast<unsigned long>(maximum)};
-    case HEXADECIMAL:
-        return {MSG_HEX_RANGE, name, low, high};
-    case SVC:
-        return {MSG_SVC_DIGIT_RANGE, digit, int(low), int(high)};
-    case POC:
-        return {MSG_POC_DIGIT_RANGE, digit, int(low), int(high)};
+    case HEXADECIMAL: return {MSG_HEX_RANGE, name, low, high};
+    case SVC: return {MSG_SVC_DIGIT_RANGE, digit, int(low), int(high)};
+    case POC: return {MSG_POC_DIGIT_RANGE, digit, int(low), int(high)};
     default: // UNSIGNED_INT, and the types without a message of their own
         return {MSG_UNSIGNED_RANGE, name, low, high};
     }

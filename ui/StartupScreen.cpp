@@ -8,8 +8,8 @@
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
-#include "core/Station.h"
 #include "core/Reporting.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"
 

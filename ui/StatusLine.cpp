@@ -17,7 +17,6 @@ int StatusCleared = 1;
 
 namespace {
 
-
 // Clears the main window and shows the message on the status line.
 int ShowOnClearedWindow(int message)
 {

@@ -21,7 +21,8 @@ namespace {
 // neighbours: it is named, and a product may be typed instead.
 int StepProductType(int step)
 {
-    const int product = step > 0 ? GetNextValidProduct(CurrentProductType) : GetPreviousValidProduct(CurrentProductType);
+    const int product = step > 0 ? GetNextValidProduct(CurrentProductType)
+                                 : GetPreviousValidProduct(CurrentProductType);
     if (product == RESULT_UNKNOWN_PRODUCT_TYPE) {
         ReportCodeMessage(MSG_PRODUCT_TYPE_NOT_DEFINED, {CurrentProductType});
         return 0;
@@ -49,14 +50,9 @@ int StepCurrentValue(int step)
     switch (CurrFieldType) {
     case UNSIGNED_INT:
     case SIGNED_INT:
-    case HEXADECIMAL:
-        value = static_cast<uint16_t>(old + static_cast<uint32_t>(step));
-        break;
-    case UNSIGNED_LONG:
-        value = old + static_cast<uint32_t>(step);
-        break;
-    default:
-        return 0; // nothing to step
+    case HEXADECIMAL: value = static_cast<uint16_t>(old + static_cast<uint32_t>(step)); break;
+    case UNSIGNED_LONG: value = old + static_cast<uint32_t>(step); break;
+    default: return 0; // nothing to step
     }
     result = SetDataItemValue(CurrFieldItem, READ_WRITE_DATA_SET, &value, 0);
     if (result < 0)

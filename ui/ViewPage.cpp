@@ -3,18 +3,17 @@
 #include <new>
 
 #include "core/MessageNumbers.h"
+#include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/BodgeTable.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
 #include "dataset/ScreenPages.h"
 #include "dataset/Validation.h"
-#include "core/Station.h"
-#include "core/ResultCodes.h"
 #include "ui/PageFields.h"
 
 namespace {
-
 
 // The text of the item's value in the read-only set, or "???" when the value
 // is out of range or has no text.

@@ -1,7 +1,7 @@
 // The view screen: the page drawn, then its own keys read with the cursor off.
 #include "comms/Link.h"
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "platform/bios/KeyCodes.h"
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
@@ -22,10 +22,8 @@ bool CommandKey(int key)
     case KEY_SHIFT_F7:
     case KEY_SHIFT_F9:
     case KEY_ALT_F8:
-    case KEY_CTRL_PRTSC:
-        return true;
-    default:
-        return false;
+    case KEY_CTRL_PRTSC: return true;
+    default: return false;
     }
 }
 

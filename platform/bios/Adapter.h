@@ -14,7 +14,7 @@ struct Adapter {
     bool showsColourModes; // can set modes 2 and 3
     int displayCode;       // interrupt 10h 1Ah active display, -1 when not supported
     bool answersEgaInformation;
-    uint8_t egaSwitches;   // interrupt 10h 12h/10h CL
+    uint8_t egaSwitches;         // interrupt 10h 12h/10h CL
     unsigned equipmentVideoBits; // bits 4-5 of the equipment word
 };
 

@@ -108,9 +108,7 @@ void Put(ConsoleState& s, uint8_t character)
         if (plain)
             s.plainRow = s.row;
         return;
-    case '\r':
-        s.column = 0;
-        return;
+    case '\r': s.column = 0; return;
     case '\a':
         if (mode == display::Mode::Terminal)
             display::Beep();
@@ -119,8 +117,7 @@ void Put(ConsoleState& s, uint8_t character)
         if (s.column > 0)
             --s.column;
         return;
-    default:
-        break;
+    default: break;
     }
     if (plain)
         PlainCharacter(s, character);

@@ -65,16 +65,35 @@ int TildeKey(int number, Modifier modifier, KeyDialect dialect)
     if (dialect == KeyDialect::ShiftAsF11 && (number == 23 || number == 24))
         return Function(number - 22, kShift);
     switch (number) {
-    case 1: case 7: return Editing('H', modifier);
-    case 2: case 3: case 5: case 6: return Editing(char('0' + number), modifier);
-    case 4: case 8: return Editing('F', modifier);
-    case 11: case 12: case 13: case 14: case 15: return Function(number - 10, modifier);
-    case 17: case 18: case 19: case 20: case 21: return Function(number - 11, modifier);
-    case 23: case 24: return Function(number - 12, modifier);
+    case 1:
+    case 7: return Editing('H', modifier);
+    case 2:
+    case 3:
+    case 5:
+    case 6: return Editing(char('0' + number), modifier);
+    case 4:
+    case 8: return Editing('F', modifier);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return Function(number - 10, modifier);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return Function(number - 11, modifier);
+    case 23:
+    case 24: return Function(number - 12, modifier);
     // rxvt and the Linux console send Shift-F3 to Shift-F10 as F13 to F20.
-    case 25: case 26: return Function(number - 22, kShift);
-    case 28: case 29: return Function(number - 23, kShift);
-    case 31: case 32: case 33: case 34: return Function(number - 24, kShift);
+    case 25:
+    case 26: return Function(number - 22, kShift);
+    case 28:
+    case 29: return Function(number - 23, kShift);
+    case 31:
+    case 32:
+    case 33:
+    case 34: return Function(number - 24, kShift);
     default: return kIgnored;
     }
 }
@@ -83,12 +102,24 @@ int TildeKey(int number, Modifier modifier, KeyDialect dialect)
 int LetterKey(char letter, Modifier modifier)
 {
     switch (letter) {
-    case 'P': case 'Q': case 'R': case 'S': return Function(letter - 'P' + 1, modifier);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return Function(letter - 'P' + 1, modifier);
     case 'Z': return KEY_SHIFT_TAB;
-    case 'M': return KEY_ENTER; // keypad Enter
+    case 'M':
+        return KEY_ENTER; // keypad Enter
     // rxvt: ESC O a-d are Ctrl with the arrows.
-    case 'a': case 'b': case 'c': case 'd': return Editing(char(letter - 'a' + 'A'), kCtrl);
-    case 'A': case 'B': case 'C': case 'D': case 'H': case 'F': return Editing(letter, modifier);
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd': return Editing(char(letter - 'a' + 'A'), kCtrl);
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'H':
+    case 'F': return Editing(letter, modifier);
     default: return kIgnored;
     }
 }

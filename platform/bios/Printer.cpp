@@ -25,8 +25,8 @@ struct PrintJob {
     std::string target; // VXN_LPT1 the job was opened for
     int fd = -1;
     FILE* pipe = nullptr;
-    bool raw = false; // the bytes as printed, not as text
-    unsigned failure = 0; // status of the last failed operation, 0 when none
+    bool raw = false;        // the bytes as printed, not as text
+    unsigned failure = 0;    // status of the last failed operation, 0 when none
     unsigned testStatus = 0; // set by the test hook, until testUntilMs
     uint64_t testUntilMs = 0;
     bool exitHandlerRegistered = false;
@@ -104,7 +104,7 @@ bool OpenFileLocked(PrintJob& job, bool create)
         return false;
     CloseAtExitLocked(job);
     fcntl(job.fd, F_SETFL, fcntl(job.fd, F_GETFL) & ~O_NONBLOCK);
-    struct stat opened{};
+    struct stat opened {};
     job.raw = RawWanted() || (fstat(job.fd, &opened) == 0 && S_ISCHR(opened.st_mode)); // a printer device
     return true;
 }
@@ -203,16 +203,13 @@ unsigned _bios_printer(unsigned cmd, unsigned port, unsigned data)
     if (host::NowMs() < job.testUntilMs)
         return job.testStatus;
     switch (cmd) {
-    case _PRINTER_WRITE:
-        return PrintLocked(job, uint8_t(data));
+    case _PRINTER_WRITE: return PrintLocked(job, uint8_t(data));
     case _PRINTER_INIT:
         CloseJobLocked(job);
         job.failure = 0;
         return StatusLocked(job);
-    case _PRINTER_STATUS:
-        return StatusLocked(job);
-    default:
-        return kPrinterTimeOut;
+    case _PRINTER_STATUS: return StatusLocked(job);
+    default: return kPrinterTimeOut;
     }
 }
 

@@ -15,8 +15,8 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <curses.h>
 #include <fcntl.h>
@@ -36,8 +36,8 @@ namespace {
 std::mutex cursesMutex;
 bool changed = false; // a wake-up for a change is in the pipe
 bool running = false;
-int foregroundCount = 0;    // of the colour pairs (ColourOf); 0: no colours
-bool unicode = false;       // the locale's character set is UTF-8
+int foregroundCount = 0; // of the colour pairs (ColourOf); 0: no colours
+bool unicode = false;    // the locale's character set is UTF-8
 
 // The painter's wake-up pipe (both ends non-blocking), and what the signal
 // handlers tell it.
@@ -165,8 +165,8 @@ void PaintCell(int row, int column, Cell cell, bool monochrome)
 }
 
 // The painter's own state.
-Snapshot painted;      // what the terminal shows
-bool paintAll = true;  // the terminal shows something else (start, resize, notice)
+Snapshot painted;     // what the terminal shows
+bool paintAll = true; // the terminal shows something else (start, resize, notice)
 
 // Keys typed meanwhile are dropped: the operator cannot see what they do.
 void ShowSizeNotice()
@@ -340,7 +340,7 @@ void PrepareLeaveBytes()
 
 void InstallSignalHandlers()
 {
-    struct sigaction resize{};
+    struct sigaction resize {};
     resize.sa_handler = OnResize;
     resize.sa_flags = SA_RESTART;
     sigemptyset(&resize.sa_mask);
@@ -348,7 +348,7 @@ void InstallSignalHandlers()
 
     // Signals already ignored (break checking off, nohup) stay ignored.
     auto ignored = [](int signal) {
-        struct sigaction current{};
+        struct sigaction current {};
         return sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN;
     };
     if (!ignored(SIGTSTP)) {
@@ -359,7 +359,7 @@ void InstallSignalHandlers()
     for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         if (ignored(signal))
             continue;
-        struct sigaction deadly{};
+        struct sigaction deadly {};
         deadly.sa_handler = OnDeadlySignal;
         deadly.sa_flags = SA_RESETHAND;
         sigemptyset(&deadly.sa_mask);

@@ -12,15 +12,15 @@ namespace {
 
 constexpr Adapter kAdapters[] = {
     // name         start  mono   mode 7 2 and 3  1Ah    12h/10h switches equipment
-    {"mda",          7,    true,  true,  false,   -1,    false, 0x00,    3},
-    {"cga",          3,    false, false, true,    -1,    false, 0x00,    2},
-    {"mcga-mono",    2,    true,  false, true,    0x0B,  false, 0x00,    2},
-    {"mcga-colour",  3,    false, false, true,    0x0C,  false, 0x00,    2},
-    {"ega-mono",     7,    true,  true,  true,    -1,    true,  0x0B,    3},
-    {"ega-colour",   3,    false, true,  true,    -1,    true,  0x09,    0},
-    {"vga-mono",     7,    true,  true,  true,    0x07,  true,  0x0B,    3},
-    {"vga-colour",   3,    false, true,  true,    0x08,  true,  0x09,    0},
-    {"unknown",      3,    false, true,  true,    0xFF,  false, 0x00,    2},
+    {"mda", 7, true, true, false, -1, false, 0x00, 3},
+    {"cga", 3, false, false, true, -1, false, 0x00, 2},
+    {"mcga-mono", 2, true, false, true, 0x0B, false, 0x00, 2},
+    {"mcga-colour", 3, false, false, true, 0x0C, false, 0x00, 2},
+    {"ega-mono", 7, true, true, true, -1, true, 0x0B, 3},
+    {"ega-colour", 3, false, true, true, -1, true, 0x09, 0},
+    {"vga-mono", 7, true, true, true, 0x07, true, 0x0B, 3},
+    {"vga-colour", 3, false, true, true, 0x08, true, 0x09, 0},
+    {"unknown", 3, false, true, true, 0xFF, false, 0x00, 2},
 };
 constexpr const Adapter& kUnknownAdapter = kAdapters[8];
 

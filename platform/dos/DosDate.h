@@ -4,9 +4,9 @@
 namespace dos {
 
 struct dosdate_t {
-    unsigned char day;   // 1-31
-    unsigned char month; // 1-12
-    unsigned year;       // 1980-2099
+    unsigned char day;       // 1-31
+    unsigned char month;     // 1-12
+    unsigned year;           // 1980-2099
     unsigned char dayofweek; // 0 = Sunday
 };
 

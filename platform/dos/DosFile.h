@@ -65,13 +65,13 @@ int rename(const char* oldPath, const char* newPath); // 0 or -1
 // newPath in one step: a power cut leaves the one or the other, committed
 // when this returns 0. -1 on failure.
 int ReplaceFile(const char* oldPath, const char* newPath);
-int remove(const char* path);                          // 0 or -1
-int mkdir(const char* path);                           // 0 or -1
-int chdir(const char* path);                           // 0 or -1, on its drive
+int remove(const char* path); // 0 or -1
+int mkdir(const char* path);  // 0 or -1
+int chdir(const char* path);  // 0 or -1, on its drive
 
 // File attributes.
-constexpr unsigned _A_NORMAL = 0x00, _A_RDONLY = 0x01, _A_HIDDEN = 0x02, _A_SYSTEM = 0x04,
-                   _A_VOLID = 0x08, _A_SUBDIR = 0x10, _A_ARCH = 0x20;
+constexpr unsigned _A_NORMAL = 0x00, _A_RDONLY = 0x01, _A_HIDDEN = 0x02, _A_SYSTEM = 0x04, _A_VOLID = 0x08,
+                   _A_SUBDIR = 0x10, _A_ARCH = 0x20;
 // 0 on success, else the DOS error code (2 file not found, 3 path not found, 5 access denied).
 unsigned _dos_getfileattr(const char* path, unsigned* attrib);
 unsigned _dos_setfileattr(const char* path, unsigned attrib);

@@ -8,11 +8,14 @@ namespace {
 
 std::atomic<int> allocationsLeft{-1}; // -1: no limit
 
-bool AllocationAllowed() {
+bool AllocationAllowed()
+{
     int left = allocationsLeft.load();
     while (left >= 0) {
-        if (left == 0) return false;
-        if (allocationsLeft.compare_exchange_weak(left, left - 1)) return true;
+        if (left == 0)
+            return false;
+        if (allocationsLeft.compare_exchange_weak(left, left - 1))
+            return true;
     }
     return true;
 }
@@ -20,20 +23,18 @@ bool AllocationAllowed() {
 } // namespace
 
 // A block of no bytes is still a block that can be freed.
-void* farmalloc(size_t size) {
-    if (!AllocationAllowed()) return nullptr;
+void* farmalloc(size_t size)
+{
+    if (!AllocationAllowed())
+        return nullptr;
     return std::malloc(size == 0 ? 1 : size);
 }
 
-void farfree(void* block) {
-    std::free(block);
-}
+void farfree(void* block) { std::free(block); }
 
 namespace test {
 
-void FailAllocationsAfter(int count) {
-    allocationsLeft = count < 0 ? -1 : count;
-}
+void FailAllocationsAfter(int count) { allocationsLeft = count < 0 ? -1 : count; }
 
 } // namespace test
 } // namespace dos

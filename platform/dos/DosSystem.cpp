@@ -54,15 +54,9 @@ int GetGlobalCodePage(int* active, int* system)
 
 namespace {
 
-bool IsSeparator(char c)
-{
-    return std::strchr(":.;,=+", c) != nullptr;
-}
+bool IsSeparator(char c) { return std::strchr(":.;,=+", c) != nullptr; }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsTerminator(char c)
 {

@@ -8,7 +8,8 @@
 namespace dos {
 
 long RunOnPath(const char* dosPath, Access access, std::string& hostPath,
-               const std::function<long(const std::string& hostPath)>& hostCall, LastElement last) {
+               const std::function<long(const std::string& hostPath)>& hostCall, LastElement last)
+{
     hostPath.clear();
     if (!dosPath) {
         errno = ENOENT;
@@ -32,14 +33,17 @@ long RunOnPath(const char* dosPath, Access access, std::string& hostPath,
         DriveCheck::BeforeCall);
 }
 
-std::string HostEntryPath(const char* dosPath) {
+std::string HostEntryPath(const char* dosPath)
+{
     std::string hostPath = host::HostPath(dosPath);
-    if (host::InsideDrive(host::DriveOfPath(dosPath), hostPath, false)) return hostPath;
+    if (host::InsideDrive(host::DriveOfPath(dosPath), hostPath, false))
+        return hostPath;
     errno = EACCES;
     return "";
 }
 
-unsigned DosErrorCode(int error) {
+unsigned DosErrorCode(int error)
+{
     switch (error) {
     case ENOENT: return 2;
     case ENOTDIR: return 3;
@@ -52,8 +56,10 @@ unsigned DosErrorCode(int error) {
     }
 }
 
-unsigned DosPathErrorCode(const std::string& hostPath, int error) {
-    if (error != ENOENT) return DosErrorCode(error);
+unsigned DosPathErrorCode(const std::string& hostPath, int error)
+{
+    if (error != ENOENT)
+        return DosErrorCode(error);
     std::string parent = hostPath.substr(0, hostPath.rfind('/'));
     struct stat info;
     bool parentIsDirectory = !parent.empty() && ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -4,8 +4,6 @@
 
 namespace dos {
 
-void StartProgram() {
-    std::signal(SIGXFSZ, SIG_IGN);
-}
+void StartProgram() { std::signal(SIGXFSZ, SIG_IGN); }
 
 } // namespace dos

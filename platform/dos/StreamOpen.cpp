@@ -37,21 +37,30 @@ struct OpenMode {
 
 // "r", "w", "a", each with an optional '+', and 'b' or 't' anywhere after the
 // first letter; "w" also with 'x'.
-bool ParseMode(const char* mode, OpenMode& parsed) {
-    if (!mode || !*mode) return false;
+bool ParseMode(const char* mode, OpenMode& parsed)
+{
+    if (!mode || !*mode)
+        return false;
     bool plus = false;
     for (const char* c = mode + 1; *c; ++c) {
-        if (*c == '+' && !plus) plus = true;
-        else if ((*c == 'b' || *c == 't') && parsed.translation == 0) parsed.translation = *c == 'b' ? O_BINARY : O_TEXT;
-        else if (*c == 'x' && mode[0] == 'w' && !parsed.exclusive) parsed.exclusive = true;
-        else return false;
+        if (*c == '+' && !plus)
+            plus = true;
+        else if ((*c == 'b' || *c == 't') && parsed.translation == 0)
+            parsed.translation = *c == 'b' ? O_BINARY : O_TEXT;
+        else if (*c == 'x' && mode[0] == 'w' && !parsed.exclusive)
+            parsed.exclusive = true;
+        else
+            return false;
     }
     switch (mode[0]) {
     case 'r': parsed.flags = plus ? O_RDWR : O_RDONLY; break;
     case 'w':
         parsed.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | (parsed.exclusive ? O_EXCL | O_NOFOLLOW : O_TRUNC);
         break;
-    case 'a': parsed.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT; parsed.append = true; break;
+    case 'a':
+        parsed.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT;
+        parsed.append = true;
+        break;
     default: return false;
     }
     parsed.readable = mode[0] == 'r' || plus;
@@ -59,12 +68,11 @@ bool ParseMode(const char* mode, OpenMode& parsed) {
     return true;
 }
 
-mode_t CreationMode(const std::string& hostPath) {
-    return IsProgramName(hostPath) ? 0777 : 0666;
-}
+mode_t CreationMode(const std::string& hostPath) { return IsProgramName(hostPath) ? 0777 : 0666; }
 
 // open(2) with the DOS rules: no directories, no writing to read-only files.
-long OpenHostFile(const std::string& hostPath, int flags) {
+long OpenHostFile(const std::string& hostPath, int flags)
+{
     struct stat info;
     if (::stat(hostPath.c_str(), &info) == 0) {
         bool writing = (flags & (O_WRONLY | O_RDWR)) != 0;
@@ -78,18 +86,21 @@ long OpenHostFile(const std::string& hostPath, int flags) {
 
 } // namespace
 
-bool IsProgramName(const std::string& hostPath) {
+bool IsProgramName(const std::string& hostPath)
+{
     size_t n = hostPath.size();
     return n > 4 && (hostPath.compare(n - 4, 4, ".EXE") == 0 || hostPath.compare(n - 4, 4, ".COM") == 0);
 }
 
-FILE* OpenStream(FILE* stream) {
+FILE* OpenStream(FILE* stream)
+{
     std::lock_guard guard(streamLock);
     auto found = std::find_if(openStreams.begin(), openStreams.end(), [&](auto& open) { return open.get() == stream; });
     return stream && found != openStreams.end() ? stream : nullptr;
 }
 
-FILE* fopen(const char* path, const char* mode) {
+FILE* fopen(const char* path, const char* mode)
+{
     OpenMode parsed;
     if (!ParseMode(mode, parsed)) {
         errno = EINVAL;
@@ -99,13 +110,17 @@ FILE* fopen(const char* path, const char* mode) {
     bool created = false;
     long handle = OpenMemoryFile(path, (parsed.flags & O_TRUNC) || parsed.exclusive);
     if (handle < 0) {
-        handle = RunOnPath(path, parsed.writable ? Access::Write : Access::Read, hostPath, [&](const std::string& host) {
-            struct stat info;
-            created = (parsed.flags & O_CREAT) && ::lstat(host.c_str(), &info) != 0;
-            return OpenHostFile(host, parsed.flags);
-        }, parsed.exclusive ? LastElement::Entry : LastElement::Followed);
+        handle = RunOnPath(
+            path, parsed.writable ? Access::Write : Access::Read, hostPath,
+            [&](const std::string& host) {
+                struct stat info;
+                created = (parsed.flags & O_CREAT) && ::lstat(host.c_str(), &info) != 0;
+                return OpenHostFile(host, parsed.flags);
+            },
+            parsed.exclusive ? LastElement::Entry : LastElement::Followed);
     }
-    if (handle < 0) return nullptr;
+    if (handle < 0)
+        return nullptr;
     auto stream = std::make_unique<FILE>();
     stream->hostPath = hostPath;
     stream->created = created;
@@ -122,12 +137,15 @@ FILE* fopen(const char* path, const char* mode) {
     return openStreams.back().get();
 }
 
-int fclose(FILE* stream) {
+int fclose(FILE* stream)
+{
     std::unique_ptr<FILE> closing;
     {
         std::lock_guard guard(streamLock);
-        auto found = std::find_if(openStreams.begin(), openStreams.end(), [&](auto& open) { return open.get() == stream; });
-        if (!stream || found == openStreams.end()) return EOF;
+        auto found = std::find_if(openStreams.begin(), openStreams.end(),
+                                  [&](auto& open) { return open.get() == stream; });
+        if (!stream || found == openStreams.end())
+            return EOF;
         closing = std::move(*found);
         openStreams.erase(found);
     }
@@ -143,9 +161,11 @@ int fclose(FILE* stream) {
     return closed && committed == 0 ? 0 : EOF;
 }
 
-FILE* _fsopen(const char* path, const char* mode, int shflag) {
+FILE* _fsopen(const char* path, const char* mode, int shflag)
+{
     FILE* stream = fopen(path, mode);
-    if (!stream || shflag == _SH_DENYNO) return stream;
+    if (!stream || shflag == _SH_DENYNO)
+        return stream;
     constexpr int kWaitMs = 5000, kPauseMs = 5;
     for (int waited = 0; ::flock(stream->handle, LOCK_EX | LOCK_NB) != 0; waited += kPauseMs) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kWaitMs) {
@@ -158,7 +178,8 @@ FILE* _fsopen(const char* path, const char* mode, int shflag) {
     return stream;
 }
 
-void CloseAllStreams() {
+void CloseAllStreams()
+{
     std::vector<std::unique_ptr<FILE>> closing;
     {
         std::lock_guard guard(streamLock);
@@ -166,63 +187,65 @@ void CloseAllStreams() {
     }
     for (auto& stream : closing) {
         ForgetHandle(stream->handle);
-        if (stream->wrote) CommitFile(stream->handle, stream->hostPath, stream->created);
+        if (stream->wrote)
+            CommitFile(stream->handle, stream->hostPath, stream->created);
         ::close(stream->handle);
     }
 }
 
-int setvbuf(FILE* stream, char* buffer, int mode, size_t size) {
-    if (!OpenStream(stream)) return EOF;
+int setvbuf(FILE* stream, char* buffer, int mode, size_t size)
+{
+    if (!OpenStream(stream))
+        return EOF;
     stream->buffered = buffer != nullptr || mode != _IONBF;
-    if (!stream->buffered) stream->buffer.clear();
+    if (!stream->buffered)
+        stream->buffer.clear();
     return 0;
 }
 
-bool IsBinary(FILE* stream) {
-    return OpenStream(stream) && stream->binary;
-}
+bool IsBinary(FILE* stream) { return OpenStream(stream) && stream->binary; }
 
-int fileno(FILE* stream) {
-    return OpenStream(stream) ? stream->handle : -1;
-}
+int fileno(FILE* stream) { return OpenStream(stream) ? stream->handle : -1; }
 
-int fflush(FILE* stream) {
-    if (!OpenStream(stream)) return EOF;
+int fflush(FILE* stream)
+{
+    if (!OpenStream(stream))
+        return EOF;
     stream->buffer.clear(); // the next read sees the file as it is now
     return 0;
 }
 
-long ftell(FILE* stream) {
-    return OpenStream(stream) ? stream->position : -1L;
-}
+long ftell(FILE* stream) { return OpenStream(stream) ? stream->position : -1L; }
 
-int fseek(FILE* stream, long offset, int whence) {
-    if (!OpenStream(stream) || RunOnDrive(stream->drive, Access::Read, [] { return 0L; }) < 0) return -1;
+int fseek(FILE* stream, long offset, int whence)
+{
+    if (!OpenStream(stream) || RunOnDrive(stream->drive, Access::Read, [] { return 0L; }) < 0)
+        return -1;
     long base = 0;
     if (whence == SEEK_CUR) {
         base = stream->position;
     } else if (whence == SEEK_END) {
         base = filelength(stream->handle);
-        if (base < 0) return -1;
+        if (base < 0)
+            return -1;
     } else if (whence != SEEK_SET) {
         return -1;
     }
-    if (offset < 0 && base + offset < 0) return -1;
+    if (offset < 0 && base + offset < 0)
+        return -1;
     stream->position = base + offset;
     stream->atEnd = false;
     return 0;
 }
 
-int feof(FILE* stream) {
-    return OpenStream(stream) && stream->atEnd ? 1 : 0;
-}
+int feof(FILE* stream) { return OpenStream(stream) && stream->atEnd ? 1 : 0; }
 
-int ferror(FILE* stream) {
-    return OpenStream(stream) && stream->failed ? 1 : 0;
-}
+int ferror(FILE* stream) { return OpenStream(stream) && stream->failed ? 1 : 0; }
 
-void clearerr(FILE* stream) {
-    if (!OpenStream(stream)) return;
+void clearerr(FILE* stream)
+{
+    if (!OpenStream(stream))
+        return;
     stream->atEnd = false;
     stream->failed = false;
 }

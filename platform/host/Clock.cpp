@@ -356,7 +356,8 @@ void Advance(uint64_t ms)
         std::lock_guard<std::mutex> lock(s.mutex);
         target = s.virtualNowMs + ms;
     }
-    WaitVirtual(s, [] { return false; }, target);
+    WaitVirtual(
+        s, [] { return false; }, target);
 }
 
 } // namespace test

@@ -7,20 +7,23 @@
 
 namespace host {
 
-inline char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-inline std::string UpperCase(std::string_view text) {
+inline std::string UpperCase(std::string_view text)
+{
     std::string upper(text);
-    for (char& c : upper) c = UpperAscii(c);
+    for (char& c : upper)
+        c = UpperAscii(c);
     return upper;
 }
 
-inline bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+inline bool SameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+        if (UpperAscii(a[i]) != UpperAscii(b[i]))
+            return false;
     return true;
 }
 

@@ -17,12 +17,14 @@ std::atomic<void (*)()> lastExitStep{nullptr};
 
 // The handlers run once, last registered first; a handler that exits again
 // ends the program without running the rest twice.
-void RunExitHandlers() {
+void RunExitHandlers()
+{
     for (;;) {
         void (*handler)();
         {
             std::lock_guard guard(exitLock);
-            if (exitHandlers.empty()) return;
+            if (exitHandlers.empty())
+                return;
             handler = exitHandlers.back();
             exitHandlers.pop_back();
         }
@@ -32,34 +34,35 @@ void RunExitHandlers() {
 
 } // namespace
 
-void atexit(void (*handler)()) {
-    if (!handler) return;
+void atexit(void (*handler)())
+{
+    if (!handler)
+        return;
     std::lock_guard guard(exitLock);
     exitHandlers.push_back(handler);
 }
 
-void SetLastExitStep(void (*step)()) {
-    lastExitStep = step;
-}
+void SetLastExitStep(void (*step)()) { lastExitStep = step; }
 
-void exit(int status) {
+void exit(int status)
+{
     if (!exiting.exchange(true)) {
         struct Done {
             ~Done() { exiting = false; }
         } done;
         RunExitHandlers();
-        if (auto step = lastExitStep.load()) step();
+        if (auto step = lastExitStep.load())
+            step();
     }
-    if (interceptExit) throw test::ProgramExited{status};
+    if (interceptExit)
+        throw test::ProgramExited{status};
     std::fflush(nullptr);
     std::_Exit(status);
 }
 
 namespace test {
 
-void InterceptExit(bool on) {
-    interceptExit = on;
-}
+void InterceptExit(bool on) { interceptExit = on; }
 
 } // namespace test
 } // namespace host

@@ -14,36 +14,43 @@ namespace {
 
 std::mutex settingsLock;
 std::map<std::string, std::string> testSettings;
-std::string programDirectory; // empty until first asked
+std::string programDirectory;                                  // empty until first asked
 std::optional<std::map<std::string, std::string>> iniSettings; // of the current program directory
 
-std::string Trim(const std::string& text) {
+std::string Trim(const std::string& text)
+{
     size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return "";
+    if (first == std::string::npos)
+        return "";
     size_t last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
 }
 
-std::string ExecutableDirectory() {
+std::string ExecutableDirectory()
+{
     char path[PATH_MAX];
-    if (!realpath("/proc/self/exe", path)) return ".";
+    if (!realpath("/proc/self/exe", path))
+        return ".";
     std::string exe(path);
     size_t slash = exe.rfind('/');
     return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
 // NAME=value lines; blank lines and lines starting with ';' or '#' are skipped.
-std::map<std::string, std::string> ReadIniFile() {
+std::map<std::string, std::string> ReadIniFile()
+{
     std::map<std::string, std::string> values;
     const std::string& dir = programDirectory;
     std::string name = FindEntryIgnoringCase(dir, "VXNHOST.INI");
-    if (name.empty()) return values;
+    if (name.empty())
+        return values;
     std::ifstream file(dir + "/" + name);
     std::string line;
     while (std::getline(file, line)) {
         line = Trim(line);
         size_t equals = line.find('=');
-        if (line.empty() || line[0] == ';' || line[0] == '#' || equals == std::string::npos) continue;
+        if (line.empty() || line[0] == ';' || line[0] == '#' || equals == std::string::npos)
+            continue;
         values[UpperCase(Trim(line.substr(0, equals)))] = Trim(line.substr(equals + 1));
     }
     return values;
@@ -51,43 +58,51 @@ std::map<std::string, std::string> ReadIniFile() {
 
 } // namespace
 
-std::string ProgramDirectory() {
+std::string ProgramDirectory()
+{
     std::lock_guard guard(settingsLock);
-    if (programDirectory.empty()) programDirectory = ExecutableDirectory();
+    if (programDirectory.empty())
+        programDirectory = ExecutableDirectory();
     return programDirectory;
 }
 
-std::string Setting(const std::string& name) {
+std::string Setting(const std::string& name)
+{
     {
         std::lock_guard guard(settingsLock);
-        if (auto found = testSettings.find(name); found != testSettings.end()) return found->second;
+        if (auto found = testSettings.find(name); found != testSettings.end())
+            return found->second;
     }
-    if (const char* value = std::getenv(name.c_str())) return value;
+    if (const char* value = std::getenv(name.c_str()))
+        return value;
     std::lock_guard guard(settingsLock);
-    if (programDirectory.empty()) programDirectory = ExecutableDirectory();
-    if (!iniSettings) iniSettings = ReadIniFile();
+    if (programDirectory.empty())
+        programDirectory = ExecutableDirectory();
+    if (!iniSettings)
+        iniSettings = ReadIniFile();
     auto found = iniSettings->find(name);
     return found == iniSettings->end() ? std::string() : found->second;
 }
 
-bool HasSetting(const std::string& name) {
-    return !Setting(name).empty();
-}
+bool HasSetting(const std::string& name) { return !Setting(name).empty(); }
 
 namespace test {
 
-void SetSetting(const std::string& name, const std::string& value) {
+void SetSetting(const std::string& name, const std::string& value)
+{
     std::lock_guard guard(settingsLock);
     testSettings[name] = value;
 }
 
-void ClearSettings() {
+void ClearSettings()
+{
     std::lock_guard guard(settingsLock);
     testSettings.clear();
     iniSettings.reset();
 }
 
-void SetProgramDirectory(const std::string& hostDir) {
+void SetProgramDirectory(const std::string& hostDir)
+{
     std::lock_guard guard(settingsLock);
     programDirectory = hostDir.empty() ? ExecutableDirectory() : hostDir;
     iniSettings.reset();

@@ -82,9 +82,7 @@ bool ParseNumber(const Field& f, const std::string& text, uint32_t* value)
             return false;
         *value = uint32_t(negative ? -int32_t(magnitude) : int32_t(magnitude));
         return true;
-    case FIELD_UNSIGNED32:
-        *value = uint32_t(magnitude);
-        return !negative || magnitude == 0;
+    case FIELD_UNSIGNED32: *value = uint32_t(magnitude); return !negative || magnitude == 0;
     default: // 16-bit unsigned and hexadecimal
         *value = uint32_t(magnitude);
         return magnitude <= 0xFFFF && (!negative || magnitude == 0);
@@ -96,12 +94,9 @@ bool ParseNumber(const Field& f, const std::string& text, uint32_t* value)
 size_t DataSize(const Field& f)
 {
     switch (f.type) {
-    case FIELD_UNSIGNED32:
-        return sizeof(uint32_t);
-    case FIELD_TEXT:
-        return f.picture.size() + 1;
-    default:
-        return sizeof(uint16_t);
+    case FIELD_UNSIGNED32: return sizeof(uint32_t);
+    case FIELD_TEXT: return f.picture.size() + 1;
+    default: return sizeof(uint16_t);
     }
 }
 

@@ -35,8 +35,8 @@ void Type(Transaction& t, Field& f, int key)
     int count = Count(f);
     int index = t.clearOnType ? 0 : t.cursor;
     int character = index < count ? AcceptedCharacter(f.picture[size_t(f.placeholders[size_t(index)])], key,
-                                                       f.type == FIELD_HEX16)
-                                   : -1;
+                                                      f.type == FIELD_HEX16)
+                                  : -1;
     if (character < 0 || (t.insert && !t.clearOnType && At(f, count - 1) != ' ')) {
         vbeep(); // refused, or a full field in insert mode
         return;
@@ -70,18 +70,10 @@ bool EditField(Transaction& t, Field& f, int key)
         return true;
     }
     switch (key) {
-    case KEY_LEFT:
-        t.cursor = std::max(t.cursor - 1, 0);
-        break;
-    case KEY_RIGHT:
-        t.cursor = std::min(t.cursor + 1, Count(f));
-        break;
-    case KEY_HOME:
-        t.cursor = 0;
-        break;
-    case KEY_END:
-        t.cursor = EndOfText(f);
-        break;
+    case KEY_LEFT: t.cursor = std::max(t.cursor - 1, 0); break;
+    case KEY_RIGHT: t.cursor = std::min(t.cursor + 1, Count(f)); break;
+    case KEY_HOME: t.cursor = 0; break;
+    case KEY_END: t.cursor = EndOfText(f); break;
     case KEY_BACKSPACE:
         if (t.cursor > 0) {
             CloseGap(f, --t.cursor);
@@ -94,8 +86,7 @@ bool EditField(Transaction& t, Field& f, int key)
             t.changed = true;
         }
         break;
-    default:
-        return false;
+    default: return false;
     }
     t.clearOnType = false; // the operator edits what is there
     return true;

@@ -33,9 +33,8 @@ int NearestOnAnotherRow(const Transaction& t, int step)
         }
         const Field& b = t.fields[size_t(best)];
         int distance = std::abs(f.row - from.row), bestDistance = std::abs(b.row - from.row);
-        if (distance < bestDistance ||
-            (distance == bestDistance &&
-             std::abs(f.fieldColumn - from.fieldColumn) < std::abs(b.fieldColumn - from.fieldColumn)))
+        if (distance < bestDistance || (distance == bestDistance && std::abs(f.fieldColumn - from.fieldColumn) <
+                                                                        std::abs(b.fieldColumn - from.fieldColumn)))
             best = i;
     }
     return best;

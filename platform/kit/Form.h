@@ -34,20 +34,20 @@ enum FieldType : int {
 
 // Field options (vfldopt). Each is 0 or 1; the defaults are in brackets.
 enum FieldOption : int {
-    OPT_SKIP,          // (0) the cursor never stops on the field
-    OPT_MANDATORY,     // (0) the field cannot be left empty (beep)
-    OPT_NOECHO,        // (0) contents shown as '*' for each non-blank character
-    OPT_USEPREVIOUS,   // (0) the field starts with the text it had when the
-                       //     transaction's last read ended, not from its data
-    OPT_USEEXTERNAL,   // (1) data is the caller's buffer; 0: the kit copies the
-                       //     data when the option is set and writes it back only
-                       //     at the end of a read that completes
-    OPT_REFRESH,       // (1) vfldrfsh redraws the field from its data; 0: keeps its text
-    OPT_RIGHTJUSTIFY,  // (0) the contents are shown right-justified in the field
-    OPT_EDITENABLE,    // (1) the operator may change the contents
-    OPT_SELECT,        // (1) the cursor may stop on the field
-    OPT_STRIP,         // (1) picture literals are removed from the text written to
-                       //     the data; 0: a text field's data keeps them
+    OPT_SKIP,         // (0) the cursor never stops on the field
+    OPT_MANDATORY,    // (0) the field cannot be left empty (beep)
+    OPT_NOECHO,       // (0) contents shown as '*' for each non-blank character
+    OPT_USEPREVIOUS,  // (0) the field starts with the text it had when the
+                      //     transaction's last read ended, not from its data
+    OPT_USEEXTERNAL,  // (1) data is the caller's buffer; 0: the kit copies the
+                      //     data when the option is set and writes it back only
+                      //     at the end of a read that completes
+    OPT_REFRESH,      // (1) vfldrfsh redraws the field from its data; 0: keeps its text
+    OPT_RIGHTJUSTIFY, // (0) the contents are shown right-justified in the field
+    OPT_EDITENABLE,   // (1) the operator may change the contents
+    OPT_SELECT,       // (1) the cursor may stop on the field
+    OPT_STRIP,        // (1) picture literals are removed from the text written to
+                      //     the data; 0: a text field's data keeps them
 };
 
 // Colour slots of a transaction, each a colour table entry (all start at 0).
@@ -77,8 +77,8 @@ int vfree(TRANSACTION t);
 // Static text `index`: drawn at (row, column) of the read's window in colour entry `entry`.
 int vdefatsa(TRANSACTION t, int index, int row, int column, const char* text, int entry);
 // Field `field` of a FieldType, data in `data`. The prompt may be null or empty.
-int vdeffld(TRANSACTION t, int field, int type, int row, int promptColumn, const char* prompt,
-            int fieldColumn, const char* picture, void* data);
+int vdeffld(TRANSACTION t, int field, int type, int row, int promptColumn, const char* prompt, int fieldColumn,
+            const char* picture, void* data);
 // A list field: shows one of the texts (a null-terminated array), as wide as
 // the longest; its data is the uint16_t index of the text shown (an index
 // outside the list shows entry 0). Space steps to the next entry, after the
@@ -89,11 +89,12 @@ int vfldopt(TRANSACTION t, int field, int option, int on);
 int vdefslot(TRANSACTION t, int slot, int entry);
 
 // Callbacks, each optional.
-int defidle(TRANSACTION t, IdleRoutine idle);       // while waiting for a key
+int defidle(TRANSACTION t, IdleRoutine idle);        // while waiting for a key
 int dethelp(TRANSACTION t, TransactionRoutine help); // F1 (after the replace-key routine)
-int detrpkey(TRANSACTION t, KeyRoutine filter);     // every key, before the kit acts on it
-int detset(TRANSACTION t, TransactionRoutine set);  // once, before the first key: may set the current field
-int defvalfn(TRANSACTION t, TransactionRoutine validate); // on leaving a field, after its data is written: 1 leave, 0 stay
+int detrpkey(TRANSACTION t, KeyRoutine filter);      // every key, before the kit acts on it
+int detset(TRANSACTION t, TransactionRoutine set);   // once, before the first key: may set the current field
+int defvalfn(TRANSACTION t,
+             TransactionRoutine validate); // on leaving a field, after its data is written: 1 leave, 0 stay
 // On leaving a number field whose contents its type cannot hold (its data
 // keeps the value it had; the field validation is not asked): 1 leave, 0 stay.
 int detrefuse(TRANSACTION t, TransactionRoutine refuse);
@@ -136,9 +137,9 @@ int vfldrfsh(TRANSACTION t);
 // Field queries and the current field, for callbacks.
 int vcurfld(TRANSACTION t);
 int vsetfld(TRANSACTION t, int field); // the cursor moves there if it is selectable
-int vfldcount(TRANSACTION t);           // fields defined
+int vfldcount(TRANSACTION t);          // fields defined
 int vfldrow(TRANSACTION t, int field);
 int vfldselectable(TRANSACTION t, int field); // 1 when SELECT is on and SKIP off
-WINDOWPTR vtxwindow(TRANSACTION t);     // the window of the read in progress
+WINDOWPTR vtxwindow(TRANSACTION t);           // the window of the read in progress
 
 } // namespace kit

@@ -44,7 +44,8 @@ struct Window {
 // Records error as the last error and returns it.
 int Fail(int error);
 // The same for calls that return a handle: null.
-template <typename T> T* FailNull(int error)
+template <typename T>
+T* FailNull(int error)
 {
     Fail(error);
     return nullptr;

@@ -14,7 +14,7 @@ namespace kit {
 // highlight (the list scrolls); Enter chooses, Esc cancels; other keys are
 // ignored. The window is deleted before the call returns.
 // Returns the chosen entry's index, KIT_ESCAPE, or a kit error.
-int listsel(int row, int column, int maxVisible, const char* const* entries, int entryColour,
-            int highlightColour, const char* title, int frameColour, IdleRoutine idle);
+int listsel(int row, int column, int maxVisible, const char* const* entries, int entryColour, int highlightColour,
+            const char* title, int frameColour, IdleRoutine idle);
 
 } // namespace kit

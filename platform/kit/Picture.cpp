@@ -17,10 +17,8 @@ bool IsPlaceholder(char pictureCharacter)
     case '!':
     case '#':
     case '9':
-    case '$':
-        return true;
-    default:
-        return false;
+    case '$': return true;
+    default: return false;
     }
 }
 
@@ -40,20 +38,16 @@ int AcceptedCharacter(char placeholder, int key, bool hexField)
     if (key < 0x20 || key > 0x7E)
         return -1;
     switch (placeholder) {
-    case 'X':
-        return key;
-    case 'A':
-        return std::isalpha(key) ? key : -1;
+    case 'X': return key;
+    case 'A': return std::isalpha(key) ? key : -1;
     case '!':
         if (hexField)
             return std::isxdigit(key) ? std::toupper(key) : -1;
         return std::toupper(key);
     case '#':
     case '9':
-    case '$':
-        return NumberCharacter(key) ? key : -1;
-    default:
-        return -1;
+    case '$': return NumberCharacter(key) ? key : -1;
+    default: return -1;
     }
 }
 

@@ -133,23 +133,12 @@ int Act(Transaction& t, int key)
         Move(t, next);
         return kGoOn;
     }
-    case KEY_TAB:
-        Move(t, NextSelectable(t, t.current, 1, true));
-        return kGoOn;
-    case KEY_SHIFT_TAB:
-        Move(t, NextSelectable(t, t.current, -1, true));
-        return kGoOn;
-    case KEY_UP:
-        Move(t, NearestOnAnotherRow(t, -1));
-        return kGoOn;
-    case KEY_DOWN:
-        Move(t, NearestOnAnotherRow(t, 1));
-        return kGoOn;
-    case KEY_INSERT:
-        t.insert = !t.insert;
-        return kGoOn;
-    default:
-        break;
+    case KEY_TAB: Move(t, NextSelectable(t, t.current, 1, true)); return kGoOn;
+    case KEY_SHIFT_TAB: Move(t, NextSelectable(t, t.current, -1, true)); return kGoOn;
+    case KEY_UP: Move(t, NearestOnAnotherRow(t, -1)); return kGoOn;
+    case KEY_DOWN: Move(t, NearestOnAnotherRow(t, 1)); return kGoOn;
+    case KEY_INSERT: t.insert = !t.insert; return kGoOn;
+    default: break;
     }
     if (!f.Option(OPT_EDITENABLE))
         return kGoOn;

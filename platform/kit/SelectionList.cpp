@@ -54,20 +54,13 @@ void Choose(List& list, int index)
 int Moved(const List& list, int key)
 {
     switch (key) {
-    case KEY_UP:
-        return list.chosen - 1;
-    case KEY_DOWN:
-        return list.chosen + 1;
-    case KEY_PAGE_UP:
-        return list.chosen - list.visible;
-    case KEY_PAGE_DOWN:
-        return list.chosen + list.visible;
-    case KEY_HOME:
-        return 0;
-    case KEY_END:
-        return list.count - 1;
-    default:
-        return -1;
+    case KEY_UP: return list.chosen - 1;
+    case KEY_DOWN: return list.chosen + 1;
+    case KEY_PAGE_UP: return list.chosen - list.visible;
+    case KEY_PAGE_DOWN: return list.chosen + list.visible;
+    case KEY_HOME: return 0;
+    case KEY_END: return list.count - 1;
+    default: return -1;
     }
 }
 

@@ -21,13 +21,13 @@ struct Field {
     // One character per cell of the field: placeholders and literals; a
     // list field's picture is all X, as wide as its longest text.
     std::string picture;
-    std::vector<int> placeholders; // the picture positions of the placeholders
+    std::vector<int> placeholders;      // the picture positions of the placeholders
     const char* const* texts = nullptr; // list field
     int textCount = 0;
     void* external = nullptr;  // the caller's data
     std::vector<uint8_t> copy; // the data while OPT_USEEXTERNAL is 0
     bool options[kOptionCount] = {};
-    std::string text; // the contents, as wide as the picture
+    std::string text;         // the contents, as wide as the picture
     std::string previousText; // the contents when the last read ended
     bool hasPrevious = false;
     int listIndex = 0;

@@ -22,10 +22,10 @@ std::vector<Transaction*>& Live()
 // The defined field `field` of a live transaction, or null with the error in *error.
 Field* DefinedField(TRANSACTION t, int field, int* error)
 {
-    *error = !IsTransaction(t)                                   ? KIT_BAD_TRANSACTION
-             : field < 0 || field >= int(t->fields.size())        ? KIT_BAD_FIELD
-             : !t->fields[size_t(field)].defined                  ? KIT_BAD_FIELD
-                                                                  : KIT_OK;
+    *error = !IsTransaction(t)                             ? KIT_BAD_TRANSACTION
+             : field < 0 || field >= int(t->fields.size()) ? KIT_BAD_FIELD
+             : !t->fields[size_t(field)].defined           ? KIT_BAD_FIELD
+                                                           : KIT_OK;
     return *error == KIT_OK ? &t->fields[size_t(field)] : nullptr;
 }
 
@@ -133,8 +133,8 @@ int vdeffld(TRANSACTION t, int field, int type, int row, int promptColumn, const
     int error = CheckDefinition(t, field, row, promptColumn, fieldColumn, data);
     if (error == KIT_OK && !ValidType(type))
         error = KIT_BAD_ARGUMENT;
-    if (error == KIT_OK && (!picture || PlaceholderPositions(picture).empty() ||
-                            std::strlen(picture) > size_t(kMaxWindowColumns)))
+    if (error == KIT_OK &&
+        (!picture || PlaceholderPositions(picture).empty() || std::strlen(picture) > size_t(kMaxWindowColumns)))
         error = KIT_BAD_PICTURE;
     if (error != KIT_OK)
         return Fail(error);
@@ -192,7 +192,8 @@ int vdefslot(TRANSACTION t, int slot, int entry)
 }
 
 namespace {
-template <typename Routine> int SetRoutine(TRANSACTION t, Routine Transaction::*member, Routine routine)
+template <typename Routine>
+int SetRoutine(TRANSACTION t, Routine Transaction::*member, Routine routine)
 {
     if (!IsTransaction(t))
         return Fail(KIT_BAD_TRANSACTION);
@@ -205,7 +206,10 @@ int defidle(TRANSACTION t, IdleRoutine idle) { return SetRoutine(t, &Transaction
 int dethelp(TRANSACTION t, TransactionRoutine help) { return SetRoutine(t, &Transaction::help, help); }
 int detrpkey(TRANSACTION t, KeyRoutine filter) { return SetRoutine(t, &Transaction::filter, filter); }
 int detset(TRANSACTION t, TransactionRoutine set) { return SetRoutine(t, &Transaction::set, set); }
-int defvalfn(TRANSACTION t, TransactionRoutine validate) { return SetRoutine(t, &Transaction::fieldValidate, validate); }
+int defvalfn(TRANSACTION t, TransactionRoutine validate)
+{
+    return SetRoutine(t, &Transaction::fieldValidate, validate);
+}
 int detrefuse(TRANSACTION t, TransactionRoutine refuse) { return SetRoutine(t, &Transaction::refuse, refuse); }
 int detcancel(TRANSACTION t, TransactionRoutine cancel) { return SetRoutine(t, &Transaction::cancel, cancel); }
 int detvalid(TRANSACTION t, TransactionRoutine validate)

@@ -21,7 +21,8 @@ bool FitsAt(const Window* w, int row, int column)
 
 // Changes what the window covers on the screen: change() runs between
 // drawing the old area and the new one.
-template <typename Change> void Redrawn(Window* w, Change change)
+template <typename Change>
+void Redrawn(Window* w, Change change)
 {
     Window before = Window();
     before.row = w->row;
@@ -165,7 +166,8 @@ int vwind(WINDOWPTR w, int visibleRows, int visibleColumns, int firstRow, int fi
     if (visibleRows < 1 || visibleRows > std::min(w->rows, bios::kScreenRows) || visibleColumns < 1 ||
         visibleColumns > std::min(w->columns, bios::kScreenColumns))
         return Fail(KIT_BAD_SIZE);
-    if (firstRow < 0 || firstColumn < 0 || firstRow + visibleRows > w->rows || firstColumn + visibleColumns > w->columns)
+    if (firstRow < 0 || firstColumn < 0 || firstRow + visibleRows > w->rows ||
+        firstColumn + visibleColumns > w->columns)
         return Fail(KIT_BAD_POSITION);
     Redrawn(w, [&] {
         w->visibleRows = visibleRows;

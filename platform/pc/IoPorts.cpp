@@ -25,8 +25,8 @@ struct ComPort {
 
 std::array<ComPort, 2>& Ports()
 {
-    static auto* ports =
-        new std::array<ComPort, 2>{ComPort{new Uart(kCom1Irq), false, {}, {}}, ComPort{new Uart(kCom2Irq), false, {}, {}}};
+    static auto* ports = new std::array<ComPort, 2>{ComPort{new Uart(kCom1Irq), false, {}, {}},
+                                                    ComPort{new Uart(kCom2Irq), false, {}, {}}};
     return *ports;
 }
 

@@ -76,7 +76,9 @@ public:
                         modemStateMs_ = SteadyMs();
                         arrived_.push_back({Arrival::ModemLines, lines});
                     },
-                    [this](uint8_t errors) { arrived_.push_back({Arrival::LineErrors, errors}); }})
+                    [this](uint8_t errors) {
+                        arrived_.push_back({Arrival::LineErrors, errors});
+                    }})
     {
         worker_ = std::thread([this] { Run(); });
     }
@@ -223,7 +225,8 @@ private:
             const bool reading = floodedUntilMs_ <= now;
             if (!reading)
                 until = until < 0 ? floodedUntilMs_ : std::min(until, floodedUntilMs_);
-            pollfd fds[2] = {{fd_, short((reading ? POLLIN : 0) | (waitingToSend ? POLLOUT : 0)), 0}, {wake_, POLLIN, 0}};
+            pollfd fds[2] = {{fd_, short((reading ? POLLIN : 0) | (waitingToSend ? POLLOUT : 0)), 0},
+                             {wake_, POLLIN, 0}};
             int timeout = until < 0 ? -1 : int(std::max<int64_t>(0, until - now));
             if (poll(fds, 2, timeout) < 0 && errno != EINTR)
                 return Fail(std::strerror(errno));

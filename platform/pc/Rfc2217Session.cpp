@@ -23,13 +23,12 @@ uint8_t StopSizeCode(int stopHalfBits) { return stopHalfBits == 2 ? 1 : stopHalf
 } // namespace
 
 Session::Session(Events events)
-    : events_(std::move(events)),
-      decoder_({[this](uint8_t b) {
-                    if (events_.data)
-                        events_.data(b);
-                },
-                [this](uint8_t verb, uint8_t option) { Negotiation(verb, option); },
-                [this](const std::vector<uint8_t>& sub) { Subnegotiation(sub); }})
+    : events_(std::move(events)), decoder_({[this](uint8_t b) {
+                                                if (events_.data)
+                                                    events_.data(b);
+                                            },
+                                            [this](uint8_t verb, uint8_t option) { Negotiation(verb, option); },
+                                            [this](const std::vector<uint8_t>& sub) { Subnegotiation(sub); }})
 {
     for (uint8_t option : {kOptionBinary, kOptionSga, kOptionComPort}) {
         AppendNegotiation(out_, kWill, option);

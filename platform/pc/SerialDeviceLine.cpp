@@ -22,7 +22,8 @@ constexpr unsigned kReadTimeoutMs = 20;
 // FF 00 00 a break, FF 00 c the character c received with an error.
 class ErrorMarkDecoder {
 public:
-    template <typename Emit> void Feed(uint8_t byte, uint8_t errorForMark, Emit emit)
+    template <typename Emit>
+    void Feed(uint8_t byte, uint8_t errorForMark, Emit emit)
     {
         switch (state_) {
         case 0:
@@ -36,9 +37,7 @@ public:
             if (byte != 0x00)
                 emit(0xFF, 0);
             break;
-        default:
-            state_ = 0;
-            emit(byte, byte == 0 ? kLineBreak : errorForMark);
+        default: state_ = 0; emit(byte, byte == 0 ? kLineBreak : errorForMark);
         }
     }
 
@@ -145,7 +144,7 @@ std::unique_ptr<LineBackend> OpenSerialDevice(const std::string& path, LineSide&
             // The reason once: the terminal open's (it takes every device
             // libserialport takes), without the path the report names.
             *error = termiosError.compare(0, path.size() + 2, path + ": ") == 0 ? termiosError.substr(path.size() + 2)
-                                                                               : termiosError;
+                                                                                : termiosError;
             return nullptr;
         }
     }

@@ -52,8 +52,8 @@ Uart::Uart(int irq) : irq_(irq) { PowerOn(); }
 void Uart::PowerOn()
 {
     rbr_ = ier_ = mcr_ = scratch_ = 0;
-    lcr_ = 0x03;      // 8 data bits, 1 stop bit, no parity
-    divisor_ = 0x0C;  // 9600 baud
+    lcr_ = 0x03;     // 8 data bits, 1 stop bit, no parity
+    divisor_ = 0x0C; // 9600 baud
     lsr_ = kLsrThrEmpty | kLsrTransmitterEmpty;
     modemLines_ = modemDeltas_ = 0;
     transmitting_ = holdingFull_ = thrEmptyPending_ = false;
@@ -89,10 +89,7 @@ uint8_t Uart::InterruptIdentification() const
     return kIirNone;
 }
 
-void Uart::UpdateInterrupt()
-{
-    SetIrqLevel(irq_, (mcr_ & kMcrOut2) && InterruptIdentification() != kIirNone);
-}
+void Uart::UpdateInterrupt() { SetIrqLevel(irq_, (mcr_ & kMcrOut2) && InterruptIdentification() != kIirNone); }
 
 uint8_t Uart::Read(unsigned offset)
 {
@@ -106,17 +103,14 @@ uint8_t Uart::Read(unsigned offset)
         value = rbr_;
         lsr_ &= uint8_t(~kLsrDataReady);
         break;
-    case kRegIer:
-        return dlab ? uint8_t(divisor_ >> 8) : ier_;
+    case kRegIer: return dlab ? uint8_t(divisor_ >> 8) : ier_;
     case kRegIir:
         value = InterruptIdentification();
         if (value == kIirThrEmpty)
             thrEmptyPending_ = false;
         break;
-    case kRegLcr:
-        return lcr_;
-    case kRegMcr:
-        return mcr_;
+    case kRegLcr: return lcr_;
+    case kRegMcr: return mcr_;
     case kRegLsr:
         value = lsr_;
         lsr_ &= uint8_t(~kLineErrorBits);
@@ -129,8 +123,7 @@ uint8_t Uart::Read(unsigned offset)
         value = uint8_t(modemLines_ | modemDeltas_);
         modemDeltas_ = 0;
         break;
-    case kRegScratch:
-        return scratch_;
+    case kRegScratch: return scratch_;
     }
     UpdateInterrupt();
     return value;
@@ -183,9 +176,7 @@ void Uart::Write(unsigned offset, uint8_t value)
             line_->SetModemControl(mcr_ & kMcrDtr, mcr_ & kMcrRts);
         break;
     }
-    case kRegScratch:
-        scratch_ = value;
-        return;
+    case kRegScratch: scratch_ = value; return;
     default: // IIR, LSR and MSR are read-only here
         return;
     }

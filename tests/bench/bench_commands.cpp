@@ -5,7 +5,6 @@
 // read, at most 1.05), CPU time over wall time (target at most 0.02), and the
 // requests sent.
 #include "comms/PagerOperations.h"
-#include "program/Program.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/host/Clock.h"
@@ -13,6 +12,7 @@
 #include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
 #include "platform/pc/LineDevice.h"
+#include "program/Program.h"
 #include "tests/support/StationFixture.h"
 #include "tools/vxnsim/SimulatedPager.h"
 

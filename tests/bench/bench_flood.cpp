@@ -64,8 +64,9 @@ struct FloodingPeer {
         pid = fork();
         if (pid == 0) {
             int fd = accept(listener, nullptr, nullptr);
-            const uint8_t agree[] = {kIac, kDo, kOptionComPort, kIac, kSb, kOptionComPort,
-                                     kNotifyModemstate + kServerOffset, 0x30, kIac, kSe};
+            const uint8_t agree[] = {
+                kIac, kDo, kOptionComPort, kIac, kSb, kOptionComPort, kNotifyModemstate + kServerOffset, 0x30,
+                kIac, kSe};
             send(fd, agree, sizeof agree, MSG_NOSIGNAL);
             std::vector<uint8_t> data(1 << 16, 0x41);
             for (ssize_t n; (n = send(fd, data.data(), data.size(), MSG_NOSIGNAL)) > 0;)

@@ -95,9 +95,9 @@ void Prepare()
         << std::string{0x1A, 3, 0} << Field("C:\\VXN48\\DATABASE\\", 80) << Field("C:\\VXN48\\", 80)
         << Field("C:\\VXN48\\", 80) << Field("INFILE.DAT", 13) << Field("OUTFILE.DAT", 13) << std::string(2, '\0');
     auto startVxnsim = [&](const std::string& name) {
-        return StartServer((bin / "vxnsim").string() + " --rfc2217 127.0.0.1:0 --idle 3600 config=" +
-                           (bench.root / (name + ".bin")).string() + " prompts=" +
-                           (bench.root / (name + "-prompts.bin")).string());
+        return StartServer((bin / "vxnsim").string() +
+                           " --rfc2217 127.0.0.1:0 --idle 3600 config=" + (bench.root / (name + ".bin")).string() +
+                           " prompts=" + (bench.root / (name + "-prompts.bin")).string());
     };
     bench.vxnsim = startVxnsim("vxnsim");
     bench.vxnsimBehindPyserial = startVxnsim("pyserial");
@@ -108,7 +108,9 @@ void Prepare()
 std::string Line(int which)
 {
     switch (which) {
-    case 0: return "sim:config=" + (bench.root / "sim-pager.bin").string() + ",prompts=" + (bench.root / "sim-prompts.bin").string();
+    case 0:
+        return "sim:config=" + (bench.root / "sim-pager.bin").string() +
+               ",prompts=" + (bench.root / "sim-prompts.bin").string();
     case 1: return "rfc2217://127.0.0.1:" + bench.vxnsim.port;
     default: return "rfc2217://127.0.0.1:" + bench.pyserial.port;
     }

@@ -55,7 +55,8 @@ void ReadWholePager(benchmark::State& state, int (*readRow)(int))
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const vxnsim::LineCounts& after = pager->Counts();
         const int sent = pager->Interface().Counts().requests - requestsBefore;
-        wire += (after.bytesIn - before.bytesIn + after.bytesOut - before.bytesOut) * kByteSeconds + sent * kPauseSeconds;
+        wire += (after.bytesIn - before.bytesIn + after.bytesOut - before.bytesOut) * kByteSeconds +
+                sent * kPauseSeconds;
         requests += sent;
     }
     CloseLinkPort();

@@ -60,8 +60,7 @@ bool LoopbackPair(int* client, int* server)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     bool ok = listener >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-              listen(listener, 1) == 0 &&
-              getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+              listen(listener, 1) == 0 && getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     *client = ok ? socket(AF_INET, SOCK_STREAM, 0) : -1;
     ok = ok && *client >= 0 && connect(*client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     *server = ok ? accept(listener, nullptr, nullptr) : -1;

@@ -4,11 +4,11 @@
 #include "comms/PagerOperations.h"
 #include "core/Station.h"
 #include "database/Database.h"
-#include "dataset/FixedItems.h"
-#include "tests/support/PagerFixture.h"
 #include "dataset/DataItemValues.h"
-#include "platform/bios/Keyboard.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/Keyboard.h"
+#include "tests/support/PagerFixture.h"
 #include "ui/StatusLine.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +63,15 @@ TEST(FieldBitsTest, MasksAndSignBitsForAnyLength)
     const struct {
         int bits;
         uint32_t mask, top;
-    } cases[] = {{-1, 0, 0}, {0, 0, 0}, {1, 1, 1}, {8, 0xFF, 0x80}, {12, 0xFFF, 0x800},
-                 {31, 0x7FFFFFFF, 0x40000000}, {32, 0xFFFFFFFF, 0x80000000}, {40, 0xFFFFFFFF, 0}, {255, 0xFFFFFFFF, 0}};
+    } cases[] = {{-1, 0, 0},
+                 {0, 0, 0},
+                 {1, 1, 1},
+                 {8, 0xFF, 0x80},
+                 {12, 0xFFF, 0x800},
+                 {31, 0x7FFFFFFF, 0x40000000},
+                 {32, 0xFFFFFFFF, 0x80000000},
+                 {40, 0xFFFFFFFF, 0},
+                 {255, 0xFFFFFFFF, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(FieldMask(c.bits), c.mask) << c.bits;
         EXPECT_EQ(FieldTopBit(c.bits), c.top) << c.bits;
@@ -78,10 +85,10 @@ TEST_F(EEPROMBitsTest, FieldsMustStartAndEndInTheSixBytesOfARow)
         bool accepted;
     };
     const Case cases[] = {
-        {4, 3, 8, true},   {5, 3, 8, false}, // last byte 6
-        {0, 0, 48, true},  {0, 0, 49, false}, {5, 7, 1, true},  {6, 0, 1, false}, {7, 0, 1, false},
-        {58, 7, 1, true},  {61, 6, 2, true},  {61, 0, 40, false}, {64, 0, 1, false}, {-1, 0, 1, false},
-        {0, 8, 1, false},  {13, 0, 21, false}, {13, 0, 8, true},  {29, 3, 5, true},
+        {4, 3, 8, true},  {5, 3, 8, false}, // last byte 6
+        {0, 0, 48, true}, {0, 0, 49, false},  {5, 7, 1, true},    {6, 0, 1, false},  {7, 0, 1, false},
+        {58, 7, 1, true}, {61, 6, 2, true},   {61, 0, 40, false}, {64, 0, 1, false}, {-1, 0, 1, false},
+        {0, 8, 1, false}, {13, 0, 21, false}, {13, 0, 8, true},   {29, 3, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.byte << "/" << c.bit << "/" << c.length);

@@ -4,8 +4,8 @@
 #include "comms/Printer.h"
 #include "comms/SerialPort.h"
 #include "core/Configuration.h"
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "platform/bios/Video.h"
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
@@ -148,7 +148,7 @@ TEST_F(HardwareTest, ParallelPortCheck)
         const char* lpt1;
         int result;
     } cases[] = {
-        {INTERACTIVE_MODE, "", 0},                         // not fitted: nothing to check
+        {INTERACTIVE_MODE, "", 0},                                                 // not fitted: nothing to check
         {INTERACTIVE_MODE, "/nonexistent-dir/printer", WARNING_PRINTER_NOT_READY}, // offline
         {COMMAND_MODE, "/nonexistent-dir/printer", 0},
     };

@@ -4,9 +4,9 @@
 #include "comms/LinkRequests.h"
 #include "comms/SerialPort.h"
 #include "core/Station.h"
-#include "platform/host/Clock.h"
-#include "platform/bios/Timer.h"
 #include "platform/bios/KeyCodes.h"
+#include "platform/bios/Timer.h"
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "tests/support/LinkPeer.h"
 #include "tests/support/StationFixture.h"
@@ -245,8 +245,9 @@ TEST_F(LinkTest, AReadIsTakenWhenTwoRepliesAgreeOrOneGivesWhatWasExpected)
             peer_->queued.push_back(RowReply(first));
         DOSReturnCode = 0;
         uint8_t payload[kMaxPayload], row[kRowBytes] = {};
-        EXPECT_EQ(ReadConfirmed(payload, RowReadRequest(payload, 8), row, kRowBytes, c.withExpected ? expected : nullptr),
-                  c.result);
+        EXPECT_EQ(
+            ReadConfirmed(payload, RowReadRequest(payload, 8), row, kRowBytes, c.withExpected ? expected : nullptr),
+            c.result);
         EXPECT_EQ(peer_->requests.size(), c.requests);
         if (c.result == 0) {
             EXPECT_EQ(row[0], c.taken);
@@ -307,8 +308,8 @@ TEST(ProgModeCodeTest, TakesExactlyEightHexDigits)
     struct Case {
         const char* text;
         bool valid;
-    } cases[] = {{"5AA53CC3", true}, {"0102a0ff", true}, {"5AA53CC", false}, {"5AA53CC30", false},
-                 {"5AA53CG3", false}, {"", false}, {"0x5AA53C", false}};
+    } cases[] = {{"5AA53CC3", true},  {"0102a0ff", true}, {"5AA53CC", false}, {"5AA53CC30", false},
+                 {"5AA53CG3", false}, {"", false},        {"0x5AA53C", false}};
     for (const Case& c : cases) {
         uint8_t code[4] = {1, 2, 3, 4};
         EXPECT_EQ(ParseProgModeCode(c.text, code), c.valid) << c.text;
@@ -394,8 +395,8 @@ TEST_F(LinkSimTest, WrongProgrammingModeCodeIsNotAnswered)
 // not examined by the link.
 TEST_F(LinkSimTest, RetriesRideOutNoiseOnTheLine)
 {
-    const char* faults[] = {"noanswer=2", "lineerror=1", "delay=100", "drop=0.02,seed=7", "corrupt=0.02,seed=3",
-                            "ackff"};
+    const char* faults[] = {"noanswer=2",       "lineerror=1",         "delay=100",
+                            "drop=0.02,seed=7", "corrupt=0.02,seed=3", "ackff"};
     for (const char* f : faults) {
         SCOPED_TRACE(f);
         Open(f);

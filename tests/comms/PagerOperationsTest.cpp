@@ -1,8 +1,8 @@
 // Pager operations against the simulated pager: mask numbers, reading with its
 // corrections, programming by user group, verification and the reset sequence.
+#include "comms/PagerOperations.h"
 #include "comms/EEPROMImage.h"
 #include "comms/Hardware.h"
-#include "comms/PagerOperations.h"
 #include "core/Station.h"
 #include "database/DataItems.h"
 #include "database/Defaults.h"
@@ -12,8 +12,8 @@
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "platform/pc/IoPorts.h"
-#include "tests/support/PagerFixture.h"
 #include "tests/support/LinkPeer.h"
+#include "tests/support/PagerFixture.h"
 #include "ui/StatusLine.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +59,8 @@ TEST_F(PagerOperationsTest, MaskNumberIsTheFirstEntryNotAboveTheBuildId)
     struct Case {
         int product, build, mask;
     };
-    const Case cases[] = {{2, 45, 7}, {2, 40, 7}, {2, 25, 6}, {2, 3, 5}, {3, 9, 0}, {3, 10, 2}, {4, 50, 0},
-                          {2, 0xFF, 0}, {0x102, 45, 7}};
+    const Case cases[] = {{2, 45, 7}, {2, 40, 7}, {2, 25, 6},   {2, 3, 5},     {3, 9, 0},
+                          {3, 10, 2}, {4, 50, 0}, {2, 0xFF, 0}, {0x102, 45, 7}};
     for (const Case& c : cases)
         EXPECT_EQ(ConvertBuildidToMaskNum(c.product, c.build), c.mask) << c.product << "/" << c.build;
 }
@@ -109,9 +109,12 @@ TEST_F(PagerOperationsTest, ItemBytesOutsideTheSixBytesOfARowAreRefused)
         return ReadPagerClockCorrection(&value);
     };
     const Case cases[] = {
-        {kProductTypeItem, 6, 0, ReadPagerProductType}, {kBuildIdItem, 7, 0, ReadPagerBuildId},
-        {106, 14, 0, +clockCorrection},                 {105, 6, 5, RestartPager},
-        {166, 15, 1, RestartPager},                     {166, 2, 9, RestartPager},
+        {kProductTypeItem, 6, 0, ReadPagerProductType},
+        {kBuildIdItem, 7, 0, ReadPagerBuildId},
+        {106, 14, 0, +clockCorrection},
+        {105, 6, 5, RestartPager},
+        {166, 15, 1, RestartPager},
+        {166, 2, 9, RestartPager},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "item " << c.item << " at " << c.byte << "/" << c.bit);
@@ -363,8 +366,8 @@ TEST_F(ProgrammingTest, APagerOfAnotherProductIsRefusedOrConfirmedByUserGroup)
         bool programmed;
     };
     const Case cases[] = {
-        {POS, kEscape, false},           {SERVICING, kEscape, false},     {MANUFACTURING, kEscape, false},
-        {MANUFACTURING, kEnter, true},   {DEVELOPMENT, kEnter, true},
+        {POS, kEscape, false},         {SERVICING, kEscape, false}, {MANUFACTURING, kEscape, false},
+        {MANUFACTURING, kEnter, true}, {DEVELOPMENT, kEnter, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "group " << c.group << " key " << c.key);
@@ -447,7 +450,7 @@ TEST_F(ProgrammingTest, ChoosingTheCurrentPortLooksForTheInterfaceAgain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.line();
-        bios::test::PushKey(kEnter); // COM1, as before
+        bios::test::PushKey(kEnter);  // COM1, as before
         bios::test::PushKey(kEscape); // closes the warning
         PagerAccess(CMD_CHOOSE_PORT);
         EXPECT_EQ(bios::test::KeyQueueEmpty(), c.warning != nullptr);

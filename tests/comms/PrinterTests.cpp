@@ -3,8 +3,8 @@
 // directory (ready).
 #include "comms/Hardware.h"
 #include "comms/Printer.h"
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "platform/bios/Printer.h"
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
@@ -23,7 +23,8 @@ protected:
     void SetUp() override
     {
         host::test::UseVirtualClock();
-        directory_ = std::filesystem::path(::testing::TempDir()) / ("vxnprinter-" + std::to_string(std::random_device{}()));
+        directory_ = std::filesystem::path(::testing::TempDir()) /
+                     ("vxnprinter-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(directory_);
         host::test::ClearSettings();
         host::test::SetSetting("VXN_LPT1", Output().string());
@@ -129,8 +130,13 @@ TEST_F(PrinterTest, StartupCheckOfTheParallelPort)
         int result;
         uint64_t elapsedMs;
     } cases[] = {
-        {0x90, 0, 0}, {0x38, 0, 0}, {0x18, 0, 0}, {0x08, WARNING_PRINTER_NOT_READY, 500},
-        {0x28, WARNING_PRINTER_NOT_READY, 500}, {0x10, 0, 500}, {0x01, 0, 500},
+        {0x90, 0, 0},
+        {0x38, 0, 0},
+        {0x18, 0, 0},
+        {0x08, WARNING_PRINTER_NOT_READY, 500},
+        {0x28, WARNING_PRINTER_NOT_READY, 500},
+        {0x10, 0, 500},
+        {0x01, 0, 500},
     };
     OperatingMode = INTERACTIVE_MODE;
     ParallelPortFitted = 1;

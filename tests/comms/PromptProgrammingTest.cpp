@@ -4,8 +4,8 @@
 #include "core/Station.h"
 #include "database/DataItems.h"
 #include "platform/bios/Keyboard.h"
-#include "tests/support/PagerFixture.h"
 #include "tests/support/LinkPeer.h"
+#include "tests/support/PagerFixture.h"
 #include "tools/vxndb/DatabaseBuilder.h"
 #include "ui/StatusLine.h"
 

@@ -46,7 +46,10 @@ protected:
         SerialError = 0;
         TimeReceivedRxByte = 0;
     }
-    void WaitTxEmpty() { ASSERT_TRUE(host::WaitUntil([] { return IsTxEmpty() == 1; }, host::NowMs() + 10000)); }
+    void WaitTxEmpty()
+    {
+        ASSERT_TRUE(host::WaitUntil([] { return IsTxEmpty() == 1; }, host::NowMs() + 10000));
+    }
     // Sends the bytes from the device and lets them all arrive.
     void Arrive(const std::vector<uint8_t>& bytes, uint8_t lineErrors = 0)
     {

@@ -40,23 +40,17 @@ constexpr int I = INTERACTIVE_MODE, C = COMMAND_MODE, R = -1025;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineTest,
-    ::testing::Values(CommandLineCase{{}, 0, I, 0, "VXN5470"},
-                      CommandLineCase{{"vxn5470"}, 0, I, 0, "VXN5470"},
-                      CommandLineCase{{"VXN5681", "ignored"}, 0, I, 0, "VXN5681"},
-                      CommandLineCase{{"5680qzt"}, 0, I, 0, "VXN5681"},
-                      CommandLineCase{{"5710QZT"}, 0, I, 0, "VXN5711"},
-                      CommandLineCase{{"VXN5470A"}, 0, I, 0, "VXN5470A"},
-                      CommandLineCase{{"VXN547"}, R, I, 0, "VXN5470"},
-                      CommandLineCase{{"VXN5"}, R, I, 0, "VXN5470"},
-                      CommandLineCase{{"VXN5470ABCDEF"}, R, I, 0, "VXN5470"}, // longer than the name field
-                      CommandLineCase{{""}, R, I, 0, "VXN5470"},
-                      CommandLineCase{{"READ", "extra"}, 0, C, 1, "VXN5470"},
-                      CommandLineCase{{"program"}, 0, C, 2, "VXN5470"},
-                      CommandLineCase{{"PROGRAM", "prompts"}, 0, C, 11, "VXN5470"},
-                      CommandLineCase{{"PROGRAM", "OTHER"}, R, I, 0, "VXN5470"},
-                      CommandLineCase{{"PROGRAM", "PROMPTS", "third"}, 0, C, 2, "VXN5470"},
-                      CommandLineCase{{"RDVERIFY"}, 0, C, 3, "VXN5470"},
-                      CommandLineCase{{"RESET"}, 0, C, 4, "VXN5470"},
-                      CommandLineCase{{"WRITE"}, R, I, 0, "VXN5470"}));
+    ::testing::Values(
+        CommandLineCase{{}, 0, I, 0, "VXN5470"}, CommandLineCase{{"vxn5470"}, 0, I, 0, "VXN5470"},
+        CommandLineCase{{"VXN5681", "ignored"}, 0, I, 0, "VXN5681"}, CommandLineCase{{"5680qzt"}, 0, I, 0, "VXN5681"},
+        CommandLineCase{{"5710QZT"}, 0, I, 0, "VXN5711"}, CommandLineCase{{"VXN5470A"}, 0, I, 0, "VXN5470A"},
+        CommandLineCase{{"VXN547"}, R, I, 0, "VXN5470"}, CommandLineCase{{"VXN5"}, R, I, 0, "VXN5470"},
+        CommandLineCase{{"VXN5470ABCDEF"}, R, I, 0, "VXN5470"}, // longer than the name field
+        CommandLineCase{{""}, R, I, 0, "VXN5470"}, CommandLineCase{{"READ", "extra"}, 0, C, 1, "VXN5470"},
+        CommandLineCase{{"program"}, 0, C, 2, "VXN5470"}, CommandLineCase{{"PROGRAM", "prompts"}, 0, C, 11, "VXN5470"},
+        CommandLineCase{{"PROGRAM", "OTHER"}, R, I, 0, "VXN5470"},
+        CommandLineCase{{"PROGRAM", "PROMPTS", "third"}, 0, C, 2, "VXN5470"},
+        CommandLineCase{{"RDVERIFY"}, 0, C, 3, "VXN5470"}, CommandLineCase{{"RESET"}, 0, C, 4, "VXN5470"},
+        CommandLineCase{{"WRITE"}, R, I, 0, "VXN5470"}));
 
 } // namespace

@@ -84,7 +84,12 @@ TEST_F(ConfigurationTest, UnreadableFilesStopWithTheirCodes)
         const char* what;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        {"270 bytes", [] { auto b = ConfigBytes({}); b.pop_back(); return b; }()},
+        {"270 bytes",
+         [] {
+             auto b = ConfigBytes({});
+             b.pop_back();
+             return b;
+         }()},
         {"wrong marker", ConfigBytes({.marker = 0x1B})},
         {"group 4", ConfigBytes({.group = 4})},
         {"empty", {}},
@@ -142,7 +147,8 @@ TEST_F(ConfigurationTest, HalfMadeInstallationDoesNotStart)
         ResetCoreGlobals();
         EXPECT_EQ(Load({}, mode), RESULT_CONFIG_FILE_NOT_FOUND) << mode;
         EXPECT_EQ(DOSReturnCode, CONFIGURATION_FILE_NOT_FOUND) << mode;
-        bool told = std::string(bios::test::ScreenRowText(0)).find("The installation is not complete") != std::string::npos;
+        bool told = std::string(bios::test::ScreenRowText(0)).find("The installation is not complete") !=
+                    std::string::npos;
         EXPECT_EQ(told, mode == INTERACTIVE_MODE) << mode;
         bios::clrscr();
     }

@@ -43,8 +43,8 @@ TEST_F(CriticalErrorRetryTest, ConfirmingRetriesAndDecliningReturnsTheFailure)
         const char* keys;
         int prompts;
     } cases[] = {
-        {"\x1b", 1},          // declined at once
-        {"\r\r\x1b", 3},      // two retries, then declined
+        {"\x1b", 1},     // declined at once
+        {"\r\r\x1b", 3}, // two retries, then declined
     };
     for (const auto& c : cases) {
         DOSReturnCode = 0;

@@ -166,7 +166,8 @@ TEST_F(DatabaseLoader, NextAndPreviousValidProductSkipType31)
     struct Step {
         int from, next, previous;
     };
-    const Step steps[] = {{0, 5, 5}, {5, 0, 0}, {31, 0, 5}, {3, RESULT_UNKNOWN_PRODUCT_TYPE, RESULT_UNKNOWN_PRODUCT_TYPE}};
+    const Step steps[] = {
+        {0, 5, 5}, {5, 0, 0}, {31, 0, 5}, {3, RESULT_UNKNOWN_PRODUCT_TYPE, RESULT_UNKNOWN_PRODUCT_TYPE}};
     for (const Step& step : steps) {
         EXPECT_EQ(GetNextValidProduct(step.from), step.next) << step.from;
         EXPECT_EQ(GetPreviousValidProduct(step.from), step.previous) << step.from;
@@ -214,9 +215,15 @@ TEST_F(DatabaseLoader, SectionLimitsAreRefused)
     };
     const Case cases[] = {
         {"SVC map with 11 related items",
-         [](vxndb::Database& db) { db.svcMaps[3].related.assign(11, {101, {}}); }, RANGE_CHECK_FAILURE},
+         [](vxndb::Database& db) {
+             db.svcMaps[3].related.assign(11, {101, {}});
+         },
+         RANGE_CHECK_FAILURE},
         {"POC map with 11 related items",
-         [](vxndb::Database& db) { db.pocMaps[24].related.assign(11, {101, {}}); }, RANGE_CHECK_FAILURE},
+         [](vxndb::Database& db) {
+             db.pocMaps[24].related.assign(11, {101, {}});
+         },
+         RANGE_CHECK_FAILURE},
         {"page with 31 fields", [](vxndb::Database& db) { db.pages[0].fields.resize(31); }, FILE_IO_ERROR},
         {"21 program masks", [](vxndb::Database& db) { db.programMasks.resize(21); }, FILE_IO_ERROR},
     };

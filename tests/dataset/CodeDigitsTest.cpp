@@ -1,8 +1,8 @@
 // The code digits and the items behind them, in both directions.
-#include "core/Station.h"
-#include "core/ResultCodes.h"
-#include "database/Database.h"
 #include "dataset/CodeDigits.h"
+#include "core/ResultCodes.h"
+#include "core/Station.h"
+#include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
 #include "tests/dataset/DataSetFixture.h"
@@ -117,7 +117,9 @@ TEST_F(CodeDigitsTest, ForcedDigitBeyondZeroBytesIsKept)
     Load();
     SetText(kSVCItem, "1");
     EXPECT_EQ(ForceSVCDigitToZ(1, 3), 0);
-    EXPECT_EQ(Slot(kSVCItem).substr(0, 4), std::string("1\0" "0\0", 4));
+    EXPECT_EQ(Slot(kSVCItem).substr(0, 4), std::string("1\0"
+                                                       "0\0",
+                                                       4));
 }
 
 TEST_F(CodeDigitsTest, AnItemInBothCodesBelongsToItsPOCDigit)
@@ -188,10 +190,17 @@ TEST(MatchedValues, ComparesInTheWidthOfTheType)
         uint32_t b;
         int matched;
     } cases[] = {
-        {0x10005, UNSIGNED_INT, 5, 1},        {0x10005, SIGNED_INT, 0x20005, 1},  {0x1234, HEXADECIMAL, 0x1235, 0},
-        {0x10005, UNSIGNED_LONG, 5, 0},       {7, UNSIGNED_LONG, 7, 1},           {0x141, PSEUDO_ENUMERATED, 0x41, 1},
-        {0x141, CHAR_STRING, 0x42, 0},        {1, POC, 1, 0},                     {1, SVC, 1, 0},
-        {3, ENUMERATED, 3, 1},                {3, 9, 3, 0},
+        {0x10005, UNSIGNED_INT, 5, 1},
+        {0x10005, SIGNED_INT, 0x20005, 1},
+        {0x1234, HEXADECIMAL, 0x1235, 0},
+        {0x10005, UNSIGNED_LONG, 5, 0},
+        {7, UNSIGNED_LONG, 7, 1},
+        {0x141, PSEUDO_ENUMERATED, 0x41, 1},
+        {0x141, CHAR_STRING, 0x42, 0},
+        {1, POC, 1, 0},
+        {1, SVC, 1, 0},
+        {3, ENUMERATED, 3, 1},
+        {3, 9, 3, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchedValues(c.a, c.type, c.b), c.matched) << c.a << " type " << c.type << " " << c.b;

@@ -2,8 +2,8 @@
 // limits and the copy of the read-only set.
 #include <cstring>
 
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/BodgeTable.h"
 #include "dataset/DataItemValues.h"
@@ -21,10 +21,8 @@ TEST_F(DataSetTest, NumericValuesUseOnlyTheirTypesWidth)
         uint32_t read; // into a variable holding 0xAAAAAAAA
     };
     const Case cases[] = {
-        {UNSIGNED_INT, 0x12345678, 0xAAAA5678},
-        {SIGNED_INT, 0xFFFF, 0xAAAAFFFF},
-        {HEXADECIMAL, 0xBEEF, 0xAAAABEEF},
-        {ENUMERATED, 0x0102, 0xAAAA0102},
+        {UNSIGNED_INT, 0x12345678, 0xAAAA5678},  {SIGNED_INT, 0xFFFF, 0xAAAAFFFF},
+        {HEXADECIMAL, 0xBEEF, 0xAAAABEEF},       {ENUMERATED, 0x0102, 0xAAAA0102},
         {UNSIGNED_LONG, 0x12345678, 0x12345678},
     };
     for (int i = 0; i < 5; ++i)
@@ -69,10 +67,10 @@ TEST_F(DataSetTest, WritesFollowProtectionOfGroupAndSet)
     };
     // Item 30 holds 5; its ServiceProt is 2, DevelopmentProt 3.
     const Case cases[] = {
-        {SERVICING, 1, 5, 0, 0, 5},                      // the same value: accepted, nothing to write
-        {SERVICING, 1, 6, 0, RESULT_ITEM_NOT_WRITABLE, 5}, // another value: refused
-        {SERVICING, 1, 6, 1, 0, 6},                      // forced
-        {DEVELOPMENT, 1, 6, 0, 0, 6},                    // editable
+        {SERVICING, 1, 5, 0, 0, 5},                          // the same value: accepted, nothing to write
+        {SERVICING, 1, 6, 0, RESULT_ITEM_NOT_WRITABLE, 5},   // another value: refused
+        {SERVICING, 1, 6, 1, 0, 6},                          // forced
+        {DEVELOPMENT, 1, 6, 0, 0, 6},                        // editable
         {DEVELOPMENT, 0, 6, 0, RESULT_ITEM_NOT_WRITABLE, 5}, // the read-only set is never editable
         {DEVELOPMENT, 0, 5, 0, 0, 5},
         {DEVELOPMENT, 0, 6, 1, 0, 6},
@@ -140,14 +138,10 @@ TEST_F(DataSetTest, UnknownItemNumbersAreRefused)
         const EnumValueTable* table;
         uint32_t minimum, maximum;
         const int results[] = {
-            GetDataItemValue(item, 1, &value),
-            SetDataItemValue(item, 1, &value, 1),
-            WritableItem(item, 1, &value, 1),
-            GetDataItemProtection(1, item),
-            GetDataItemName(item, &name),
-            GetDataItemEEPROMInfo(item, &byte, &bit, &length),
-            GetEnumValues(item, &table, 1),
-            GetDataItemLimits(item, 0, &minimum, &maximum, 1),
+            GetDataItemValue(item, 1, &value), SetDataItemValue(item, 1, &value, 1),
+            WritableItem(item, 1, &value, 1),  GetDataItemProtection(1, item),
+            GetDataItemName(item, &name),      GetDataItemEEPROMInfo(item, &byte, &bit, &length),
+            GetEnumValues(item, &table, 1),    GetDataItemLimits(item, 0, &minimum, &maximum, 1),
         };
         for (int result : results)
             EXPECT_EQ(result, RESULT_ITEM_NOT_IN_DATABASE);
@@ -182,8 +176,7 @@ TEST_F(DataSetTest, EnumerationCountsFollowTheOverrideRows)
         int count;
     };
     const Case cases[] = {
-        {0, 7, 5}, {5, 7, 6}, {1, 7, 5}, {16, 7, 7},
-        {5, 4, 4}, // a row never reaches past the item's own table
+        {0, 7, 5}, {5, 7, 6}, {1, 7, 5}, {16, 7, 7}, {5, 4, 4}, // a row never reaches past the item's own table
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "product " << c.product << " entries " << c.ownEntries);
@@ -243,8 +236,8 @@ TEST_F(DataSetTest, OverrideRowsByItemAndProduct)
         int product;
         int row;
     };
-    const Case cases[] = {{4, 0, 1}, {4, 18, 0}, {31, 8, 2}, {31, 7, 0}, {37, 19, 0}, {37, 1, 4},
-                          {37, 3, 3}, {176, 20, 7}, {177, 31, 8}, {5, 0, 0}, {200, 0, 0}};
+    const Case cases[] = {{4, 0, 1},  {4, 18, 0},   {31, 8, 2},   {31, 7, 0}, {37, 19, 0}, {37, 1, 4},
+                          {37, 3, 3}, {176, 20, 7}, {177, 31, 8}, {5, 0, 0},  {200, 0, 0}};
     for (const Case& c : cases) {
         SetWord(kProductTypeItem, c.product);
         EXPECT_EQ(DataItemBodged(c.item, 1), c.row) << "item " << c.item << " product " << c.product;

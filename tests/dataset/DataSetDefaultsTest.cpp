@@ -1,6 +1,6 @@
 // Binding and initialisation of the data sets to database and product defaults.
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
@@ -82,7 +82,10 @@ TEST_F(DataSetTest, CodeDefaultsSetTheItemsBehindTheirDigits)
     db_.defaults[0].svc = "12";
     Load(0);
     EXPECT_EQ(Word(20), 5u) << "the digit's row wins over both defaults";
-    EXPECT_EQ(Slot(kSVCItem), std::string("12\0\0" "0", 5) + std::string(12, '\0'));
+    EXPECT_EQ(Slot(kSVCItem), std::string("12\0\0"
+                                          "0",
+                                          5) +
+                                  std::string(12, '\0'));
     EXPECT_EQ(Word(21), 2u);
     EXPECT_EQ(Word(22), 4u) << "digit 6 holds a zero byte: no row, its items keep the earlier defaults";
     EXPECT_EQ(DOSReturnCode, RANGE_CHECK_FAILURE);

@@ -42,7 +42,8 @@ vxndb::ItemDefinition& DataSetTest::AddItem(int number, int type, uint32_t minim
 
 vxndb::ItemDefinition& DataSetTest::Item(int number)
 {
-    auto found = std::find_if(db_.items.begin(), db_.items.end(), [&](const auto& item) { return item.number == number; });
+    auto found = std::find_if(db_.items.begin(), db_.items.end(),
+                              [&](const auto& item) { return item.number == number; });
     EXPECT_NE(found, db_.items.end()) << "no item " << number;
     return *found;
 }

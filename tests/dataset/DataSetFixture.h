@@ -34,5 +34,4 @@ protected:
     static bool ScreenShows(const std::string& text);
 
     vxndb::Database db_;
-
 };

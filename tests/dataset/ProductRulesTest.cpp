@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <map>
 
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
@@ -65,10 +65,16 @@ TEST_F(ProductRulesTest, RulesByCase)
         {"reserved range for another kind", 0, {{170, 5}, {116, 2007671}}, 1, 0},
         {"just below the reserved range", 0, {{170, 6}, {116, 2007663}}, 1, 0},
         {"UPSW in the reserved range", 0, {{119, 2007664}}, 0, ILLEGAL_DATA_ITEM},
-        {"kind-6 addresses 8/16/25: two low-bit values, a warning", 0,
-         {{168, 6}, {114, 8}, {169, 6}, {115, 16}, {170, 6}, {116, 25}}, 1, SUCCESSFUL_BUT_WARNINGS_ISSUED},
-        {"kind-6 addresses 8/17/26: three low-bit values", 0,
-         {{168, 6}, {114, 8}, {169, 6}, {115, 17}, {170, 6}, {116, 26}}, 0, ILLEGAL_DATA_ITEM},
+        {"kind-6 addresses 8/16/25: two low-bit values, a warning",
+         0,
+         {{168, 6}, {114, 8}, {169, 6}, {115, 16}, {170, 6}, {116, 25}},
+         1,
+         SUCCESSFUL_BUT_WARNINGS_ISSUED},
+        {"kind-6 addresses 8/17/26: three low-bit values",
+         0,
+         {{168, 6}, {114, 8}, {169, 6}, {115, 17}, {170, 6}, {116, 26}},
+         0,
+         ILLEGAL_DATA_ITEM},
         {"batch number above 4", 0, {{120, 5}}, 0, ILLEGAL_DATA_ITEM},
         {"batch number above 4 allowed by item 154", 0, {{120, 5}, {154, 1}}, 1, 0},
         {"sub address mode 1 up to 15", 0, {{150, 1}, {121, 15}}, 1, 0},
@@ -165,7 +171,8 @@ TEST_F(ProductRulesTest, RulesWhoseItemsTheDatabaseLacksDoNotApply)
 
 TEST_F(ProductRulesTest, Item184RuleDoesNotNeedTheSubAddressMode)
 {
-    db_.items.erase(std::find_if(db_.items.begin(), db_.items.end(), [](const auto& item) { return item.number == 150; }));
+    db_.items.erase(
+        std::find_if(db_.items.begin(), db_.items.end(), [](const auto& item) { return item.number == 150; }));
     Load(1);
     OperatingMode = COMMAND_MODE;
     Set({{184, 1}});

@@ -1,6 +1,6 @@
 // Range checks of items and code digits, with and without correction.
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/CodeDigits.h"
 #include "dataset/DataItemValues.h"
@@ -8,8 +8,8 @@
 #include "dataset/Validation.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
-#include "tools/vxndb/DatabaseBuilder.h"
 #include "tests/dataset/DataSetFixture.h"
+#include "tools/vxndb/DatabaseBuilder.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ TEST_F(RangeCheckTest, LimitsWithAndWithoutCorrection)
         {COMMAND_MODE, 0, RESULT_OUT_OF_RANGE, RESULT_OUT_OF_RANGE, 0, RANGE_CHECK_FAILURE, false},
         {INTERACTIVE_MODE, 0, RESULT_OUT_OF_RANGE, RESULT_OUT_OF_RANGE, 0, RANGE_CHECK_FAILURE, true},
         {COMMAND_MODE, 1, WARNING_RANGE_CHECK_DIGITS, RESULT_OUT_OF_RANGE, 1, RANGE_CHECK_FAILURE, false},
-        {INTERACTIVE_MODE, 1, WARNING_RANGE_CHECK_DIGITS, WARNING_RANGE_CHECK, 1, SUCCESSFUL_BUT_WARNINGS_ISSUED, false},
+        {INTERACTIVE_MODE, 1, WARNING_RANGE_CHECK_DIGITS, WARNING_RANGE_CHECK, 1, SUCCESSFUL_BUT_WARNINGS_ISSUED,
+         false},
     };
     Load();
     for (const Case& c : cases) {
@@ -74,12 +75,18 @@ TEST_F(RangeCheckTest, NumericLimitsByType)
         uint32_t value;
         int result;
     } cases[] = {
-        {kSerialNumberItem, 0xFFFFFFFF, 0}, {kSerialNumberItem, 0xFFFFFFFE, RESULT_OUT_OF_RANGE},
-        {kSerialNumberItem, 500, 0},        {kSerialNumberItem, 0, RESULT_OUT_OF_RANGE},
-        {10, 0xFFF6, 0},                    {10, 0xFFF5, RESULT_OUT_OF_RANGE},
-        {10, 10, 0},                        {10, 11, RESULT_OUT_OF_RANGE},
-        {10, 0, 0},                         {11, 0x1F, 0},
-        {11, 0x20, RESULT_OUT_OF_RANGE},    {12, 0x10000, 0},
+        {kSerialNumberItem, 0xFFFFFFFF, 0},
+        {kSerialNumberItem, 0xFFFFFFFE, RESULT_OUT_OF_RANGE},
+        {kSerialNumberItem, 500, 0},
+        {kSerialNumberItem, 0, RESULT_OUT_OF_RANGE},
+        {10, 0xFFF6, 0},
+        {10, 0xFFF5, RESULT_OUT_OF_RANGE},
+        {10, 10, 0},
+        {10, 11, RESULT_OUT_OF_RANGE},
+        {10, 0, 0},
+        {11, 0x1F, 0},
+        {11, 0x20, RESULT_OUT_OF_RANGE},
+        {12, 0x10000, 0},
         {12, 0xFFFF, RESULT_OUT_OF_RANGE},
     };
     Load();

@@ -1,14 +1,14 @@
 // The sample product database: every product's defaults apply cleanly to
 // both data sets.
 #include "core/MessageFormat.h"
-#include "dataset/FixedItems.h"
-#include "program/Program.h"
-#include "platform/bios/Console.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
+#include "dataset/FixedItems.h"
 #include "dataset/Validation.h"
-#include "tests/dataset/DataSetFixture.h"
+#include "platform/bios/Console.h"
 #include "platform/dos/DosMemory.h"
+#include "program/Program.h"
+#include "tests/dataset/DataSetFixture.h"
 #include "tools/vxndb/DatabaseBuilder.h"
 #include "tools/vxndb/SourceFormat.h"
 
@@ -49,8 +49,9 @@ TEST_F(SampleDatabaseTest, StartUpInitialisesBothSetsForTheProduct)
         EXPECT_EQ(Text(kSVCItem, 0), std::string(db_.defaults[c.productType].svc));
         EXPECT_EQ(Text(kPOCItem, 1), std::string(db_.defaults[c.productType].poc));
         EXPECT_EQ(DOSReturnCode, 0);
-        for (void* block : {static_cast<void*>(DataSet[0]), static_cast<void*>(DataSet[1]),
-                            static_cast<void*>(DataSetInfo.Descriptors[0]), static_cast<void*>(DataSetInfo.Descriptors[1])})
+        for (void* block :
+             {static_cast<void*>(DataSet[0]), static_cast<void*>(DataSet[1]),
+              static_cast<void*>(DataSetInfo.Descriptors[0]), static_cast<void*>(DataSetInfo.Descriptors[1])})
             dos::farfree(block);
     }
 }

@@ -1,10 +1,10 @@
 // Page access, visible and editable counts and field display information.
-#include "core/Station.h"
+#include "dataset/ScreenPages.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
-#include "dataset/ScreenPages.h"
 #include "tests/dataset/DataSetFixture.h"
 #include "tools/vxndb/DatabaseBuilder.h"
 
@@ -38,8 +38,9 @@ TEST_F(ScreenPagesTest, PagesOutsideTheDatabaseAreRefused)
         int item, type, row, col, protection, promptCol;
         char prompt[8];
         const char* picture;
-        const int results[] = {GetPageProtection(page), VisibleItemsOnPage(page), EditableOfItemsOnPage(page),
-                               GetItemDisplayInfo(page, 0, &item, &type, &row, &col, &protection, prompt, &promptCol, &picture)};
+        const int results[] = {
+            GetPageProtection(page), VisibleItemsOnPage(page), EditableOfItemsOnPage(page),
+            GetItemDisplayInfo(page, 0, &item, &type, &row, &col, &protection, prompt, &promptCol, &picture)};
         for (int result : results)
             EXPECT_EQ(result, RESULT_PAGE_NOT_IN_DATABASE);
         EXPECT_EQ(DOSReturnCode, ITEM_NOT_IN_DATABASE);
@@ -64,14 +65,13 @@ TEST_F(ScreenPagesTest, CountsByGroupPageAndProduct)
         int editable;
     };
     const Case cases[] = {
-        {DEVELOPMENT, 1, 1, 0, 1}, // only the product type: the page is empty
-        {DEVELOPMENT, 1, 2, 1, 2}, // item 21 does not exist for product 0
-        {DEVELOPMENT, 0, 2, 1, 0}, // the read-only set is never editable
-        {MANUFACTURING, 1, 2, 1, 2},
-        {SERVICING, 1, 2, 1, 1},   // item 20 shown read-only
-        {DEVELOPMENT, 1, 3, 1, 0}, // a read-only page
-        {POS, 1, 4, 0, 1},         // item 20 is hidden from POS
-        {DEVELOPMENT, 1, 4, 0, 0}, // the page is hidden from DEVELOPMENT
+        {DEVELOPMENT, 1, 1, 0, 1},                            // only the product type: the page is empty
+        {DEVELOPMENT, 1, 2, 1, 2},                            // item 21 does not exist for product 0
+        {DEVELOPMENT, 0, 2, 1, 0},                            // the read-only set is never editable
+        {MANUFACTURING, 1, 2, 1, 2}, {SERVICING, 1, 2, 1, 1}, // item 20 shown read-only
+        {DEVELOPMENT, 1, 3, 1, 0},                            // a read-only page
+        {POS, 1, 4, 0, 1},                                    // item 20 is hidden from POS
+        {DEVELOPMENT, 1, 4, 0, 0},                            // the page is hidden from DEVELOPMENT
     };
     Load(0);
     for (const Case& c : cases) {
@@ -97,15 +97,15 @@ TEST_F(ScreenPagesTest, FieldDisplayInformation)
         const char* prompt;
     };
     const Case cases[] = {
-        {0, UNSIGNED_INT, 2, 7, "Frequ"},
-        {1, UNSIGNED_LONG, 0, 14, "Frequency   "}, // not for product 0: hidden
+        {0, UNSIGNED_INT, 2, 7, "Frequ"}, {1, UNSIGNED_LONG, 0, 14, "Frequency   "}, // not for product 0: hidden
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         int item = -1, type = -1, row = -1, col = -1, protection = -1, promptCol = -1;
         char prompt[16];
         const char* picture = nullptr;
-        ASSERT_EQ(GetItemDisplayInfo(1, c.field, &item, &type, &row, &col, &protection, prompt, &promptCol, &picture), 0);
+        ASSERT_EQ(GetItemDisplayInfo(1, c.field, &item, &type, &row, &col, &protection, prompt, &promptCol, &picture),
+                  0);
         EXPECT_EQ(item, 20 + c.field);
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(row, 4);

@@ -107,7 +107,8 @@ TEST_F(ActivityLogTest, AppendsOneRecordOfTheReadWriteSet)
     ASSERT_EQ(bytes.size(), 3u * kLogRecordSize);
     std::vector<uint8_t> record(bytes.begin() + 2 * kLogRecordSize, bytes.end());
     std::vector<uint8_t> expected = {0x40, 0x2B, 0x1C, 0x2D, 3, 0x01, 0x02, 0x03, 0x04};
-    expected.insert(expected.end(), {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q'});
+    expected.insert(expected.end(),
+                    {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q'});
     expected.insert(expected.end(), {'1', '2', '3', '4', '5'});
     expected.insert(expected.end(), 20, '0');
     expected.insert(expected.end(), {0x54, 0xD6, 0x21, 0x09, 0x44, 0x33, 0x22});

@@ -39,9 +39,9 @@ struct ItemWord {
     uint32_t value;
 };
 const ItemWord kStandardWords[] = {
-    {101, 3},        {102, 123456},  {103, 7},  {105, 1},        {106, 0xFFF4},   {107, 200},     {113, 153212500},
-    {114, 1234567},  {115, 42},      {116, 0},  {117, 9999999},  {118, 16777215}, {119, 2007664}, {120, 4},
-    {121, 513},      {188, 2},       {211, 1},  {215, 5},
+    {101, 3},         {102, 123456},  {103, 7},   {105, 1}, {106, 0xFFF4},  {107, 200},
+    {113, 153212500}, {114, 1234567}, {115, 42},  {116, 0}, {117, 9999999}, {118, 16777215},
+    {119, 2007664},   {120, 4},       {121, 513}, {188, 2}, {211, 1},       {215, 5},
 };
 
 std::string Join(const std::vector<std::string>& lines, const char* end)
@@ -108,7 +108,8 @@ TEST_F(AsciiDataFileTest, ScansTheTextBetweenAndWithinItemLines)
         int exitCode;
     };
     const Case cases[] = {
-        {"comments, empty lines and lines of spaces", [](auto& l) { l[4] = "* comment 1\r\n\r\n      \r\n" + l[4]; }, 0, 0},
+        {"comments, empty lines and lines of spaces", [](auto& l) { l[4] = "* comment 1\r\n\r\n      \r\n" + l[4]; }, 0,
+         0},
         {"other characters before the item number", [](auto& l) { l[4] = "=>" + l[4]; }, 0, 0},
         {"a last line of spaces without its line end", [](auto& l) { l.back() += "\r\n   "; }, 0, 0},
         {"spaces then text", [](auto& l) { l[4] = "   " + l[4]; }, -1029, 27},
@@ -128,7 +129,13 @@ TEST_F(AsciiDataFileTest, ScansTheTextBetweenAndWithinItemLines)
         {"a letter in a RIC", [](auto& l) { l[13].replace(39, 7, "00O0042"); }, -1029, 27},
         {"a letter after a signed number", [](auto& l) { l[4].replace(39, 4, "-12a"); }, -1029, 27},
         {"a word only of letters", [](auto& l) { l[19].replace(39, 3, "abc"); }, -1029, 27},
-        {"blanks after numbers", [](auto& l) { l[1] += "   "; l[11] += "  "; l[13] += " "; }, 0, 0},
+        {"blanks after numbers",
+         [](auto& l) {
+             l[1] += "   ";
+             l[11] += "  ";
+             l[13] += " ";
+         },
+         0, 0},
         {"a number followed by a second word", [](auto& l) { l[1].replace(46, 4, "kept"); }, 0, 0},
     };
     for (const Case& c : cases) {
@@ -150,16 +157,21 @@ TEST_F(AsciiDataFileTest, LinesDecideWhichValuesAreLoaded)
     };
     const Case cases[] = {
         {"Product Type line last: the defaults replace the values before it",
-         [](auto& l) { std::rotate(l.begin(), l.begin() + 1, l.end()); }, {{101, 3}, {102, 0}, {107, 42}, {120, 3}}},
-        {"a 22nd item line is ignored", [](auto& l) { l.push_back("102 Serial Number                      999"); },
+         [](auto& l) { std::rotate(l.begin(), l.begin() + 1, l.end()); },
+         {{101, 3}, {102, 0}, {107, 42}, {120, 3}}},
+        {"a 22nd item line is ignored",
+         [](auto& l) { l.push_back("102 Serial Number                      999"); },
          {{102, 123456}}},
         {"a repeated line wins and a missing item keeps its default",
-         [](auto& l) { l[5] = "102 Serial Number                      777"; }, {{102, 777}, {107, 42}}},
+         [](auto& l) { l[5] = "102 Serial Number                      777"; },
+         {{102, 777}, {107, 42}}},
         {"a line ending before the value column gives 0", [](auto& l) { l[1] = "102 Serial Number"; }, {{102, 0}}},
-        {"a frequency in the template's own form", [](auto& l) { l[11] = "113 Rx Frequency                       123.45----"; },
+        {"a frequency in the template's own form",
+         [](auto& l) { l[11] = "113 Rx Frequency                       123.45----"; },
          {{113, 12345}}},
         {"a longer line is cut at 73 characters",
-         [](auto& l) { l[1] = "102 Serial Number" + std::string(56, ' ') + "99"; }, {{102, 0}}},
+         [](auto& l) { l[1] = "102 Serial Number" + std::string(56, ' ') + "99"; },
+         {{102, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,8 +207,11 @@ TEST_F(AsciiDataFileTest, FrequenciesOfAnyLengthKeepTheirDigits)
         uint32_t hertz;
         const char* text;
     };
-    const Case cases[] = {{153212500, "153.212500"}, {85000000, "085.000000"}, {12345, "000.012345"},
-                          {0, "000.000000"},         {4294967295u, "4294.967295"}};
+    const Case cases[] = {{153212500, "153.212500"},
+                          {85000000, "085.000000"},
+                          {12345, "000.012345"},
+                          {0, "000.000000"},
+                          {4294967295u, "4294.967295"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Reset(3);

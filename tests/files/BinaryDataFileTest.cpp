@@ -44,7 +44,8 @@ TEST_F(BinaryDataFileTest, RecordLayout)
         {0, {'V', 'X', 'N', '4', '8', 0x1A, 3}},
         {7, {0x01, 0x02, 0x03, 0x04}},
         {13, {0xFE}},
-        {15, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', '1', '2', '3', '4', '5', '0'}},
+        {15, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L',
+              'M', 'N', 'O', 'P', 'Q', '1', '2', '3', '4', '5', '0'}},
         {57, {0x0D, 0x0C, 0x0B, 0x0A}},
         {76, {0xEF, 0xCD, 0xAB}},
         {80, {0x34, 0x12, 0x77}},
@@ -63,8 +64,8 @@ TEST_F(BinaryDataFileTest, RoundTripKeepsTheFieldWidths)
         uint32_t read;
     };
     const Case cases[] = {
-        {102, 0xFEDCBA98, 0xFEDCBA98}, {103, 0x1234, 0x34},   {105, 0x0101, 0x01},       {106, 0xFFFE, 0xFFFE},
-        {106, 0x0080, 0xFF80},         {106, 0x007F, 0x007F}, {107, 0x01FF, 0xFF},       {113, 153212500, 153212500},
+        {102, 0xFEDCBA98, 0xFEDCBA98}, {103, 0x1234, 0x34},         {105, 0x0101, 0x01}, {106, 0xFFFE, 0xFFFE},
+        {106, 0x0080, 0xFF80},         {106, 0x007F, 0x007F},       {107, 0x01FF, 0xFF}, {113, 153212500, 153212500},
         {114, 0x12345678, 0x345678},   {118, 0xFFFFFFFF, 0xFFFFFF}, {120, 0x0304, 0x04}, {121, 0xBEEF, 0xBEEF},
         {188, 0x0105, 0x05},
     };

@@ -36,10 +36,7 @@ public:
         }();
         return *station;
     }
-    void Write(const uint8_t* data, size_t size) const
-    {
-        dos::test::SetMemoryFile("C:\\VXN48.LOG", data, size);
-    }
+    void Write(const uint8_t* data, size_t size) const { dos::test::SetMemoryFile("C:\\VXN48.LOG", data, size); }
     void TestBody() override {}
 };
 

@@ -16,7 +16,7 @@ protected:
         WriteFile('A', "INSTALL.DAT", text);
         return ReadControlFile("A:\\INSTALL.DAT");
     }
-    const std::vector<std::string> kRecords = {"VXNTOOL.EXE", "VXNTOOL.EXE", "1", "0", "0",
+    const std::vector<std::string> kRecords = {"VXNTOOL.EXE", "VXNTOOL.EXE", "1",   "0", "0",
                                                "  VXNHELP  ", "VXNHELP.HLP", "0x2", "1", "011"};
 };
 
@@ -47,7 +47,9 @@ TEST_F(ControlFileTest, ReadsTablesAndTheChosenLanguagesMessages)
 TEST_F(ControlFileTest, FaultsOfTheTables)
 {
     std::string good = ControlFile(kRecords, 2);
-    auto replace = [&](const char* from, const std::string& to) { return std::regex_replace(good, std::regex(from), to); };
+    auto replace = [&](const char* from, const std::string& to) {
+        return std::regex_replace(good, std::regex(from), to);
+    };
     struct Case {
         const char* what;
         std::string text;
@@ -82,7 +84,8 @@ TEST_F(ControlFileTest, FaultsOfTheMessages)
         {"header of another language", std::regex_replace(good, std::regex("DEU messages"), "ENG messages"), 1},
         {"chosen language's messages cut short", good.substr(0, good.find("DEU82")), 1},
         {"an earlier language cut short", good.substr(0, good.find("ENG50")), 1},
-        {"message line too long", std::regex_replace(good, std::regex("\nENG7\n"), "\n" + std::string(90, 'm') + "\n"), 0},
+        {"message line too long", std::regex_replace(good, std::regex("\nENG7\n"), "\n" + std::string(90, 'm') + "\n"),
+         0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Read(c.text), ControlFileResult::OK) << c.what;

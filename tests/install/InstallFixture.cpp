@@ -1,8 +1,8 @@
 #include "InstallFixture.h"
 
 #include "install/ControlFile.h"
-#include "install/Installer.h"
 #include "install/InstallSettings.h"
+#include "install/Installer.h"
 #include "install/Machine.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
@@ -74,8 +74,8 @@ std::string InstallFixture::ReadFile(char drive, const std::string& relative) co
 std::string InstallFixture::ControlFile(const std::vector<std::string>& records, int languages)
 {
     static const std::map<int, std::string> kConversions = {
-        {9, " %s"}, {46, " %s %s"}, {47, " %d"}, {48, " %d %c"}, {56, " %d"}, {58, " %d"}, {59, " %d"},
-        {73, " %c"}, {74, " %s"}, {75, " %s"}, {77, " %s"}, {78, " %s"}, {79, " %s"}, {80, " %s"}};
+        {9, " %s"},  {46, " %s %s"}, {47, " %d"}, {48, " %d %c"}, {56, " %d"}, {58, " %d"}, {59, " %d"},
+        {73, " %c"}, {74, " %s"},    {75, " %s"}, {77, " %s"},    {78, " %s"}, {79, " %s"}, {80, " %s"}};
     std::string codes[] = {"ENG", "DEU", "FRA"};
     std::string text = "* test medium\n" + std::to_string(languages) + "\n";
     for (int i = 0; i < languages; ++i)

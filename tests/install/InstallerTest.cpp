@@ -12,11 +12,11 @@
 #include "platform/host/Settings.h"
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <cstring>
-#include <sys/resource.h>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sys/resource.h>
 
 namespace {
 
@@ -145,8 +145,9 @@ TEST_F(InstallerTest, FailuresEndWithOne)
         const char* what;
         std::function<void()> prepare;
     } cases[] = {
-        {"memory below 512 KB", []  { host::test::SetSetting("VXN_MEMORY_KB", "511"); }},
-        {"no serial port", []  {
+        {"memory below 512 KB", [] { host::test::SetSetting("VXN_MEMORY_KB", "511"); }},
+        {"no serial port",
+         [] {
              host::test::SetSetting("VXN_COM1", "");
              host::test::SetSetting("VXN_COM2", "");
          }},
@@ -155,9 +156,8 @@ TEST_F(InstallerTest, FailuresEndWithOne)
         {"template user group 4", [this] { WriteFile('A', "CONFIG.VXN", Template(4)); }},
         {"template missing", [this] { std::filesystem::remove(HostFile('A', "CONFIG.VXN")); }},
         {"source file missing", [this] { std::filesystem::remove(HostFile('A', "HELP.ENG")); }},
-        {"destination cannot be written", [this] {
-             WriteFile('C', "VXN48/DATABASE/HELP.HLP/KEEP", "a directory in the way");
-         }},
+        {"destination cannot be written",
+         [this] { WriteFile('C', "VXN48/DATABASE/HELP.HLP/KEEP", "a directory in the way"); }},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -120,7 +120,8 @@ TEST_F(InterruptedInstallTest, AKillAtAnyStepIsNoticedAndCompletedByTheNextRun)
         if (journal) {
             ++halfRenamed;
         } else {
-            EXPECT_TRUE(Installed() == after || (killed && Installed() == before)) << "a mixed installation at " << step;
+            EXPECT_TRUE(Installed() == after || (killed && Installed() == before))
+                << "a mixed installation at " << step;
         }
         EXPECT_EQ(Install(kUpToTheInstallationDirectory), 1001) << step;
         EXPECT_FALSE(JournalThere()) << step;

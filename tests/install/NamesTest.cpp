@@ -19,9 +19,9 @@ TEST_F(NamesTest, NameRule)
         bool valid;
     } cases[] = {
         {"VXN48IN.DAT", true}, {"vxn48out.dat", true}, {"ABCDEFGH", true}, {"{A}~$!#%", true},
-        {"A.B", true},         {"X-Y_Z.@`'", true},     {"", false},        {".DAT", false},
-        {"ABCDEFGHI", false},  {"A.BCDE", false},       {"A B", false},     {"A*", false},
-        {"A?.DAT", false},     {"A.B.C", false},        {"A\"B", false},    {"A+B", false},
+        {"A.B", true},         {"X-Y_Z.@`'", true},    {"", false},        {".DAT", false},
+        {"ABCDEFGHI", false},  {"A.BCDE", false},      {"A B", false},     {"A*", false},
+        {"A?.DAT", false},     {"A.B.C", false},       {"A\"B", false},    {"A+B", false},
         {"A:B", false},        {"A\\B", false},
     };
     for (const Case& c : cases)

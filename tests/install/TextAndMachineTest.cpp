@@ -56,8 +56,8 @@ TEST_F(TextAndMachineTest, ClassifiesTheDisplayAdapter)
         const char* video;
         int adapter;
     } cases[] = {
-        {"mda", 0},       {"cga", 1},        {"mcga-mono", 2}, {"mcga-colour", 3}, {"ega-mono", 4},
-        {"ega-colour", 5}, {"vga-mono", 6},  {"vga-colour", 7}, {"unknown", 8},
+        {"mda", 0},        {"cga", 1},      {"mcga-mono", 2},  {"mcga-colour", 3}, {"ega-mono", 4},
+        {"ega-colour", 5}, {"vga-mono", 6}, {"vga-colour", 7}, {"unknown", 8},
     };
     for (const Case& c : cases) {
         host::test::SetSetting("VXN_VIDEO", c.video);

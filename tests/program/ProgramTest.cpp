@@ -1,7 +1,6 @@
 #include <string>
 #include <thread>
 
-#include "program/Program.h"
 #include "comms/SerialPort.h"
 #include "core/FileAccess.h"
 #include "core/Reporting.h"
@@ -12,6 +11,7 @@
 #include "platform/bios/KeyDecoder.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/pc/Interrupts.h"
+#include "program/Program.h"
 #include "tests/support/DatabaseFixture.h"
 #include "tests/support/StationFixture.h"
 
@@ -34,9 +34,9 @@ TEST_F(ProgramTest, ExitCodeRule)
         int result;
     } cases[] = {
         {{1}, 1},
-        {{1, 26}, 26},       // an error replaces a warning
-        {{26, 1}, 26},       // a warning never hides an error
-        {{23, 26}, 23},      // the first error wins
+        {{1, 26}, 26},  // an error replaces a warning
+        {{26, 1}, 26},  // a warning never hides an error
+        {{23, 26}, 23}, // the first error wins
         {{1, 1, 51, 70}, 51},
     };
     for (const auto& c : cases) {

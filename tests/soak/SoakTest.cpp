@@ -68,7 +68,7 @@ int RunsPerCommand()
 
 struct Tally {
     int runs = 0, ok = 0, wrong = 0, stray = 0;
-    int due = 0; // runs on a pager that holds what the command expects
+    int due = 0;                 // runs on a pager that holds what the command expects
     std::map<int, int> failures; // by exit code
     double okMs = 0;
 };
@@ -102,7 +102,7 @@ protected:
     void Soak(int command, int run, uint32_t seed, Tally* tally)
     {
         const bool rdverifyOnDifferingPager = command == CMD_RDVERIFY && run % 2 == 1;
-        const PagerImages& before = command == CMD_PROGRAM       ? erased_
+        const PagerImages& before = command == CMD_PROGRAM     ? erased_
                                     : rdverifyOnDifferingPager ? differing_
                                                                : programmed_;
         CloseLinkPort();
@@ -166,8 +166,8 @@ protected:
         for (const auto& [code, count] : t.failures)
             other += code == PAGER_NOT_RESPONDING || code == DATA_ITEM_MISMATCH ? 0 : count;
         std::printf("soak %s %g %s runs %d due %d ok %d failed 51:%d 70:%d other:%d wrong %d stray %d time %.2f\n",
-                    GetParam().kind, GetParam().delayMs ? double(GetParam().delayMs) : GetParam().rate, command,
-                    t.runs, t.due, t.ok, failed(PAGER_NOT_RESPONDING), failed(DATA_ITEM_MISMATCH), other, t.wrong, t.stray,
+                    GetParam().kind, GetParam().delayMs ? double(GetParam().delayMs) : GetParam().rate, command, t.runs,
+                    t.due, t.ok, failed(PAGER_NOT_RESPONDING), failed(DATA_ITEM_MISMATCH), other, t.wrong, t.stray,
                     t.ok ? t.okMs / t.ok / cleanMs : 0.0);
     }
 

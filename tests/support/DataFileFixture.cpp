@@ -22,12 +22,24 @@ struct ItemSpec {
 };
 
 constexpr ItemSpec kItems[] = {
-    {101, UNSIGNED_INT, 0, 31, 0},       {102, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0}, {103, UNSIGNED_INT, 0, 0xFFFF, 0},
-    {105, UNSIGNED_INT, 0, 0xFFFF, 0},   {106, SIGNED_INT, 0xFFFF8000, 0x7FFF, 0}, {107, UNSIGNED_INT, 0, 0xFFFF, 42},
-    {108, SVC, 0, 0, 0},                 {109, POC, 0, 0, 0},                    {113, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0},
-    {114, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0}, {115, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0}, {116, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0},
-    {117, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0}, {118, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0}, {119, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0},
-    {120, UNSIGNED_INT, 0, 0xFFFF, 3},   {121, UNSIGNED_INT, 0, 0xFFFF, 0},      {188, UNSIGNED_INT, 0, 0xFFFF, 0},
+    {101, UNSIGNED_INT, 0, 31, 0},
+    {102, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0},
+    {103, UNSIGNED_INT, 0, 0xFFFF, 0},
+    {105, UNSIGNED_INT, 0, 0xFFFF, 0},
+    {106, SIGNED_INT, 0xFFFF8000, 0x7FFF, 0},
+    {107, UNSIGNED_INT, 0, 0xFFFF, 42},
+    {108, SVC, 0, 0, 0},
+    {109, POC, 0, 0, 0},
+    {113, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0},
+    {114, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0},
+    {115, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0},
+    {116, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0},
+    {117, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0},
+    {118, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0},
+    {119, UNSIGNED_LONG, 0, 0xFFFFFFFF, 0},
+    {120, UNSIGNED_INT, 0, 0xFFFF, 3},
+    {121, UNSIGNED_INT, 0, 0xFFFF, 0},
+    {188, UNSIGNED_INT, 0, 0xFFFF, 0},
 };
 constexpr int kMappedOptionDigits = 5;
 
@@ -42,9 +54,9 @@ struct Message {
     const char* text;
 };
 constexpr Message kMessages[] = {
-    {64, "No memory to show %s"}, {65, "No records in %s"},        {99, "%s is out of range"},
-    {113, "Logging is off"},      {114, "The log was not archived"}, {139, "File written"},
-    {140, "Replace %s?"},         {141, "File not read"},          {142, "File not written"},
+    {64, "No memory to show %s"},      {65, "No records in %s"}, {99, "%s is out of range"}, {113, "Logging is off"},
+    {114, "The log was not archived"}, {139, "File written"},    {140, "Replace %s?"},       {141, "File not read"},
+    {142, "File not written"},
 };
 
 vxndb::ItemDefinition Definition(int number, int type, uint32_t minimum, uint32_t maximum, uint32_t defaultValue)

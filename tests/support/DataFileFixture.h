@@ -26,5 +26,4 @@ protected:
     void Reset(int productType, int set = READ_WRITE_DATA_SET) const;
 
     vxndb::Database db_;
-
 };

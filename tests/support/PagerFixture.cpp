@@ -6,15 +6,15 @@
 
 #include "core/Configuration.h"
 #include "database/Database.h"
+#include "database/DatabaseReading.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/DataSet.h"
-#include "database/DatabaseReading.h"
 #include "dataset/FixedItems.h"
 #include "platform/bios/Console.h"
 #include "tests/support/InterfaceFixture.h"
 #include "tests/support/LinkPeer.h"
-#include "ui/Interface.h"
 #include "tools/vxndb/DatabaseBuilder.h"
+#include "ui/Interface.h"
 
 // The simulated pager, with every byte it receives kept.
 class RecordingPager final : public pc::LineDevice {
@@ -45,10 +45,11 @@ constexpr int kDefinedProducts[] = {0, 2, 3, 5, 8, 9, 16, 17, 18, 19, 31};
 
 // Messages with the conversions their users pass.
 const std::pair<int, const char*> kMessages[] = {
-    {71, "Unknown type, shown as %s"}, {104, "Differs at %s"}, {116, "Reading %d%%"}, {117, "Verifying %d%%"},
-    {118, "Programming %d%%"}, {119, "Writing prompts %d%%"}, {121, "Verifying prompts %d%%"},
-    {122, "Details %d%%"}, {123, "Details check %d%%"}, {136, "Item %d type %d"}, {152, "Pager is %s - go on?"},
-    {153, "Pager is %s - stop"}, {155, "Manufacturing only"}, {100, "COM%d not opened"}, {101, "No interface on COM%d"},
+    {71, "Unknown type, shown as %s"}, {104, "Differs at %s"},        {116, "Reading %d%%"},
+    {117, "Verifying %d%%"},           {118, "Programming %d%%"},     {119, "Writing prompts %d%%"},
+    {121, "Verifying prompts %d%%"},   {122, "Details %d%%"},         {123, "Details check %d%%"},
+    {136, "Item %d type %d"},          {152, "Pager is %s - go on?"}, {153, "Pager is %s - stop"},
+    {155, "Manufacturing only"},       {100, "COM%d not opened"},     {101, "No interface on COM%d"},
 };
 
 } // namespace
@@ -101,7 +102,8 @@ vxndb::ItemDefinition& PagerTest::AddItem(int number, int type, int byte, int bi
 
 vxndb::ItemDefinition& PagerTest::Item(int number)
 {
-    auto found = std::find_if(db_.items.begin(), db_.items.end(), [&](const auto& item) { return item.number == number; });
+    auto found = std::find_if(db_.items.begin(), db_.items.end(),
+                              [&](const auto& item) { return item.number == number; });
     EXPECT_NE(found, db_.items.end()) << "no item " << number;
     return *found;
 }

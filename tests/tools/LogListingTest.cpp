@@ -227,8 +227,9 @@ TEST_F(LogQuery, EachLineNamesItsFileWhenSeveralAreListed)
     vxndb::LogFilter filter;
     filter.serialNumbers = {2001};
     ASSERT_EQ(List(paths_, false, filter), 0);
-    EXPECT_EQ(out_.str(), paths_[1] + ": 25-12-93 12:01  VXN5470     / /2001  --:-----:------:--:--  "
-                                      "-----.-----.-----.-----.-----  0002101 0000000 0000000 0000000 0000000 0000555\n");
+    EXPECT_EQ(out_.str(), paths_[1] +
+                              ": 25-12-93 12:01  VXN5470     / /2001  --:-----:------:--:--  "
+                              "-----.-----.-----.-----.-----  0002101 0000000 0000000 0000000 0000000 0000555\n");
     ASSERT_EQ(List({paths_[1]}, false, filter), 0);
     EXPECT_EQ(out_.str().rfind("25-12-93 12:01  VXN5470", 0), 0u) << out_.str();
 }
@@ -314,11 +315,10 @@ TEST_F(LocalTime, DatesNameTheirDayMinuteOrSecond)
         const char* text;
         int64_t first, after;
     } cases[] = {
-        {"2024-03-30", 1711753200, 1711839600},          // 24 hours
-        {"2024-03-31", 1711839600, 1711922400},          // 23 hours: summer time begins
-        {"2024-10-27", 1729980000, 1730070000},          // 25 hours
-        {"2024-03-31 10:15", 1711872900, 1711872960},
-        {"2024-03-31T10:15:30", 1711872930, 1711872931},
+        {"2024-03-30", 1711753200, 1711839600}, // 24 hours
+        {"2024-03-31", 1711839600, 1711922400}, // 23 hours: summer time begins
+        {"2024-10-27", 1729980000, 1730070000}, // 25 hours
+        {"2024-03-31 10:15", 1711872900, 1711872960}, {"2024-03-31T10:15:30", 1711872930, 1711872931},
     };
     for (const auto& c : cases) {
         int64_t first = 0, after = 0;

@@ -79,10 +79,15 @@ TEST(Vxndb, CheckFindsPlantedFaults)
     };
     const Case cases[] = {
         {"overlap", [](vxndb::Database& db) { db.items[1].eepromByte = 0; }, "overlaps item 101"},
-        {"bad conversion", [](vxndb::Database& db) { db.messages[7] = "Database version %s"; }, "message 7: conversions"},
+        {"bad conversion", [](vxndb::Database& db) { db.messages[7] = "Database version %s"; },
+         "message 7: conversions"},
         {"missing message", [](vxndb::Database& db) { db.messages[116].clear(); }, "message 116: missing"},
         {"outside a row", [](vxndb::Database& db) { db.items[2].eepromByte = 6; }, "leaves bytes 0 to 5"},
-        {"fixed position", [](vxndb::Database& db) { db.items[0].eepromByte = 58; db.items[0].firstBit = 3; },
+        {"fixed position",
+         [](vxndb::Database& db) {
+             db.items[0].eepromByte = 58;
+             db.items[0].firstBit = 3;
+         },
          "overlaps"},
         {"page without 101", [](vxndb::Database& db) { db.pages[0].fields.erase(db.pages[0].fields.begin()); },
          "page 1: without item 101"},
@@ -116,10 +121,10 @@ TEST(Vxndb, CheckCoversEveryStationMessage)
 TEST(Vxndb, ConversionsFit)
 {
     const std::tuple<const char*, const char*, bool> cases[] = {
-        {"plain", "", true},         {"%d%%", "d", true},    {"COM%d", "", false}, {"%s", "d", false},
-        {"%5.2ld items", "d", true}, {"%d %s", "ds", true},  {"%n", "d", false},   {"%*d", "d", false},
-        {"50%", "", false},          {"%-160.160s", "s", true}, {"%161d", "d", false},
-        {"%.1000s", "s", false},     {"%lld", "d", false},   {"%1.2.3d", "d", false}, {"%-+ #0-d", "d", false},
+        {"plain", "", true},         {"%d%%", "d", true},       {"COM%d", "", false},     {"%s", "d", false},
+        {"%5.2ld items", "d", true}, {"%d %s", "ds", true},     {"%n", "d", false},       {"%*d", "d", false},
+        {"50%", "", false},          {"%-160.160s", "s", true}, {"%161d", "d", false},    {"%.1000s", "s", false},
+        {"%lld", "d", false},        {"%1.2.3d", "d", false},   {"%-+ #0-d", "d", false},
     };
     for (const auto& [text, arguments, fits] : cases)
         EXPECT_EQ(vxndb::ConversionsFit(text, arguments), fits) << text;
@@ -167,8 +172,7 @@ TEST(Vxndb, CheckFindsWhatTheStationRefuses)
              db.items.resize(db.items.size() + 2048, text);
          },
          "items: a data set takes"},
-        {"pages beyond one block",
-         [](vxndb::Database& db) { db.pages.resize(kMaxScreenPages + 1, db.pages.front()); },
+        {"pages beyond one block", [](vxndb::Database& db) { db.pages.resize(kMaxScreenPages + 1, db.pages.front()); },
          "pages: 155 pages, at most 154 are allowed"},
         {"prompts beyond PROMPTS.DB", [](vxndb::Database& db) { db.promptsFile.resize(db.promptsFile.size() - 1); },
          "of PROMPTS.DB, which holds"},

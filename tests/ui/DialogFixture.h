@@ -18,7 +18,10 @@ protected:
     void TearDown() override;
 
     static std::string FullRow(int row) { return bios::test::ScreenRowText(row); }
-    static std::string Screen(int row, int column, int length) { return FullRow(row).substr(size_t(column), size_t(length)); }
+    static std::string Screen(int row, int column, int length)
+    {
+        return FullRow(row).substr(size_t(column), size_t(length));
+    }
     static void Keys(std::initializer_list<int> keys);
     // The database text of a message.
     static std::string Text(int message);

@@ -7,8 +7,8 @@
 
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
-#include "tools/vxndb/DatabaseBuilder.h"
 #include "tests/ui/ScreenFixture.h"
+#include "tools/vxndb/DatabaseBuilder.h"
 #include "ui/StatusLine.h"
 
 namespace {
@@ -44,8 +44,8 @@ TEST_F(EditScreenTest, CursorMovesOnlyToFieldsTheGroupMayEdit)
         int group, key, field;
     };
     // POS sees page 1 read-only: the cursor rests on the product type.
-    const Case cases[] = {{DEVELOPMENT, KEY_DOWN, 1}, {DEVELOPMENT, KEY_TAB, 0}, {DEVELOPMENT, KEY_RIGHT, 0},
-                          {POS, KEY_DOWN, 0}};
+    const Case cases[] = {
+        {DEVELOPMENT, KEY_DOWN, 1}, {DEVELOPMENT, KEY_TAB, 0}, {DEVELOPMENT, KEY_RIGHT, 0}, {POS, KEY_DOWN, 0}};
     for (const Case& c : cases) {
         UserGroup = c.group;
         EditAt(1, 0);
@@ -202,7 +202,8 @@ TEST_F(EditScreenTest, CodeDigitWhoseItemsCannotFollowKeepsItsOldCharacter)
         const char* typed;
         const char* message;
     };
-    const Case cases[] = {{5, 1, " ", "SVC does not fit Alert tone"}, {1, kSVCField, "1", "SVC digit 1 cannot be changed"}};
+    const Case cases[] = {{5, 1, " ", "SVC does not fit Alert tone"},
+                          {1, kSVCField, "1", "SVC digit 1 cannot be changed"}};
     for (const Case& c : cases) {
         EditAt(c.page, c.field);
         Type(c.typed);
@@ -408,9 +409,9 @@ TEST_F(EditPageLayoutTest, SidewaysKeysMoveAlongTheRowOnly)
         int from, key, to;
     };
     const Case cases[] = {
-        {0, KEY_TAB, 1},  {0, KEY_RIGHT, 1}, {0, KEY_CTRL_RIGHT, 1}, {1, KEY_TAB, 1}, {1, KEY_RIGHT, 1},
-        {1, KEY_LEFT, 0}, {1, KEY_SHIFT_TAB, 0}, {0, KEY_LEFT, 0},   {0, KEY_DOWN, 2}, {2, KEY_TAB, 2},
-        {2, KEY_DOWN, 2}, {0, KEY_UP, 0},
+        {0, KEY_TAB, 1},   {0, KEY_RIGHT, 1}, {0, KEY_CTRL_RIGHT, 1}, {1, KEY_TAB, 1},
+        {1, KEY_RIGHT, 1}, {1, KEY_LEFT, 0},  {1, KEY_SHIFT_TAB, 0},  {0, KEY_LEFT, 0},
+        {0, KEY_DOWN, 2},  {2, KEY_TAB, 2},   {2, KEY_DOWN, 2},       {0, KEY_UP, 0},
     };
     for (const Case& c : cases) {
         EditAt(2, c.from);

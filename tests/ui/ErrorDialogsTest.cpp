@@ -1,7 +1,7 @@
 // The error and warning dialogs: their window, the keys that close them, and
 // the console fallback when no window can be made.
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/Dialogs.h"
 #include "ui/Interface.h"

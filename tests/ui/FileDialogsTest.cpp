@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Station.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "platform/dos/DosMemory.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/FileDialogs.h"
@@ -88,14 +88,11 @@ TEST_F(FileDialogs, FileNameEntry)
         const char* name; // the buffer after Enter, then Esc when the name was refused
         bool refused;
     } cases[] = {
-        {"a.b", "A.B", false},
-        {"abcdefgh.txt", "ABCDEFGH.TXT", false},
+        {"a.b", "A.B", false},    {"abcdefgh.txt", "ABCDEFGH.TXT", false},
         {"a*b+c ", "ABC", false}, // characters outside DOS names are not taken
         {"", "", false},          // blank: cancelled
-        {".profile", "", true},
-        {".ab", "", true},
-        {"abcdefghi", "", true},
-        {"name.text", "", true},
+        {".profile", "", true},   {".ab", "", true},
+        {"abcdefghi", "", true},  {"name.text", "", true},
         {"a.b.c", "", true},
     };
     for (const auto& c : cases) {

@@ -5,11 +5,11 @@
 #include "core/Station.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
+#include "platform/bios/KeyCodes.h"
 #include "tests/ui/DialogFixture.h"
 #include "ui/FileDialogs.h"
 #include "ui/HelpWindow.h"
 #include "ui/Interface.h"
-#include "platform/bios/KeyCodes.h"
 #include "ui/Screens.h"
 
 namespace {

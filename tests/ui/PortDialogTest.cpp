@@ -1,9 +1,9 @@
 // The serial port choice with one and with two ports fitted.
+#include "ui/PortDialog.h"
 #include "comms/Hardware.h"
 #include "core/Configuration.h"
 #include "core/ResultCodes.h"
 #include "tests/ui/DialogFixture.h"
-#include "ui/PortDialog.h"
 
 namespace {
 

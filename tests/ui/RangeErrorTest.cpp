@@ -30,9 +30,6 @@ TEST_F(RangeError, TextByItemType)
     EXPECT_TRUE(bios::test::KeyQueueEmpty()) << "each shown in the error dialog";
 }
 
-TEST_F(RangeError, UnknownItemIsReturned)
-{
-    EXPECT_LT(DisplayItemRangeError(250, UNSIGNED_INT, 0), 0);
-}
+TEST_F(RangeError, UnknownItemIsReturned) { EXPECT_LT(DisplayItemRangeError(250, UNSIGNED_INT, 0), 0); }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST_F(ViewScreenTest, ListItemShowsItsValuesTextOrUnknown)
     };
     const Case cases[] = {
         {2, 150, 3, "Swapped"},
-        {2, 150, 1, "???"},   // in no entry of the list
+        {2, 150, 1, "???"}, // in no entry of the list
         {5, 213, '5', "ASCII offset"},
         {5, 213, '9', "???"}, // a code digit its map does not have
     };
@@ -50,8 +50,8 @@ TEST_F(ViewScreenTest, ListItemShowsItsValuesTextOrUnknown)
 TEST_F(ViewScreenTest, EditKeysDoNothing)
 {
     ViewAt(1);
-    EXPECT_EQ(Command({KEY_ENTER, KEY_F2, KEY_F3, KEY_F4, KEY_F6, KEY_F8, KEY_SHIFT_F3, KEY_SHIFT_F4, KEY_SHIFT_F6,
-                       'a', KEY_TAB, KEY_F10}),
+    EXPECT_EQ(Command({KEY_ENTER, KEY_F2, KEY_F3, KEY_F4, KEY_F6, KEY_F8, KEY_SHIFT_F3, KEY_SHIFT_F4, KEY_SHIFT_F6, 'a',
+                       KEY_TAB, KEY_F10}),
               CMD_EXIT);
     EXPECT_EQ(CurrentDataSet, READ_ONLY_DATA_SET);
     EXPECT_EQ(CurrViewPage, 1);
@@ -64,8 +64,9 @@ TEST_F(ViewScreenTest, TextCursorIsOffUntilAKeyLeavesForACommandOrTheEditScreen)
         bios::Cursor after;
     };
     const Case cases[] = {
-        {KEY_ESCAPE, bios::Cursor::Normal}, {KEY_F5, bios::Cursor::Normal},    {KEY_SHIFT_F7, bios::Cursor::Normal},
-        {KEY_ALT_F8, bios::Cursor::Normal}, {KEY_CTRL_PRTSC, bios::Cursor::Normal}, {KEY_F10, bios::Cursor::Off},
+        {KEY_ESCAPE, bios::Cursor::Normal},     {KEY_F5, bios::Cursor::Normal},
+        {KEY_SHIFT_F7, bios::Cursor::Normal},   {KEY_ALT_F8, bios::Cursor::Normal},
+        {KEY_CTRL_PRTSC, bios::Cursor::Normal}, {KEY_F10, bios::Cursor::Off},
         {KEY_PAGE_DOWN, bios::Cursor::Off},
     };
     for (const Case& c : cases) {

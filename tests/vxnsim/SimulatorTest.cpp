@@ -161,9 +161,10 @@ TEST(OptionsTest, ParsesEveryOptionAndRejectsTheRest)
 {
     vxnsim::SimOptions o;
     std::string error;
-    ASSERT_TRUE(vxnsim::ParseSimOptions("code=01020304,config=a.bin,prompts=p.bin,prompts-bus=A8,prompts-size=512,"
-                                        "ackff,seed=9,noanswer=2,badsum,lineerror=1,drop=0.5,corrupt=0.25,delay=30,cts=on",
-                                        &o, &error))
+    ASSERT_TRUE(
+        vxnsim::ParseSimOptions("code=01020304,config=a.bin,prompts=p.bin,prompts-bus=A8,prompts-size=512,"
+                                "ackff,seed=9,noanswer=2,badsum,lineerror=1,drop=0.5,corrupt=0.25,delay=30,cts=on",
+                                &o, &error))
         << error;
     EXPECT_EQ(Bytes(o.code, o.code + 4), (Bytes{1, 2, 3, 4}));
     EXPECT_EQ(o.configFile, "a.bin");
@@ -179,7 +180,8 @@ TEST(OptionsTest, ParsesEveryOptionAndRejectsTheRest)
     EXPECT_EQ(o.faults.corruptRate, 0.25);
     EXPECT_EQ(o.faults.delayMs, 30u);
     EXPECT_EQ(o.faults.cts, vxnsim::Faults::Cts::StuckOn);
-    for (const char* bad : {"code=123", "drop=2", "prompts-size=300", "cts=maybe", "delay=-1", "frobnicate", "config"}) {
+    for (const char* bad :
+         {"code=123", "drop=2", "prompts-size=300", "cts=maybe", "delay=-1", "frobnicate", "config"}) {
         vxnsim::SimOptions other;
         EXPECT_FALSE(vxnsim::ParseSimOptions(bad, &other, &error)) << bad;
         EXPECT_NE(error.find(bad), std::string::npos) << error;

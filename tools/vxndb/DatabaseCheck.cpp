@@ -19,7 +19,7 @@ namespace vxndb {
 namespace {
 
 constexpr int kImageBytes = 64;
-constexpr int kRowBytes = 6; // positions 0 to 5 of each 8-byte row exist on the pager
+constexpr int kRowBytes = 6;   // positions 0 to 5 of each 8-byte row exist on the pager
 constexpr int kMaxFlags = 5;   // of a conversion the station formats
 constexpr int kMaxWidth = 160; // width or precision
 
@@ -84,7 +84,8 @@ std::string DefaultFault(const ItemDefinition& item, uint32_t value, uint32_t mi
         if (item.number == kSerialNumberItem && value == kUnsetSerialNumber)
             return "";
         if (item.type == ENUMERATED) {
-            if (std::none_of(item.enums.begin(), item.enums.end(), [&](const EnumEntry& e) { return e.value == value; }))
+            if (std::none_of(item.enums.begin(), item.enums.end(),
+                             [&](const EnumEntry& e) { return e.value == value; }))
                 return std::to_string(value) + " is not one of the item's values";
         } else if (value < minimum || value > maximum) {
             return std::to_string(value) + " is outside " + std::to_string(minimum) + " to " + std::to_string(maximum);
@@ -102,8 +103,7 @@ std::string DefaultFault(const ItemDefinition& item, uint32_t value, uint32_t mi
             return WiderThanField(SignedText(value), length);
         return "";
     }
-    default:
-        return "";
+    default: return "";
     }
 }
 
@@ -147,8 +147,8 @@ public:
         CheckProductDefaults();
         CheckPrompts();
         if (db_.programMasks.size() > kMaxProgramMasks)
-            Report("program-masks", "program masks: " + std::to_string(db_.programMasks.size()) +
-                                        " entries, at most 20 are allowed");
+            Report("program-masks",
+                   "program masks: " + std::to_string(db_.programMasks.size()) + " entries, at most 20 are allowed");
         CheckStationMessages();
         return findings_;
     }
@@ -219,9 +219,8 @@ private:
                         if (taken >= 0 && taken != item.number) {
                             const auto pair = std::make_pair(taken, index);
                             if (!overlaps.count(pair))
-                                overlaps[pair] = "EEPROM byte " + std::to_string(byte) + " bit " +
-                                                 std::to_string(bit) + " (product type " + std::to_string(product) +
-                                                 ")";
+                                overlaps[pair] = "EEPROM byte " + std::to_string(byte) + " bit " + std::to_string(bit) +
+                                                 " (product type " + std::to_string(product) + ")";
                         } else {
                             taken = item.number;
                         }
@@ -234,8 +233,8 @@ private:
                    Item(db_.items[index].number) + ": EEPROM field leaves bytes 0 to 5 of a row");
         for (const auto& [pair, where] : overlaps)
             Report(Node("items", pair.second) + ".eeprom", Item(db_.items[pair.second].number) +
-                                                              ": EEPROM field overlaps " + Item(pair.first) + " at " +
-                                                              where);
+                                                               ": EEPROM field overlaps " + Item(pair.first) + " at " +
+                                                               where);
     }
 
     void CheckItems()
@@ -266,11 +265,12 @@ private:
             if (map.pseudoEnumItem && !known_.count(map.pseudoEnumItem))
                 Report(node + ".pseudo-item", name + ": names unknown " + Item(map.pseudoEnumItem));
             if (map.related.size() > kMaxRelatedDataItems)
-                Report(node + ".related", name + ": " + std::to_string(map.related.size()) +
-                                              " related items, at most 10 are allowed");
+                Report(node + ".related",
+                       name + ": " + std::to_string(map.related.size()) + " related items, at most 10 are allowed");
             for (size_t r = 0; r < map.related.size(); ++r)
                 if (!known_.count(map.related[r].item))
-                    Report(node + ".related." + std::to_string(r), name + ": names unknown " + Item(map.related[r].item));
+                    Report(node + ".related." + std::to_string(r),
+                           name + ": names unknown " + Item(map.related[r].item));
         }
     }
 
@@ -284,8 +284,8 @@ private:
             const std::string node = Node("pages", p);
             const std::string name = "page " + std::to_string(p + 1);
             if (page.fields.size() > kMaxFieldsOnPage)
-                Report(node + ".fields", name + ": " + std::to_string(page.fields.size()) +
-                                             " fields, at most 30 are allowed");
+                Report(node + ".fields",
+                       name + ": " + std::to_string(page.fields.size()) + " fields, at most 30 are allowed");
             bool hasProductType = false;
             for (size_t f = 0; f < page.fields.size(); ++f) {
                 const PageField& field = page.fields[f];
@@ -346,8 +346,7 @@ private:
             if (end > db_.promptsFile.size())
                 Report(Node("prompts", r), "prompt record " + std::to_string(r + 1) + ": bytes " +
                                                std::to_string(record.dataIndex) + " to " + std::to_string(end) +
-                                               " of PROMPTS.DB, which holds " +
-                                               std::to_string(db_.promptsFile.size()));
+                                               " of PROMPTS.DB, which holds " + std::to_string(db_.promptsFile.size()));
         }
     }
 

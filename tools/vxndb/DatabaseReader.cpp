@@ -13,10 +13,7 @@ public:
 
     void Section(const char* name) { section_ = name; }
     bool Failed() const { return failed_; }
-    std::string Error() const
-    {
-        return "file ends at byte " + std::to_string(failedAt_) + " in the " + section_;
-    }
+    std::string Error() const { return "file ends at byte " + std::to_string(failedAt_) + " in the " + section_; }
     size_t Position() const { return position_; }
     Bytes Rest() { return Take(bytes_.size() - position_); }
 

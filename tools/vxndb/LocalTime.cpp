@@ -73,12 +73,12 @@ bool ParseLocalDate(const std::string& text, int64_t* first, int64_t* after)
                          &end) == 6 &&
              end == int(text.size()))
         fields = 5;
-    else if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &year, &month, &day, &separator, &hour,
-                         &minute, &second, &end) == 7 &&
+    else if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &year, &month, &day, &separator, &hour, &minute,
+                         &second, &end) == 7 &&
              end == int(text.size()))
         fields = 6;
-    if (fields == 0 || (separator != ' ' && separator != 'T') || year < 1970 || month < 1 || month > 12 ||
-        day < 1 || hour > 23 || minute > 59 || second > 59 || hour < 0 || minute < 0 || second < 0)
+    if (fields == 0 || (separator != ' ' && separator != 'T') || year < 1970 || month < 1 || month > 12 || day < 1 ||
+        hour > 23 || minute > 59 || second > 59 || hour < 0 || minute < 0 || second < 0)
         return false;
     if (!std::chrono::year_month_day{std::chrono::year{year} / month / day}.ok())
         return false;

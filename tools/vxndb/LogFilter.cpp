@@ -30,9 +30,8 @@ std::string Comparable(const std::string& name)
 
 bool LogFilter::Matches(const LogRecord& record) const
 {
-    const bool ricMatches =
-        rics.empty() || std::any_of(std::begin(record.rics), std::end(record.rics),
-                                    [&](uint32_t ric) { return AnyOf(rics, ric); });
+    const bool ricMatches = rics.empty() || std::any_of(std::begin(record.rics), std::end(record.rics),
+                                                        [&](uint32_t ric) { return AnyOf(rics, ric); });
     return AnyOf(serialNumbers, record.serialNumber) && ricMatches &&
            AnyOf(productTypes, static_cast<int>(record.productType)) && record.time >= since && record.time < before;
 }

@@ -13,9 +13,9 @@ namespace vxndb {
 
 struct LogFilter {
     std::vector<uint32_t> serialNumbers;
-    std::vector<uint32_t> rics;      // any of a record's six RICs
+    std::vector<uint32_t> rics; // any of a record's six RICs
     std::vector<int> productTypes;
-    int64_t since = std::numeric_limits<int64_t>::min(); // the first calendar time shown
+    int64_t since = std::numeric_limits<int64_t>::min();  // the first calendar time shown
     int64_t before = std::numeric_limits<int64_t>::max(); // the first one no longer shown
 
     bool Matches(const LogRecord& record) const;

@@ -61,9 +61,8 @@ std::string CsvLine(const LogRecord& record, const std::tm& local)
     if (ProductTypeDatabase[record.productType].Valid)
         GetProductTypeString(record.productType, &product);
     std::string line = std::string(when) + "," + std::to_string(record.productType) + "," + CsvField(product) + "," +
-                       std::to_string(record.serialNumber) + "," +
-                       Code(record.serviceCode, sizeof record.serviceCode) + "," +
-                       Code(record.optionCode, sizeof record.optionCode) + "," + std::to_string(record.frequency);
+                       std::to_string(record.serialNumber) + "," + Code(record.serviceCode, sizeof record.serviceCode) +
+                       "," + Code(record.optionCode, sizeof record.optionCode) + "," + std::to_string(record.frequency);
     for (uint32_t ric : record.rics)
         line += "," + std::to_string(ric);
     return line;

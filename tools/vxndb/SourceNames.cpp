@@ -3,7 +3,7 @@
 namespace vxndb {
 
 namespace {
-constexpr const char* kTypeNames[] = {"unsigned", "signed",            "unsigned-long", "hexadecimal", "enumerated",
+constexpr const char* kTypeNames[] = {"unsigned",          "signed", "unsigned-long", "hexadecimal", "enumerated",
                                       "pseudo-enumerated", "string", "poc",           "svc"};
 constexpr int kTypeCount = sizeof kTypeNames / sizeof kTypeNames[0];
 } // namespace

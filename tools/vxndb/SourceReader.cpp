@@ -527,8 +527,9 @@ bool ParseSource(const std::string& text, const std::string& name, Database* dat
         return false;
     } catch (const YAML::Exception& e) {
         const std::optional<YAML::Mark> quote = UnclosedQuote(text, e.mark.line);
-        *error = quote ? Located(name, *quote, "quoted text not closed on its line (then " + e.msg + " at line " +
-                                                   std::to_string(e.mark.line + 1) + ")")
+        *error = quote ? Located(name, *quote,
+                                 "quoted text not closed on its line (then " + e.msg + " at line " +
+                                     std::to_string(e.mark.line + 1) + ")")
                        : Located(name, e.mark, e.msg);
         return false;
     }

@@ -62,8 +62,8 @@ bool LoadDataFile(const std::string& path, vxndb::Database* db, std::string* err
 // prompts index with records cannot be followed: false with the reason.
 bool LoadPromptsFile(const std::string& dataFile, const std::string& given, vxndb::Database* db, std::string* error)
 {
-    const std::string path =
-        given.empty() ? (std::filesystem::path(dataFile).parent_path() / "PROMPTS.DB").string() : given;
+    const std::string path = given.empty() ? (std::filesystem::path(dataFile).parent_path() / "PROMPTS.DB").string()
+                                           : given;
     if (vxndb::ReadHostFile(path, &db->promptsFile))
         return true;
     if (given.empty() && db->prompts.empty())
@@ -82,8 +82,8 @@ bool IsDataFile(const std::string& path)
     return vxndb::ReadHostFile(path, &bytes) && !bytes.empty() && bytes[0] == 0x1A;
 }
 
-void PrintFindings(const std::vector<vxndb::Finding>& findings, const vxndb::SourceMap& map,
-                   const std::string& name, const char* kind)
+void PrintFindings(const std::vector<vxndb::Finding>& findings, const vxndb::SourceMap& map, const std::string& name,
+                   const char* kind)
 {
     for (const vxndb::Finding& finding : findings)
         std::cerr << map.Locate(name, finding.node) << ": " << kind << ": " << finding.text << "\n";
@@ -146,9 +146,9 @@ int Log(const std::vector<std::string>& arguments)
     for (const std::string& product : options.products) {
         const std::vector<int> types = vxndb::ProductTypesNamed(product);
         if (types.empty())
-            return Error("--product " + product + ": no such product" +
-                         (options.database.empty() ? " (without --database a product is named by its type number)"
-                                                   : ""));
+            return Error(
+                "--product " + product + ": no such product" +
+                (options.database.empty() ? " (without --database a product is named by its type number)" : ""));
         options.filter.productTypes.insert(options.filter.productTypes.end(), types.begin(), types.end());
     }
     return vxndb::ListLogFiles(options.files, options.csv, std::cout, std::cerr, options.filter);

@@ -12,8 +12,7 @@ constexpr uint8_t kStatusDone = 0x00;
 
 } // namespace
 
-OpticalInterface::OpticalInterface(PagerBus& bus, const uint8_t code[4], bool answerFF)
-    : bus_(bus), answerFF_(answerFF)
+OpticalInterface::OpticalInterface(PagerBus& bus, const uint8_t code[4], bool answerFF) : bus_(bus), answerFF_(answerFF)
 {
     std::memcpy(code_, code, sizeof code_);
 }
@@ -38,10 +37,8 @@ std::optional<std::vector<uint8_t>> OpticalInterface::Handle(const std::vector<u
         programmingMode_ = false;
         ++counts_.releases;
         return std::vector<uint8_t>{};
-    case kBusScript:
-        return RunScript(payload);
-    default:
-        return std::nullopt;
+    case kBusScript: return RunScript(payload);
+    default: return std::nullopt;
     }
 }
 

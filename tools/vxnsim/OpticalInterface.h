@@ -13,8 +13,8 @@
 namespace vxnsim {
 
 struct InterfaceCounts {
-    int requests = 0;           // checked requests taken
-    int programmingMode = 0;    // programming-mode requests with the right code
+    int requests = 0;        // checked requests taken
+    int programmingMode = 0; // programming-mode requests with the right code
     int releases = 0;
 };
 

@@ -160,8 +160,7 @@ bool PagerBus::WriteController(const uint8_t* bytes, int count)
             config_[size_t(rowAddress_) + i] = data[i];
         windowIndex_ = length;
         return length == 0 || Save(configFile_, config_.data(), config_.size());
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -130,9 +130,7 @@ void ServerLine::Subnegotiation(const std::vector<uint8_t>& sub)
     uint8_t first = value.empty() ? 0 : value[0];
     bool format = true;
     switch (command) {
-    case kSignature:
-        Answer(command, {'v', 'x', 'n', 's', 'i', 'm'});
-        return;
+    case kSignature: Answer(command, {'v', 'x', 'n', 's', 'i', 'm'}); return;
     case kSetBaudrate:
         if (value.size() == 4) {
             unsigned baud = unsigned(value[0]) << 24 | unsigned(value[1]) << 16 | unsigned(value[2]) << 8 | value[3];
@@ -170,16 +168,11 @@ void ServerLine::Subnegotiation(const std::vector<uint8_t>& sub)
         Answer(command, {first});
         pager_.ModemControl(dtr_, rts_);
         return;
-    case kNotifyModemstate:
-        NotifyModemState(0);
-        return;
+    case kNotifyModemstate: NotifyModemState(0); return;
     case kSetLinestateMask:
     case kSetModemstateMask:
-    case kPurgeData:
-        Answer(command, {first});
-        return;
-    default:
-        return;
+    case kPurgeData: Answer(command, {first}); return;
+    default: return;
     }
     if (format)
         pager_.Configured(settings_);

@@ -62,7 +62,8 @@ bool ApplyWord(const std::string& name, const std::string& value, bool bare, Sim
     if (name == "prompts" && !bare)
         return o->promptsFile = value, true;
     if (name == "prompts-bus")
-        return ToLong(value, 16, &number) && number >= 0 && number <= 0xFF && (o->promptsBusAddress = int(number), true);
+        return ToLong(value, 16, &number) && number >= 0 && number <= 0xFF &&
+               (o->promptsBusAddress = int(number), true);
     if (name == "prompts-size")
         return ToLong(value, 10, &number) && number >= 256 && number <= 32768 && number % 256 == 0 &&
                (o->promptsSize = int(number), true);

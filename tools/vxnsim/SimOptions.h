@@ -23,13 +23,13 @@ struct OneFrameFault {
 
 // Faults on demand; counts are "next N" (kForever: always).
 struct Faults {
-    long noAnswer = 0;        // requests that get no reply
-    long badChecksum = 0;     // replies sent with a wrong checksum
-    long lineErrors = 0;      // replies whose first byte arrives with a framing error
-    double dropRate = 0;      // chance that a byte on the line is lost (both directions)
-    double corruptRate = 0;   // chance that a byte on the line is changed (both directions)
-    unsigned delayMs = 0;     // extra time before each reply
-    unsigned jitterMs = 0;    // and a random time up to this, drawn for each reply
+    long noAnswer = 0;         // requests that get no reply
+    long badChecksum = 0;      // replies sent with a wrong checksum
+    long lineErrors = 0;       // replies whose first byte arrives with a framing error
+    double dropRate = 0;       // chance that a byte on the line is lost (both directions)
+    double corruptRate = 0;    // chance that a byte on the line is changed (both directions)
+    unsigned delayMs = 0;      // extra time before each reply
+    unsigned jitterMs = 0;     // and a random time up to this, drawn for each reply
     OneFrameFault twinRequest; // payload byte `argument` of a request changed unseen
     OneFrameFault twinReply;   // payload byte `argument` of a reply changed unseen
     OneFrameFault lateReply;   // a reply started `argument` ms late
@@ -37,13 +37,13 @@ struct Faults {
 };
 
 struct SimOptions {
-    uint8_t code[4];               // programming-mode code the interface accepts
-    std::string configFile;        // configuration EEPROM image (64 bytes)
-    std::string promptsFile;       // prompts EEPROM image
-    int promptsBusAddress = 0xA0;  // base bus address of the prompts EEPROM
-    int promptsSize = 2048;        // bytes, a multiple of 256
-    bool answerFF = false;         // answer the programming-mode request with payload FFh
-    uint32_t seed = 1;             // of the byte faults
+    uint8_t code[4];              // programming-mode code the interface accepts
+    std::string configFile;       // configuration EEPROM image (64 bytes)
+    std::string promptsFile;      // prompts EEPROM image
+    int promptsBusAddress = 0xA0; // base bus address of the prompts EEPROM
+    int promptsSize = 2048;       // bytes, a multiple of 256
+    bool answerFF = false;        // answer the programming-mode request with payload FFh
+    uint32_t seed = 1;            // of the byte faults
     Faults faults;
 
     SimOptions(); // code from VXN_PROGMODE_CODE, else the built-in code

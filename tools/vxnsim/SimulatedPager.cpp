@@ -98,9 +98,7 @@ void SimulatedPager::Received(uint8_t byte)
     if (Chance(faults_.corruptRate))
         byte ^= uint8_t(1 + random_() % 255);
     switch (receiver_.Feed(byte, uint64_t(std::ceil(lastInMs_)))) {
-    case RequestReceiver::Result::Dropped:
-        ++counts_.framesDropped;
-        break;
+    case RequestReceiver::Result::Dropped: ++counts_.framesDropped; break;
     case RequestReceiver::Result::Request: {
         // A twin corruption changes a payload byte and the checksum alike, so
         // the frame was taken as good.
@@ -111,8 +109,7 @@ void SimulatedPager::Received(uint8_t byte)
             Reply(*reply, lastInMs_);
         break;
     }
-    case RequestReceiver::Result::Pending:
-        break;
+    case RequestReceiver::Result::Pending: break;
     }
 }
 

@@ -28,8 +28,8 @@ struct Values {
 
 void SetColours()
 {
-    const int attributes[][2] = {{WINDOW, 0x1F}, {FRAME, 0x1E}, {PROMPT, 0x17},    {CONTENT, 0x70},
-                                 {EDITING, 0x4F}, {LIST, 0x70}, {HIGHLIGHT, 0x47}};
+    const int attributes[][2] = {{WINDOW, 0x1F},  {FRAME, 0x1E}, {PROMPT, 0x17},   {CONTENT, 0x70},
+                                 {EDITING, 0x4F}, {LIST, 0x70},  {HIGHLIGHT, 0x47}};
     for (const auto& entry : attributes)
         kit::tblattr(entry[0], entry[1]);
 }

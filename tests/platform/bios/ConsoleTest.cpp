@@ -39,11 +39,8 @@ TEST_F(Console, ControlCharactersMoveTheCursor)
         const char* row0;
         const char* row1;
     } cases[] = {
-        {"ab\ncd", 3, 2, "ab  ", "cd  "},
-        {"abc\rX", 2, 1, "Xbc ", "    "},
-        {"abc\b\bX", 3, 1, "aXc ", "    "},
-        {"\b\bA\a", 2, 1, "A   ", "    "},
-        {"\xB0\xDB", 3, 1, "\xB0\xDB  ", "    "}, // CP437 bytes kept as they are
+        {"ab\ncd", 3, 2, "ab  ", "cd  "},  {"abc\rX", 2, 1, "Xbc ", "    "},         {"abc\b\bX", 3, 1, "aXc ", "    "},
+        {"\b\bA\a", 2, 1, "A   ", "    "}, {"\xB0\xDB", 3, 1, "\xB0\xDB  ", "    "}, // CP437 bytes kept as they are
     };
     for (const Case& c : cases) {
         bios::clrscr();
@@ -124,13 +121,41 @@ TEST(PlainConsole, ScreenWritesBecomeReadableLines)
         std::string text;
     } cases[] = {
         {"lines", [] { bios::cputs("\nOne\r\n\nTwo\n"); }, "\nOne\n\nTwo\n"},
-        {"other row", [] { bios::cputs("a"); bios::gotoxy(1, 9); bios::cputs("b"); }, "a\nb"},
-        {"same row right", [] { bios::cputs("Port:"); bios::gotoxy(9, 1); bios::cputs("COM1"); }, "Port:   COM1"},
+        {"other row",
+         [] {
+             bios::cputs("a");
+             bios::gotoxy(1, 9);
+             bios::cputs("b");
+         },
+         "a\nb"},
+        {"same row right",
+         [] {
+             bios::cputs("Port:");
+             bios::gotoxy(9, 1);
+             bios::cputs("COM1");
+         },
+         "Port:   COM1"},
         {"same row back", [] { bios::cputs(" 10%\r 20%"); }, " 10%\n 20%"},
-        {"indented", [] { bios::gotoxy(3, 4); bios::cputs("x"); }, "  x"},
-        {"clear screen", [] { bios::cputs("old"); bios::clrscr(); bios::cputs("new"); }, "old\nnew"},
+        {"indented",
+         [] {
+             bios::gotoxy(3, 4);
+             bios::cputs("x");
+         },
+         "  x"},
+        {"clear screen",
+         [] {
+             bios::cputs("old");
+             bios::clrscr();
+             bios::cputs("new");
+         },
+         "old\nnew"},
         {"wrap", [] { bios::cputs((std::string(81, '=') + "\n").c_str()); }, std::string(81, '=') + "\n"},
-        {"wrap then other row", [] { bios::cputs(std::string(85, '=').c_str()); bios::gotoxy(1, 5); bios::cputs("x"); },
+        {"wrap then other row",
+         [] {
+             bios::cputs(std::string(85, '=').c_str());
+             bios::gotoxy(1, 5);
+             bios::cputs("x");
+         },
          std::string(85, '=') + "\nx"},
         {"code page 437", [] { bios::cputs("\xC9\xCD\xBB \x82t\x82"); }, "\u2554\u2550\u2557 \u00e9t\u00e9"},
         {"bell", [] { bios::cputs("beep\a!"); }, "beep!"},

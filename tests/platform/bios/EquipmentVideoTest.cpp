@@ -39,10 +39,10 @@ TEST_F(Machine, EquipmentWordFollowsTheSettings)
         std::vector<std::pair<std::string, std::string>> settings;
         unsigned serial, parallel, floppyBits;
     } cases[] = {
-        {{}, 0, 0, 0x41},                                        // two floppy drives by default
+        {{}, 0, 0, 0x41}, // two floppy drives by default
         {{{"VXN_COM1", "sim"}}, 1, 0, 0x41},
         {{{"VXN_COM1", "sim"}, {"VXN_COM2", "/dev/ttyS1"}}, 2, 0, 0x41},
-        {{{"VXN_COM2", "sim"}}, 2, 0, 0x41},                     // COM2 alone: two ports
+        {{{"VXN_COM2", "sim"}}, 2, 0, 0x41}, // COM2 alone: two ports
         {{{"VXN_LPT1", "|lp"}}, 0, 1, 0x41},
         {{{"VXN_FLOPPIES", "0"}}, 0, 0, 0x00},
         {{{"VXN_FLOPPIES", "1"}}, 0, 0, 0x01},
@@ -69,20 +69,16 @@ TEST_F(Machine, VideoBiosAnswersAsTheProfileAdapter)
 {
     struct Case {
         const char* adapter;
-        int displayCode; // -1: function 1Ah not supported
+        int displayCode;   // -1: function 1Ah not supported
         int egaMonochrome; // -1: function 12h/10h not answered
         int startMode;
         bool sets2, sets3, sets7;
         unsigned equipmentVideo;
     } cases[] = {
-        {"mda", -1, -1, 7, false, false, true, 3},
-        {"cga", -1, -1, 3, true, true, false, 2},
-        {"mcga-mono", 0x0B, -1, 2, true, true, false, 2},
-        {"mcga-colour", 0x0C, -1, 3, true, true, false, 2},
-        {"ega-mono", -1, 1, 7, true, true, true, 3},
-        {"ega-colour", -1, 0, 3, true, true, true, 0},
-        {"vga-mono", 0x07, 1, 7, true, true, true, 3},
-        {"vga-colour", 0x08, 0, 3, true, true, true, 0},
+        {"mda", -1, -1, 7, false, false, true, 3},        {"cga", -1, -1, 3, true, true, false, 2},
+        {"mcga-mono", 0x0B, -1, 2, true, true, false, 2}, {"mcga-colour", 0x0C, -1, 3, true, true, false, 2},
+        {"ega-mono", -1, 1, 7, true, true, true, 3},      {"ega-colour", -1, 0, 3, true, true, true, 0},
+        {"vga-mono", 0x07, 1, 7, true, true, true, 3},    {"vga-colour", 0x08, 0, 3, true, true, true, 0},
         {"unknown", 0xFF, -1, 3, true, true, true, 2},
     };
     for (const Case& c : cases) {

@@ -47,94 +47,160 @@ void ExpectKeys(std::initializer_list<KeyCase> cases, bios::KeyDialect dialect)
 
 TEST(KeyDecoder, XtermSequences)
 {
-    ExpectKeys({
-        {"F1", "\x1bOP", 0x3B00},            {"F4", "\x1bOS", 0x3E00},
-        {"F5", "\x1b[15~", 0x3F00},          {"F6", "\x1b[17~", 0x4000},
-        {"F9", "\x1b[20~", 0x4300},          {"F10", "\x1b[21~", 0x4400},
-        {"F12", "\x1b[24~", KEY_F12}, {"Shift-F1", "\x1b[1;2P", 0x5400},
-        {"Shift-F1 old", "\x1bO2P", 0x5400}, {"Shift-F2", "\x1b[1;2Q", 0x5500},
-        {"Shift-F4", "\x1b[1;2S", 0x5700},   {"Shift-F5", "\x1b[15;2~", 0x5800},
-        {"Shift-F9", "\x1b[20;2~", 0x5C00},  {"Shift-F10", "\x1b[21;2~", 0x5D00},
-        {"Alt-F8", "\x1b[19;3~", 0x6F00},    {"Ctrl-F1", "\x1b[1;5P", 0x5E00},
-        {"PgUp", "\x1b[5~", 0x4900},         {"PgDn", "\x1b[6~", 0x5100},
-        {"Up", "\x1b[A", 0x4800},            {"Down app", "\x1bOB", 0x5000},
-        {"Left", "\x1b[D", 0x4B00},          {"Right", "\x1b[C", 0x4D00},
-        {"Home", "\x1b[H", 0x4700},          {"Home app", "\x1bOH", 0x4700},
-        {"End", "\x1bOF", 0x4F00},           {"End normal", "\x1b[F", 0x4F00},
-        {"Ins", "\x1b[2~", 0x5200},          {"Del", "\x1b[3~", 0x5300},
-        {"Shift-Tab", "\x1b[Z", 0x0F00},     {"Ctrl-Left", "\x1b[1;5D", 0x7300},
-        {"Ctrl-Right", "\x1b[1;5C", 0x7400}, {"Ctrl-Left old", "\x1b[5D", 0x7300},
-        {"Shift-Up", "\x1b[1;2A", 0x4800},   {"keypad Enter", "\x1bOM", 0x000D},
-        {"Tab", "\t", 0x0009},               {"Enter", "\r", 0x000D},
-        {"LF", "\n", 0x000D},                {"Backspace", "\x7f", 0x0008},
-        {"Ctrl-H", "\x08", 0x0008},          {"letter", "q", 'q'},
-        {"Ctrl-C", "\x03", 0x0003},          {"UTF-8 e acute", "\xc3\xa9", 0x82},
-        {"UTF-8 box", "\xe2\x95\x90", 0xCD},   {"F13 as Shift-F3", "\x1b[25~", 0x5600},
-        {"F20 as Shift-F10", "\x1b[34~", 0x5D00},
-    }, bios::KeyDialect::Xterm);
+    ExpectKeys(
+        {
+            {"F1", "\x1bOP", 0x3B00},
+            {"F4", "\x1bOS", 0x3E00},
+            {"F5", "\x1b[15~", 0x3F00},
+            {"F6", "\x1b[17~", 0x4000},
+            {"F9", "\x1b[20~", 0x4300},
+            {"F10", "\x1b[21~", 0x4400},
+            {"F12", "\x1b[24~", KEY_F12},
+            {"Shift-F1", "\x1b[1;2P", 0x5400},
+            {"Shift-F1 old", "\x1bO2P", 0x5400},
+            {"Shift-F2", "\x1b[1;2Q", 0x5500},
+            {"Shift-F4", "\x1b[1;2S", 0x5700},
+            {"Shift-F5", "\x1b[15;2~", 0x5800},
+            {"Shift-F9", "\x1b[20;2~", 0x5C00},
+            {"Shift-F10", "\x1b[21;2~", 0x5D00},
+            {"Alt-F8", "\x1b[19;3~", 0x6F00},
+            {"Ctrl-F1", "\x1b[1;5P", 0x5E00},
+            {"PgUp", "\x1b[5~", 0x4900},
+            {"PgDn", "\x1b[6~", 0x5100},
+            {"Up", "\x1b[A", 0x4800},
+            {"Down app", "\x1bOB", 0x5000},
+            {"Left", "\x1b[D", 0x4B00},
+            {"Right", "\x1b[C", 0x4D00},
+            {"Home", "\x1b[H", 0x4700},
+            {"Home app", "\x1bOH", 0x4700},
+            {"End", "\x1bOF", 0x4F00},
+            {"End normal", "\x1b[F", 0x4F00},
+            {"Ins", "\x1b[2~", 0x5200},
+            {"Del", "\x1b[3~", 0x5300},
+            {"Shift-Tab", "\x1b[Z", 0x0F00},
+            {"Ctrl-Left", "\x1b[1;5D", 0x7300},
+            {"Ctrl-Right", "\x1b[1;5C", 0x7400},
+            {"Ctrl-Left old", "\x1b[5D", 0x7300},
+            {"Shift-Up", "\x1b[1;2A", 0x4800},
+            {"keypad Enter", "\x1bOM", 0x000D},
+            {"Tab", "\t", 0x0009},
+            {"Enter", "\r", 0x000D},
+            {"LF", "\n", 0x000D},
+            {"Backspace", "\x7f", 0x0008},
+            {"Ctrl-H", "\x08", 0x0008},
+            {"letter", "q", 'q'},
+            {"Ctrl-C", "\x03", 0x0003},
+            {"UTF-8 e acute", "\xc3\xa9", 0x82},
+            {"UTF-8 box", "\xe2\x95\x90", 0xCD},
+            {"F13 as Shift-F3", "\x1b[25~", 0x5600},
+            {"F20 as Shift-F10", "\x1b[34~", 0x5D00},
+        },
+        bios::KeyDialect::Xterm);
 }
 
 // As tmux 3 sends them into a pane (TERM=screen or tmux-256color); the tmux
 // keys test checks a live tmux server against the same key codes.
 TEST(KeyDecoder, TmuxSequences)
 {
-    ExpectKeys({
-        {"F1", "\x1bOP", 0x3B00},           {"F2", "\x1bOQ", 0x3C00},
-        {"F5", "\x1b[15~", 0x3F00},         {"F10", "\x1b[21~", 0x4400},
-        {"F12", "\x1b[24~", KEY_F12}, {"Shift-F2", "\x1b[1;2Q", 0x5500},
-        {"Shift-F5", "\x1b[15;2~", 0x5800}, {"Shift-F9", "\x1b[20;2~", 0x5C00},
-        {"Alt-F8", "\x1b[19;3~", 0x6F00},   {"Home", "\x1b[1~", 0x4700},
-        {"End", "\x1b[4~", 0x4F00},         {"PgUp", "\x1b[5~", 0x4900},
-        {"PgDn", "\x1b[6~", 0x5100},        {"Ins", "\x1b[2~", 0x5200},
-        {"Del", "\x1b[3~", 0x5300},         {"Shift-Tab", "\x1b[Z", 0x0F00},
-        {"Ctrl-Left", "\x1b[1;5D", 0x7300}, {"Backspace", "\x7f", 0x0008},
-    }, bios::KeyDialect::Xterm);
+    ExpectKeys(
+        {
+            {"F1", "\x1bOP", 0x3B00},
+            {"F2", "\x1bOQ", 0x3C00},
+            {"F5", "\x1b[15~", 0x3F00},
+            {"F10", "\x1b[21~", 0x4400},
+            {"F12", "\x1b[24~", KEY_F12},
+            {"Shift-F2", "\x1b[1;2Q", 0x5500},
+            {"Shift-F5", "\x1b[15;2~", 0x5800},
+            {"Shift-F9", "\x1b[20;2~", 0x5C00},
+            {"Alt-F8", "\x1b[19;3~", 0x6F00},
+            {"Home", "\x1b[1~", 0x4700},
+            {"End", "\x1b[4~", 0x4F00},
+            {"PgUp", "\x1b[5~", 0x4900},
+            {"PgDn", "\x1b[6~", 0x5100},
+            {"Ins", "\x1b[2~", 0x5200},
+            {"Del", "\x1b[3~", 0x5300},
+            {"Shift-Tab", "\x1b[Z", 0x0F00},
+            {"Ctrl-Left", "\x1b[1;5D", 0x7300},
+            {"Backspace", "\x7f", 0x0008},
+        },
+        bios::KeyDialect::Xterm);
 }
 
 // The Linux console: F1 to F5 as ESC [ [ A-E, Shift-F1 to Shift-F10 as F11 to
 // F20 (Alt-F1 to Alt-F12 switch consoles and never arrive).
 TEST(KeyDecoder, LinuxConsoleSequences)
 {
-    ExpectKeys({
-        {"F1", "\x1b[[A", 0x3B00},       {"F5", "\x1b[[E", 0x3F00},
-        {"F6", "\x1b[17~", 0x4000},      {"F10", "\x1b[21~", 0x4400},
-        {"Shift-F1", "\x1b[23~", 0x5400}, {"Shift-F2", "\x1b[24~", 0x5500},
-        {"Shift-F3", "\x1b[25~", 0x5600}, {"Shift-F4", "\x1b[26~", 0x5700},
-        {"Shift-F5", "\x1b[28~", 0x5800}, {"Shift-F6", "\x1b[29~", 0x5900},
-        {"Shift-F7", "\x1b[31~", 0x5A00}, {"Shift-F8", "\x1b[32~", 0x5B00},
-        {"Shift-F9", "\x1b[33~", 0x5C00}, {"Shift-F10", "\x1b[34~", 0x5D00},
-        {"Home", "\x1b[1~", 0x4700},     {"End", "\x1b[4~", 0x4F00},
-        {"Ins", "\x1b[2~", 0x5200},      {"PgDn", "\x1b[6~", 0x5100},
-        {"Up", "\x1b[A", 0x4800},        {"Backspace", "\x7f", 0x0008},
-    }, bios::KeyDialect::ShiftAsF11);
+    ExpectKeys(
+        {
+            {"F1", "\x1b[[A", 0x3B00},        {"F5", "\x1b[[E", 0x3F00},         {"F6", "\x1b[17~", 0x4000},
+            {"F10", "\x1b[21~", 0x4400},      {"Shift-F1", "\x1b[23~", 0x5400},  {"Shift-F2", "\x1b[24~", 0x5500},
+            {"Shift-F3", "\x1b[25~", 0x5600}, {"Shift-F4", "\x1b[26~", 0x5700},  {"Shift-F5", "\x1b[28~", 0x5800},
+            {"Shift-F6", "\x1b[29~", 0x5900}, {"Shift-F7", "\x1b[31~", 0x5A00},  {"Shift-F8", "\x1b[32~", 0x5B00},
+            {"Shift-F9", "\x1b[33~", 0x5C00}, {"Shift-F10", "\x1b[34~", 0x5D00}, {"Home", "\x1b[1~", 0x4700},
+            {"End", "\x1b[4~", 0x4F00},       {"Ins", "\x1b[2~", 0x5200},        {"PgDn", "\x1b[6~", 0x5100},
+            {"Up", "\x1b[A", 0x4800},         {"Backspace", "\x7f", 0x0008},
+        },
+        bios::KeyDialect::ShiftAsF11);
 }
 
 // rxvt: F1 to F10 as ESC [ 11-21 ~, Shift-F keys as on the Linux console,
 // Ctrl with the arrows as ESC O a-d.
 TEST(KeyDecoder, RxvtSequences)
 {
-    ExpectKeys({
-        {"F1", "\x1b[11~", 0x3B00},       {"F4", "\x1b[14~", 0x3E00},
-        {"Shift-F2", "\x1b[24~", 0x5500}, {"Shift-F3", "\x1b[25~", 0x5600},
-        {"Shift-F9", "\x1b[33~", 0x5C00}, {"Home", "\x1b[7~", 0x4700},
-        {"End", "\x1b[8~", 0x4F00},       {"Ctrl-Right", "\x1bOc", 0x7400},
-        {"Ctrl-Left", "\x1bOd", 0x7300},  {"Shift-Tab", "\x1b[Z", 0x0F00},
-    }, bios::KeyDialect::ShiftAsF11);
+    ExpectKeys(
+        {
+            {"F1", "\x1b[11~", 0x3B00},
+            {"F4", "\x1b[14~", 0x3E00},
+            {"Shift-F2", "\x1b[24~", 0x5500},
+            {"Shift-F3", "\x1b[25~", 0x5600},
+            {"Shift-F9", "\x1b[33~", 0x5C00},
+            {"Home", "\x1b[7~", 0x4700},
+            {"End", "\x1b[8~", 0x4F00},
+            {"Ctrl-Right", "\x1bOc", 0x7400},
+            {"Ctrl-Left", "\x1bOd", 0x7300},
+            {"Shift-Tab", "\x1b[Z", 0x0F00},
+        },
+        bios::KeyDialect::ShiftAsF11);
 }
 
 // ESC then a key of the digit row, the row below it or the one below that.
 TEST(KeyDecoder, EscapeAlternativesForFunctionKeys)
 {
-    ExpectKeys({
-        {"Esc 1", "\x1b" "1", 0x3B00},   {"Esc 5", "\x1b" "5", 0x3F00},
-        {"Esc 9", "\x1b" "9", 0x4300},   {"Esc 0", "\x1b" "0", 0x4400},
-        {"Esc =", "\x1b=", KEY_F12}, {"Esc w", "\x1bw", 0x5500},
-        {"Esc e", "\x1b" "e", 0x5600},   {"Esc r", "\x1br", 0x5700},
-        {"Esc t", "\x1bt", 0x5800},      {"Esc y", "\x1by", 0x5900},
-        {"Esc u", "\x1bu", 0x5A00},      {"Esc i", "\x1bi", 0x5B00},
-        {"Esc o", "\x1bo", 0x5C00},      {"Esc W", "\x1bW", 0x5500},
-        {"Esc k", "\x1bk", 0x6F00},      {"Esc K", "\x1bK", 0x6F00},
-    }, bios::KeyDialect::Xterm);
+    ExpectKeys(
+        {
+            {"Esc 1",
+             "\x1b"
+             "1",
+             0x3B00},
+            {"Esc 5",
+             "\x1b"
+             "5",
+             0x3F00},
+            {"Esc 9",
+             "\x1b"
+             "9",
+             0x4300},
+            {"Esc 0",
+             "\x1b"
+             "0",
+             0x4400},
+            {"Esc =", "\x1b=", KEY_F12},
+            {"Esc w", "\x1bw", 0x5500},
+            {"Esc e",
+             "\x1b"
+             "e",
+             0x5600},
+            {"Esc r", "\x1br", 0x5700},
+            {"Esc t", "\x1bt", 0x5800},
+            {"Esc y", "\x1by", 0x5900},
+            {"Esc u", "\x1bu", 0x5A00},
+            {"Esc i", "\x1bi", 0x5B00},
+            {"Esc o", "\x1bo", 0x5C00},
+            {"Esc W", "\x1bW", 0x5500},
+            {"Esc k", "\x1bk", 0x6F00},
+            {"Esc K", "\x1bK", 0x6F00},
+        },
+        bios::KeyDialect::Xterm);
     // Upper-case O begins an SS3 sequence: it is Shift-F9 only when nothing follows.
     Decoded shiftF9 = Decode("\x1bO", true);
     EXPECT_EQ(shiftF9.key, 0x5C00);
@@ -154,8 +220,8 @@ TEST(KeyDecoder, DialectFollowsTheTerminalType)
         const char* term;
         KeyDialect dialect;
     } cases[] = {
-        {"xterm-256color", KeyDialect::Xterm},  {"screen", KeyDialect::Xterm},
-        {"tmux-256color", KeyDialect::Xterm},   {"linux", KeyDialect::ShiftAsF11},
+        {"xterm-256color", KeyDialect::Xterm},    {"screen", KeyDialect::Xterm},
+        {"tmux-256color", KeyDialect::Xterm},     {"linux", KeyDialect::ShiftAsF11},
         {"rxvt-unicode", KeyDialect::ShiftAsF11}, {nullptr, KeyDialect::Xterm},
     };
     for (const Case& c : cases)
@@ -182,7 +248,10 @@ TEST(TerminalBytes, KeysFollowTheTimesTheBytesArriveAt)
         std::vector<Read> reads;
         std::vector<int> keys;
     } cases[] = {
-        {"Alt-6", {{0, "\x1b" "6"}}, {KEY_F6}},
+        {"Alt-6",
+         {{0, "\x1b"
+              "6"}},
+         {KEY_F6}},
         {"Alt-6 in two reads", {{0, "\x1b"}, {kWait - 1, "6"}}, {KEY_F6}},
         {"Esc, then 6 later", {{0, "\x1b"}, {kWait, "6"}}, {KEY_ESCAPE, '6'}},
         {"Esc, then 6 much later", {{0, "\x1b"}, {400, "6"}}, {KEY_ESCAPE, '6'}},
@@ -242,12 +311,14 @@ TEST(KeyDecoder, UnknownSequencesAndBytesAreDroppedWhole)
         const char* bytes;
         size_t used;
     } cases[] = {
-        {"\x1b[I", 3},          // focus in
-        {"\x1b[99~", 5},        // no such key
+        {"\x1b[I", 3},   // focus in
+        {"\x1b[99~", 5}, // no such key
         {"\x1b[1;2;3;4;5;6E", 14},
-        {"\x80", 1},            // stray continuation byte
-        {"\xe2\x82\xac", 3},    // euro sign: not in code page 437
-        {"\xc3" "A", 1},        // broken UTF-8: the lead byte goes, 'A' stays
+        {"\x80", 1},         // stray continuation byte
+        {"\xe2\x82\xac", 3}, // euro sign: not in code page 437
+        {"\xc3"
+         "A",
+         1}, // broken UTF-8: the lead byte goes, 'A' stays
     };
     for (const Case& c : cases) {
         Decoded d = Decode(c.bytes);

@@ -1,5 +1,5 @@
-#include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
+#include "platform/bios/Console.h"
 #include "platform/host/Clock.h"
 #include "platform/host/ProgramExit.h"
 #include "platform/kit/Kit.h"
@@ -184,7 +184,8 @@ TEST_F(Keyboard, ScriptedInputGivesEveryByteThenEndsTheProgram)
 {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    const std::string script = "ab\r\n\x1b" "1\n";
+    const std::string script = "ab\r\n\x1b"
+                               "1\n";
     ASSERT_EQ(write(ends[1], script.data(), script.size()), ssize_t(script.size()));
     close(ends[1]);
     bios::SetEndOfInputStatus(3);

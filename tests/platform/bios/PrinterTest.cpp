@@ -11,8 +11,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -105,7 +105,7 @@ TEST_F(Printer, StatusForEachKindOfPrinter)
         {"@/missing/out.prn", 0, 0x08}, // cannot be opened: offline
         {"@", 0, 0x08},                 // a directory
         {"|cat", 0, 0x90},
-        {"|", 0, 0x08},                 // no command
+        {"|", 0, 0x08}, // no command
     };
     for (const Case& c : cases) {
         std::string setting = c.setting;
@@ -137,7 +137,7 @@ TEST_F(Printer, CommandsAndFilesGetTextDevicesTheBytesAsPrinted)
     PseudoTerminal device; // a character device, read back at its other end
     ASSERT_TRUE(device.Ready());
     const std::string box = "\xc9\xcd\xbb\r\n\xc8\xcd\xbc\r\n"; // a frame's corners and line
-    const std::string nuls("ab\0\0\0", 5);                         // a buffer's trailing NULs
+    const std::string nuls("ab\0\0\0", 5);                      // a buffer's trailing NULs
     struct Case {
         const char* name;
         const char* target; // "file", "command" or "device"

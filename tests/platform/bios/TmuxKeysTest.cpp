@@ -52,8 +52,7 @@ public:
     // A private tmux server whose one pane has the terminal type term and
     // writes its raw input into a FIFO.
     explicit TmuxPane(const std::string& term)
-        : socket_("vxn-keys-" + std::to_string(getpid())),
-          directory_(std::filesystem::temp_directory_path() / socket_)
+        : socket_("vxn-keys-" + std::to_string(getpid())), directory_(std::filesystem::temp_directory_path() / socket_)
     {
         std::filesystem::create_directories(directory_);
         std::string fifo = (directory_ / "input").string();
@@ -61,8 +60,9 @@ public:
             return;
         fd_ = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
         std::string command = "exec >'" + fifo + "'; stty raw -echo; printf R; exec cat";
-        started_ = fd_ >= 0 && Tmux({"-f", "/dev/null", "start-server", ";", "set", "-g", "default-terminal", term,
-                                     ";", "new-session", "-d", "-x", "80", "-y", "25", command}) == 0 &&
+        started_ = fd_ >= 0 &&
+                   Tmux({"-f", "/dev/null", "start-server", ";", "set", "-g", "default-terminal", term, ";",
+                         "new-session", "-d", "-x", "80", "-y", "25", command}) == 0 &&
                    ReadUntil('R').has_value();
     }
     ~TmuxPane()
@@ -121,16 +121,49 @@ struct TmuxKey {
     int key;
 };
 constexpr TmuxKey kStationKeys[] = {
-    {"F1", 0x3B00},     {"F2", 0x3C00},     {"F3", 0x3D00},     {"F4", 0x3E00},    {"F5", 0x3F00},
-    {"F6", 0x4000},     {"F7", 0x4100},     {"F8", 0x4200},     {"F9", 0x4300},    {"F10", 0x4400},
-    {"F12", KEY_F12}, {"S-F2", 0x5500}, {"S-F3", 0x5600}, {"S-F4", 0x5700},  {"S-F5", 0x5800},
-    {"S-F6", 0x5900},   {"S-F7", 0x5A00},   {"S-F8", 0x5B00},   {"S-F9", 0x5C00},  {"M-F8", 0x6F00},
-    {"Up", 0x4800},     {"Down", 0x5000},   {"Left", 0x4B00},   {"Right", 0x4D00}, {"Home", 0x4700},
-    {"End", 0x4F00},    {"PPage", 0x4900},  {"NPage", 0x5100},  {"IC", 0x5200},    {"DC", 0x5300},
-    {"Tab", 0x0009},    {"BTab", 0x0F00},   {"Enter", 0x000D},  {"Escape", 0x001B}, {"BSpace", 0x0008},
-    {"C-Left", 0x7300}, {"C-Right", 0x7400},
+    {"F1", 0x3B00},
+    {"F2", 0x3C00},
+    {"F3", 0x3D00},
+    {"F4", 0x3E00},
+    {"F5", 0x3F00},
+    {"F6", 0x4000},
+    {"F7", 0x4100},
+    {"F8", 0x4200},
+    {"F9", 0x4300},
+    {"F10", 0x4400},
+    {"F12", KEY_F12},
+    {"S-F2", 0x5500},
+    {"S-F3", 0x5600},
+    {"S-F4", 0x5700},
+    {"S-F5", 0x5800},
+    {"S-F6", 0x5900},
+    {"S-F7", 0x5A00},
+    {"S-F8", 0x5B00},
+    {"S-F9", 0x5C00},
+    {"M-F8", 0x6F00},
+    {"Up", 0x4800},
+    {"Down", 0x5000},
+    {"Left", 0x4B00},
+    {"Right", 0x4D00},
+    {"Home", 0x4700},
+    {"End", 0x4F00},
+    {"PPage", 0x4900},
+    {"NPage", 0x5100},
+    {"IC", 0x5200},
+    {"DC", 0x5300},
+    {"Tab", 0x0009},
+    {"BTab", 0x0F00},
+    {"Enter", 0x000D},
+    {"Escape", 0x001B},
+    {"BSpace", 0x0008},
+    {"C-Left", 0x7300},
+    {"C-Right", 0x7400},
     // Alt with a key: the Esc alternatives.
-    {"M-1", 0x3B00},    {"M-0", 0x4400},    {"M-w", 0x5500},    {"M-k", 0x6F00},   {"M-=", KEY_F12},
+    {"M-1", 0x3B00},
+    {"M-0", 0x4400},
+    {"M-w", 0x5500},
+    {"M-k", 0x6F00},
+    {"M-=", KEY_F12},
 };
 
 // Every key in bytes, decoded as the terminal reader does once input pauses.

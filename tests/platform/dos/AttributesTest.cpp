@@ -7,20 +7,23 @@ namespace {
 class AttributesTest : public DosFixture {
 protected:
     // Hidden and system live in the extended attribute; skip where the file system has none.
-    void SetUp() override {
+    void SetUp() override
+    {
         DosFixture::SetUp();
         WriteHostFile("probe", "");
         if (::setxattr((root / "probe").c_str(), "user.DOSATTRIB", "0x20", 4, 0) != 0)
             GTEST_SKIP() << "no user extended attributes here";
     }
-    std::string StoredAttributes(const std::string& relative) {
+    std::string StoredAttributes(const std::string& relative)
+    {
         char value[32] = {};
         ssize_t length = ::getxattr((root / relative).c_str(), "user.DOSATTRIB", value, sizeof value - 1);
         return length < 0 ? "" : std::string(value, length);
     }
 };
 
-TEST_F(AttributesTest, AttributesRoundTripThroughPermissionAndExtendedAttribute) {
+TEST_F(AttributesTest, AttributesRoundTripThroughPermissionAndExtendedAttribute)
+{
     WriteHostFile("config.vxn", "cfg");
     const unsigned cases[] = {dos::_A_HIDDEN, dos::_A_RDONLY | dos::_A_HIDDEN, dos::_A_SYSTEM | dos::_A_ARCH,
                               dos::_A_NORMAL, dos::_A_ARCH};
@@ -39,7 +42,8 @@ TEST_F(AttributesTest, AttributesRoundTripThroughPermissionAndExtendedAttribute)
     EXPECT_EQ(ReadStream("C:\\CONFIG.VXN", "rb"), "cfg");
 }
 
-TEST_F(AttributesTest, SambaAttributesAreRead) {
+TEST_F(AttributesTest, SambaAttributesAreRead)
+{
     WriteHostFile("shared.dat", "");
     ::setxattr((root / "shared.dat").c_str(), "user.DOSATTRIB", "0x22", 4, 0);
     unsigned attrib = 0;
@@ -53,7 +57,8 @@ TEST_F(AttributesTest, SambaAttributesAreRead) {
     EXPECT_EQ(attrib, dos::_A_SUBDIR);
 }
 
-TEST_F(AttributesTest, ErrorsAreDosErrorCodes) {
+TEST_F(AttributesTest, ErrorsAreDosErrorCodes)
+{
     unsigned attrib;
     EXPECT_EQ(dos::_dos_getfileattr("C:\\MISSING.DAT", &attrib), 2u);
     EXPECT_EQ(dos::_dos_getfileattr("C:\\NODIR\\MISSING.DAT", &attrib), 3u);
@@ -67,7 +72,8 @@ struct FindCase {
     std::vector<std::string> found;
 };
 
-TEST_F(AttributesTest, FindFirstAndNextFilterByNameAndAttributes) {
+TEST_F(AttributesTest, FindFirstAndNextFilterByNameAndAttributes)
+{
     for (const char* name : {"a.dat", "Hidden.dat", "SYS.DAT", "notes", "long-file-name.data", ".profile"})
         WriteHostFile(std::string("dir/") + name, "12345");
     std::filesystem::create_directory(root / "dir/sub");
@@ -76,7 +82,8 @@ TEST_F(AttributesTest, FindFirstAndNextFilterByNameAndAttributes) {
     const FindCase cases[] = {
         {"C:\\DIR\\*.DAT", dos::_A_NORMAL, {"A.DAT"}},
         {"C:\\DIR\\*.DAT", dos::_A_HIDDEN, {"A.DAT", "HIDDEN.DAT"}},
-        {"C:\\DIR\\*.*", dos::_A_HIDDEN | dos::_A_SYSTEM | dos::_A_SUBDIR,
+        {"C:\\DIR\\*.*",
+         dos::_A_HIDDEN | dos::_A_SYSTEM | dos::_A_SUBDIR,
          {"A.DAT", "HIDDEN.DAT", "NOTES", "SUB", "SYS.DAT"}},
         {"C:\\DIR\\*.*", dos::_A_NORMAL, {"A.DAT", "NOTES"}},
         {"C:\\DIR\\*", dos::_A_SUBDIR, {"NOTES", "SUB"}},

@@ -11,16 +11,20 @@ struct HandlerCall {
 std::vector<HandlerCall> calls;
 int retriesLeft = 0; // answers Retry this often, then Fail
 
-int RecordingHandler(unsigned deviceError, unsigned errorCode, void* deviceHeader) {
+int RecordingHandler(unsigned deviceError, unsigned errorCode, void* deviceHeader)
+{
     calls.push_back({deviceError, errorCode, deviceHeader});
-    if (retriesLeft == 0) return dos::kCriticalFail;
-    if (--retriesLeft == 0) dos::test::ClearDriveFaults(); // the operator has seen to the drive
+    if (retriesLeft == 0)
+        return dos::kCriticalFail;
+    if (--retriesLeft == 0)
+        dos::test::ClearDriveFaults(); // the operator has seen to the drive
     return dos::kCriticalRetry;
 }
 
 class CriticalErrorTest : public DosFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DosFixture::SetUp();
         calls.clear();
         retriesLeft = 0;
@@ -34,7 +38,8 @@ struct FaultCase {
     bool writing;
 };
 
-TEST_F(CriticalErrorTest, FaultedDriveCallsTheHandlerAndTheCallFails) {
+TEST_F(CriticalErrorTest, FaultedDriveCallsTheHandlerAndTheCallFails)
+{
     WriteHostFile("DATA.DB", "x");
     const FaultCase cases[] = {
         {dos::kDriveNotReady, "rb", false},
@@ -47,16 +52,17 @@ TEST_F(CriticalErrorTest, FaultedDriveCallsTheHandlerAndTheCallFails) {
         EXPECT_EQ(dos::fopen("C:\\DATA.DB", c.mode), nullptr);
         ASSERT_EQ(calls.size(), 1u) << c.mode;
         EXPECT_EQ(calls[0].errorCode, static_cast<unsigned>(c.fault));
-        EXPECT_EQ(calls[0].deviceError & 0xFF, 2u);             // drive C:
+        EXPECT_EQ(calls[0].deviceError & 0xFF, 2u);               // drive C:
         EXPECT_EQ((calls[0].deviceError >> 8) & 0x01, c.writing); // write operation
-        EXPECT_EQ(calls[0].deviceError & 0x8000, 0u);           // a disk error
-        EXPECT_EQ(calls[0].deviceError & 0x1800, 0x1800u);      // Retry and Fail allowed
+        EXPECT_EQ(calls[0].deviceError & 0x8000, 0u);             // a disk error
+        EXPECT_EQ(calls[0].deviceError & 0x1800, 0x1800u);        // Retry and Fail allowed
         EXPECT_NE(calls[0].deviceHeader, nullptr);
     }
     EXPECT_EQ(ReadHostFile("DATA.DB"), "x");
 }
 
-TEST_F(CriticalErrorTest, EveryKindOfCallMeetsTheFault) {
+TEST_F(CriticalErrorTest, EveryKindOfCallMeetsTheFault)
+{
     WriteHostFile("LOG.TXT", "log");
     dos::FILE* stream = dos::fopen("C:\\LOG.TXT", "r+b");
     ASSERT_NE(stream, nullptr);
@@ -76,7 +82,8 @@ TEST_F(CriticalErrorTest, EveryKindOfCallMeetsTheFault) {
     EXPECT_EQ(ReadHostFile("LOG.TXT"), "log");
 }
 
-TEST_F(CriticalErrorTest, RetryRepeatsTheCall) {
+TEST_F(CriticalErrorTest, RetryRepeatsTheCall)
+{
     WriteHostFile("DATA.DB", "x");
     dos::test::SetDriveFault('C', dos::kDriveNotReady);
     retriesLeft = 2;
@@ -86,7 +93,8 @@ TEST_F(CriticalErrorTest, RetryRepeatsTheCall) {
     dos::fclose(stream);
 }
 
-TEST_F(CriticalErrorTest, MappedDriveWithoutItsDirectoryIsNotReady) {
+TEST_F(CriticalErrorTest, MappedDriveWithoutItsDirectoryIsNotReady)
+{
     host::test::MapDrive('A', (root / "no-disk").string());
     EXPECT_EQ(dos::fopen("A:\\SETUP.DAT", "r"), nullptr);
     ASSERT_EQ(calls.size(), 1u);
@@ -94,14 +102,16 @@ TEST_F(CriticalErrorTest, MappedDriveWithoutItsDirectoryIsNotReady) {
     EXPECT_EQ(calls[0].deviceError & 0xFF, 0u);
 }
 
-TEST_F(CriticalErrorTest, OrdinaryFailuresAndUnmappedDrivesAreNoCriticalErrors) {
+TEST_F(CriticalErrorTest, OrdinaryFailuresAndUnmappedDrivesAreNoCriticalErrors)
+{
     host::test::MapDrive('B', "");
     EXPECT_EQ(dos::fopen("C:\\MISSING.DAT", "r"), nullptr);
     EXPECT_EQ(dos::fopen("B:\\FILE.DAT", "r"), nullptr);
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(CriticalErrorTest, WithoutAHandlerTheCallFails) {
+TEST_F(CriticalErrorTest, WithoutAHandlerTheCallFails)
+{
     dos::_harderr(nullptr);
     dos::test::SetDriveFault('C', dos::kWriteProtected);
     EXPECT_EQ(dos::fopen("C:\\NEW.DAT", "w"), nullptr);

@@ -17,7 +17,8 @@ class DosFixture : public ::testing::Test {
 protected:
     std::filesystem::path root;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         std::random_device random;
         root = std::filesystem::temp_directory_path() /
                ("vxn-dos-" + std::to_string(random()) + "-" + std::to_string(random()));
@@ -29,7 +30,8 @@ protected:
         dos::_fmode = dos::O_TEXT;
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         host::test::ResetDrives();
         dos::test::ClearDriveFaults();
         dos::_harderr(nullptr);
@@ -41,12 +43,14 @@ protected:
     }
 
     // Host files, written and read byte for byte.
-    void WriteHostFile(const std::string& relative, const std::string& bytes) {
+    void WriteHostFile(const std::string& relative, const std::string& bytes)
+    {
         std::filesystem::path path = root / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    std::string ReadHostFile(const std::string& relative) {
+    std::string ReadHostFile(const std::string& relative)
+    {
         std::ifstream file(root / relative, std::ios::binary);
         std::stringstream bytes;
         bytes << file.rdbuf();
@@ -55,11 +59,14 @@ protected:
     bool HostFileExists(const std::string& relative) { return std::filesystem::exists(root / relative); }
 
     // The whole content of a DOS file read through a stream of the given mode.
-    static std::string ReadStream(const char* path, const char* mode) {
+    static std::string ReadStream(const char* path, const char* mode)
+    {
         dos::FILE* stream = dos::fopen(path, mode);
-        if (!stream) return "<not opened>";
+        if (!stream)
+            return "<not opened>";
         std::string text;
-        for (int c; (c = dos::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+        for (int c; (c = dos::fgetc(stream)) != EOF;)
+            text += static_cast<char>(c);
         dos::fclose(stream);
         return text;
     }

@@ -10,7 +10,8 @@ using ExitTest = DosFixture;
 
 std::string handlerOrder;
 
-TEST_F(ExitTest, ExitRunsHandlersLastFirstClosesStreamsAndReportsTheStatus) {
+TEST_F(ExitTest, ExitRunsHandlersLastFirstClosesStreamsAndReportsTheStatus)
+{
     handlerOrder.clear();
     dos::atexit([] { handlerOrder += "1"; });
     dos::atexit([] { handlerOrder += "2"; });
@@ -30,11 +31,13 @@ TEST_F(ExitTest, ExitRunsHandlersLastFirstClosesStreamsAndReportsTheStatus) {
     EXPECT_EQ(ReadHostFile("OUT.TXT"), "kept");
 }
 
-TEST(ExitProcessTest, ExitEndsTheProcessWithTheStatus) {
+TEST(ExitProcessTest, ExitEndsTheProcessWithTheStatus)
+{
     EXPECT_EXIT(dos::exit(20), ::testing::ExitedWithCode(20), "");
 }
 
-TEST(FarHeapTest, AllocationsFailAfterTheLimitUntilItIsLifted) {
+TEST(FarHeapTest, AllocationsFailAfterTheLimitUntilItIsLifted)
+{
     dos::test::FailAllocationsAfter(1);
     void* first = dos::farmalloc(16);
     EXPECT_NE(first, nullptr);

@@ -4,14 +4,17 @@ namespace {
 
 using NamesTest = DosFixture;
 
-TEST_F(NamesTest, ExistingHostNamesAreFoundInAnyCase) {
+TEST_F(NamesTest, ExistingHostNamesAreFoundInAnyCase)
+{
     WriteHostFile("VxN48/database/Data.Db", "db");
     const char* paths[] = {"C:\\VXN48\\DATABASE\\DATA.DB", "c:\\vxn48\\database\\data.db", "C:/VxN48/DataBase/dATA.db",
                            "\\VXN48\\DATABASE\\DATA.DB", "C:\\VXN48\\.\\X\\..\\DATABASE\\DATA.DB"};
-    for (const char* path : paths) EXPECT_EQ(ReadStream(path, "rb"), "db") << path;
+    for (const char* path : paths)
+        EXPECT_EQ(ReadStream(path, "rb"), "db") << path;
 }
 
-TEST_F(NamesTest, NewFilesAndDirectoriesAreCreatedInUpperCase) {
+TEST_F(NamesTest, NewFilesAndDirectoriesAreCreatedInUpperCase)
+{
     WriteHostFile("VxN48/keep.txt", "");
     dos::FILE* stream = dos::fopen("c:\\vxn48\\new.log", "w");
     ASSERT_NE(stream, nullptr);
@@ -24,7 +27,8 @@ TEST_F(NamesTest, NewFilesAndDirectoriesAreCreatedInUpperCase) {
     EXPECT_EQ(dos::mkdir("C:\\NO\\SUCH\\DIR"), -1);
 }
 
-TEST_F(NamesTest, RelativePathsUseTheCurrentDirectoryOfTheirDrive) {
+TEST_F(NamesTest, RelativePathsUseTheCurrentDirectoryOfTheirDrive)
+{
     WriteHostFile("vxn48/data/IN.DAT", "in");
     EXPECT_EQ(dos::chdir("C:\\VXN48"), 0);
     EXPECT_EQ(host::CurrentDirectory('C'), "\\VXN48");
@@ -36,7 +40,8 @@ TEST_F(NamesTest, RelativePathsUseTheCurrentDirectoryOfTheirDrive) {
     EXPECT_EQ(host::CurrentDirectory('C'), "\\VXN48");
 }
 
-TEST_F(NamesTest, SetdiskSelectsOnlyDrivesThatExist) {
+TEST_F(NamesTest, SetdiskSelectsOnlyDrivesThatExist)
+{
     host::test::MapDrive('Q', "");
     EXPECT_EQ(dos::getdisk(), 2);
     EXPECT_EQ(dos::setdisk('Q' - 'A'), 26);
@@ -46,7 +51,8 @@ TEST_F(NamesTest, SetdiskSelectsOnlyDrivesThatExist) {
     EXPECT_EQ(dos::getdisk(), 'Q' - 'A');
 }
 
-TEST_F(NamesTest, RenameNeverReplacesAnExistingFile) {
+TEST_F(NamesTest, RenameNeverReplacesAnExistingFile)
+{
     WriteHostFile("old.log", "old");
     WriteHostFile("Taken.Log", "taken");
     EXPECT_EQ(dos::rename("C:\\OLD.LOG", "C:\\TAKEN.LOG"), -1);
@@ -60,7 +66,8 @@ TEST_F(NamesTest, RenameNeverReplacesAnExistingFile) {
     EXPECT_EQ(dos::rename("C:\\MISSING.LOG", "C:\\OTHER.LOG"), -1);
 }
 
-TEST_F(NamesTest, RemoveDeletesFilesButNotReadOnlyFilesOrDirectories) {
+TEST_F(NamesTest, RemoveDeletesFilesButNotReadOnlyFilesOrDirectories)
+{
     WriteHostFile("a.tmp", "");
     WriteHostFile("ro.tmp", "");
     std::filesystem::create_directory(root / "DIR");

@@ -12,14 +12,21 @@ struct ReadCase {
     const char* delivered;
 };
 
-TEST_F(StreamTest, ReadingTranslatesLineEndsInTextModeOnly) {
+TEST_F(StreamTest, ReadingTranslatesLineEndsInTextModeOnly)
+{
     const ReadCase cases[] = {
         {"a\r\nb\r\n", "r", "a\nb\n"},
         {"a\r\nb\r\n", "rb", "a\r\nb\r\n"},
-        {"a\rb\r", "r", "a\rb\r"},         // a lone CR stays
-        {"a\r\r\nb", "r", "a\r\nb"},       // only the CR before LF goes
-        {"ab\x1A" "cd", "r", "ab"},        // Ctrl-Z ends a text read
-        {"ab\x1A" "cd", "rb", "ab\x1A" "cd"},
+        {"a\rb\r", "r", "a\rb\r"},   // a lone CR stays
+        {"a\r\r\nb", "r", "a\r\nb"}, // only the CR before LF goes
+        {"ab\x1A"
+         "cd",
+         "r", "ab"}, // Ctrl-Z ends a text read
+        {"ab\x1A"
+         "cd",
+         "rb",
+         "ab\x1A"
+         "cd"},
         {"a\r\nb", "rt", "a\nb"},
     };
     for (const ReadCase& c : cases) {
@@ -34,7 +41,8 @@ struct WriteCase {
     const char* fileBytes;
 };
 
-TEST_F(StreamTest, WritingTranslatesLineEndsInTextModeOnly) {
+TEST_F(StreamTest, WritingTranslatesLineEndsInTextModeOnly)
+{
     const WriteCase cases[] = {
         {"a\nb\n", "w", "a\r\nb\r\n"},
         {"a\nb\n", "wb", "a\nb\n"},
@@ -50,7 +58,8 @@ TEST_F(StreamTest, WritingTranslatesLineEndsInTextModeOnly) {
     }
 }
 
-TEST_F(StreamTest, FmodeChoosesTheTranslationOfModesWithoutTOrB) {
+TEST_F(StreamTest, FmodeChoosesTheTranslationOfModesWithoutTOrB)
+{
     WriteHostFile("IN.TXT", "x\r\ny");
     dos::_fmode = dos::O_BINARY;
     EXPECT_EQ(ReadStream("C:\\IN.TXT", "r"), "x\r\ny");
@@ -59,7 +68,8 @@ TEST_F(StreamTest, FmodeChoosesTheTranslationOfModesWithoutTOrB) {
     EXPECT_EQ(ReadStream("C:\\IN.TXT", "rb"), "x\r\ny");
 }
 
-TEST_F(StreamTest, TextPositionsAreByteOffsetsInTheFile) {
+TEST_F(StreamTest, TextPositionsAreByteOffsetsInTheFile)
+{
     WriteHostFile("IN.TXT", "ab\r\ncd\r\n");
     dos::FILE* stream = dos::fopen("C:\\IN.TXT", "r");
     ASSERT_NE(stream, nullptr);
@@ -77,7 +87,8 @@ TEST_F(StreamTest, TextPositionsAreByteOffsetsInTheFile) {
     dos::fclose(stream);
 }
 
-TEST_F(StreamTest, ShortTextReadDeliversFewerBytesThanTheFileLength) {
+TEST_F(StreamTest, ShortTextReadDeliversFewerBytesThanTheFileLength)
+{
     WriteHostFile("IN.TXT", "1\r\n2\r\n3\r\n");
     dos::FILE* stream = dos::fopen("C:\\IN.TXT", "r");
     ASSERT_NE(stream, nullptr);
@@ -90,7 +101,8 @@ TEST_F(StreamTest, ShortTextReadDeliversFewerBytesThanTheFileLength) {
     dos::fclose(stream);
 }
 
-TEST_F(StreamTest, AppendAndUpdateModes) {
+TEST_F(StreamTest, AppendAndUpdateModes)
+{
     WriteHostFile("LOG.TXT", "0123");
     dos::FILE* stream = dos::fopen("C:\\LOG.TXT", "a+b");
     ASSERT_NE(stream, nullptr);
@@ -112,7 +124,8 @@ TEST_F(StreamTest, AppendAndUpdateModes) {
     EXPECT_FALSE(HostFileExists("MISSING.TXT"));
 }
 
-TEST_F(StreamTest, UnbufferedStreamReadsWhatAnotherStreamWrote) {
+TEST_F(StreamTest, UnbufferedStreamReadsWhatAnotherStreamWrote)
+{
     WriteHostFile("SHARED.DAT", "aaaa");
     dos::FILE* reader = dos::fopen("C:\\SHARED.DAT", "rb");
     dos::FILE* writer = dos::fopen("C:\\SHARED.DAT", "r+b");
@@ -127,7 +140,8 @@ TEST_F(StreamTest, UnbufferedStreamReadsWhatAnotherStreamWrote) {
     dos::fclose(writer);
 }
 
-TEST_F(StreamTest, CreatMakesAnEmptyFileAndCloseReleasesIt) {
+TEST_F(StreamTest, CreatMakesAnEmptyFileAndCloseReleasesIt)
+{
     WriteHostFile("OLD.DAT", "content");
     int handle = dos::creat("C:\\OLD.DAT", dos::_A_NORMAL);
     ASSERT_GE(handle, 0);

@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 class SymbolicLinksTest : public DosFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DosFixture::SetUp();
         fs::create_directories(root / "drive" / "DATA");
         fs::create_directories(root / "outside");
@@ -24,20 +25,24 @@ protected:
         host::test::MapDrive('C', (root / "link-to-drive").string());
     }
 
-    void Plant(const std::string& name, const fs::path& target) const {
+    void Plant(const std::string& name, const fs::path& target) const
+    {
         fs::create_symlink(target, root / "drive" / name);
     }
     std::string Outside() { return ReadHostFile("outside/TARGET.DAT"); }
 
-    static bool Writes(const char* path, const char* mode) {
+    static bool Writes(const char* path, const char* mode)
+    {
         dos::FILE* stream = dos::fopen(path, mode);
-        if (!stream) return false;
+        if (!stream)
+            return false;
         bool written = dos::fputs("new", stream) == 0;
         return dos::fclose(stream) == 0 && written;
     }
 };
 
-TEST_F(SymbolicLinksTest, LinksInsideTheDriveAreFollowed) {
+TEST_F(SymbolicLinksTest, LinksInsideTheDriveAreFollowed)
+{
     WriteHostFile("drive/DATA/REAL.DAT", "inside");
     Plant("DATA/ALIAS.DAT", root / "drive" / "DATA" / "REAL.DAT");
     Plant("SAME", "DATA");
@@ -51,12 +56,14 @@ TEST_F(SymbolicLinksTest, LinksInsideTheDriveAreFollowed) {
     EXPECT_EQ(ReadStream("C:\\DATA\\MOVED.DAT", "rb"), "insidenew");
 }
 
-TEST_F(SymbolicLinksTest, LinksOutOfTheDriveAreRefused) {
+TEST_F(SymbolicLinksTest, LinksOutOfTheDriveAreRefused)
+{
     Plant("DATA/OUT.DAT", root / "outside" / "TARGET.DAT");
     Plant("DATA/OUTDIR", root / "outside");
     Plant("DATA/UP", "../..");
     Plant("DATA/NEW.DAT", root / "outside" / "NEW.DAT"); // leads nowhere yet
-    for (const char* path : {"C:\\DATA\\OUT.DAT", "C:\\DATA\\OUTDIR\\TARGET.DAT", "C:\\DATA\\UP\\outside\\TARGET.DAT"}) {
+    for (const char* path :
+         {"C:\\DATA\\OUT.DAT", "C:\\DATA\\OUTDIR\\TARGET.DAT", "C:\\DATA\\UP\\outside\\TARGET.DAT"}) {
         for (const char* mode : {"rb", "r+b", "ab", "wb"}) {
             errno = 0;
             EXPECT_EQ(dos::fopen(path, mode), nullptr) << path << " " << mode;
@@ -81,7 +88,8 @@ TEST_F(SymbolicLinksTest, LinksOutOfTheDriveAreRefused) {
     EXPECT_EQ(Outside(), "outside");
 }
 
-TEST_F(SymbolicLinksTest, ANewFileIsNeverOpenedThroughAnExistingEntry) {
+TEST_F(SymbolicLinksTest, ANewFileIsNeverOpenedThroughAnExistingEntry)
+{
     Plant("DATA/LINK.$$$", root / "outside" / "TARGET.DAT");
     Plant("DATA/INSIDE.$$$", root / "drive" / "DATA" / "REAL.DAT"); // inside, leads nowhere yet
     WriteHostFile("drive/DATA/LEFT.$$$", "left over");

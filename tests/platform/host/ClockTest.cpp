@@ -22,7 +22,9 @@ protected:
 TEST_F(VirtualClock, EventsRunInTimeThenSchedulingOrderAtTheirOwnTime)
 {
     std::vector<std::string> runs;
-    auto note = [&](const char* name) { return [&runs, name] { runs.push_back(name + std::string("@") + std::to_string(NowMs())); }; };
+    auto note = [&](const char* name) {
+        return [&runs, name] { runs.push_back(name + std::string("@") + std::to_string(NowMs())); };
+    };
     host::Schedule(30, note("c"));
     host::Schedule(10, note("a"));
     host::Schedule(10, note("b"));

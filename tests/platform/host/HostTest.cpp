@@ -14,7 +14,8 @@ class HostTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         std::random_device random;
         dir = std::filesystem::temp_directory_path() /
               ("vxn-host-" + std::to_string(random()) + "-" + std::to_string(random()));
@@ -22,13 +23,15 @@ protected:
         host::test::ClearSettings();
         host::test::ResetDrives();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         host::test::ClearSettings();
         host::test::ResetDrives();
         host::test::SetProgramDirectory("");
         std::filesystem::remove_all(dir);
     }
-    void WriteIni(const std::string& text) {
+    void WriteIni(const std::string& text)
+    {
         std::ofstream(dir / "vxnhost.ini") << text;
         host::test::SetProgramDirectory(dir.string());
     }
@@ -37,14 +40,18 @@ protected:
 // Sets an environment variable for one test.
 struct ScopedEnvironment {
     std::string name;
-    ScopedEnvironment(const std::string& name, const char* value) : name(name) {
-        if (value) ::setenv(name.c_str(), value, 1);
-        else ::unsetenv(name.c_str());
+    ScopedEnvironment(const std::string& name, const char* value) : name(name)
+    {
+        if (value)
+            ::setenv(name.c_str(), value, 1);
+        else
+            ::unsetenv(name.c_str());
     }
     ~ScopedEnvironment() { ::unsetenv(name.c_str()); }
 };
 
-TEST_F(HostTest, EnvironmentWinsOverTheIniFileAndTestSettingsOverBoth) {
+TEST_F(HostTest, EnvironmentWinsOverTheIniFileAndTestSettingsOverBoth)
+{
     WriteIni("; station PC\r\nVXN_COM1 = sim\r\nvxn_lpt1=|lp\r\n\r\nVXN_COM2=/dev/ttyS1\r\nbroken line\r\n");
     ScopedEnvironment com1("VXN_COM1", "/dev/ttyUSB0");
     ScopedEnvironment com2("VXN_COM2", "");
@@ -65,7 +72,8 @@ struct ProfileCase {
     host::MachineProfile expected;
 };
 
-TEST_F(HostTest, MachineProfileTakesValidSettingsAndKeepsDefaultsOtherwise) {
+TEST_F(HostTest, MachineProfileTakesValidSettingsAndKeepsDefaultsOtherwise)
+{
     host::MachineProfile defaults;
     auto with = [&](auto change) {
         host::MachineProfile profile = defaults;
@@ -98,7 +106,8 @@ TEST_F(HostTest, MachineProfileTakesValidSettingsAndKeepsDefaultsOtherwise) {
     EXPECT_EQ(host::Machine().dosMinor, 22);
 }
 
-TEST_F(HostTest, DriveSettingsMapLettersAndDriveCDefaultsUnderHome) {
+TEST_F(HostTest, DriveSettingsMapLettersAndDriveCDefaultsUnderHome)
+{
     ScopedEnvironment home("HOME", dir.c_str());
     ScopedEnvironment driveC("VXN_DRIVE_C", nullptr);
     EXPECT_EQ(host::DriveRoot('c'), (dir / ".vxn/drive_c").string());
@@ -109,7 +118,8 @@ TEST_F(HostTest, DriveSettingsMapLettersAndDriveCDefaultsUnderHome) {
     EXPECT_EQ(host::HostPath("E:\\FILE"), "");
 }
 
-TEST_F(HostTest, HostAndDosPathsStayInsideTheDrive) {
+TEST_F(HostTest, HostAndDosPathsStayInsideTheDrive)
+{
     std::filesystem::create_directories(dir / "Vxn48");
     host::test::MapDrive('D', dir.string());
     EXPECT_EQ(host::HostPath("D:\\vxn48\\new.dat"), (dir / "Vxn48/NEW.DAT").string());
@@ -119,9 +129,11 @@ TEST_F(HostTest, HostAndDosPathsStayInsideTheDrive) {
     EXPECT_EQ(host::FullDosPath("d:\\a\\.\\b\\..\\c"), "D:\\A\\C");
 }
 
-TEST_F(HostTest, ProgramOutsideEveryDriveIsSeenThroughAFreeDrive) {
+TEST_F(HostTest, ProgramOutsideEveryDriveIsSeenThroughAFreeDrive)
+{
     host::test::SetProgramDirectory(dir.string());
-    for (char drive = 'A'; drive < 'Z'; ++drive) host::test::MapDrive(drive, "/nonexistent-drive");
+    for (char drive = 'A'; drive < 'Z'; ++drive)
+        host::test::MapDrive(drive, "/nonexistent-drive");
     ScopedEnvironment driveZ("VXN_DRIVE_Z", nullptr);
     std::string dosPath = host::ProgramDosPath();
     ASSERT_EQ(dosPath.substr(0, 3), "Z:\\");

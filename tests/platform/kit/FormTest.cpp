@@ -46,12 +46,8 @@ TEST(Picture, EachPlaceholderTakesItsCharacters)
         const char* taken;   // characters it takes as they are
         const char* refused; // characters it refuses
     } cases[] = {
-        {'X', false, "aZ0 ~!:", "\x7F\x1B"},
-        {'A', false, "aZ ", "0-:"},
-        {'9', false, "09+-. ", "aA,"},
-        {'$', false, "09+-. ", "aA,"},
-        {'#', false, "09+-. ", "aA,"},
-        {'!', false, "A0 ~", "\x7F"},
+        {'X', false, "aZ0 ~!:", "\x7F\x1B"}, {'A', false, "aZ ", "0-:"},    {'9', false, "09+-. ", "aA,"},
+        {'$', false, "09+-. ", "aA,"},       {'#', false, "09+-. ", "aA,"}, {'!', false, "A0 ~", "\x7F"},
         {'!', true, "0AF9 ", "GgZ-"},
     };
     for (const Case& c : cases) {
@@ -100,8 +96,8 @@ TEST_F(Form, NumbersAreWrittenWhenTheFieldIsLeftOrTheFieldStays)
     struct Case {
         int type;
         const char* typed;
-        int result;         // 0: left and completed; KIT_ESCAPE: stayed until Esc
-        uint32_t stored;    // the data afterwards
+        int result;      // 0: left and completed; KIT_ESCAPE: stayed until Esc
+        uint32_t stored; // the data afterwards
     } cases[] = {
         {FIELD_UNSIGNED16, "65535", 0, 65535},
         {FIELD_UNSIGNED16, "70000", KIT_ESCAPE, 7},
@@ -150,20 +146,20 @@ TEST_F(Form, TheEditorKeys)
         std::vector<int> keys;
         const char* result;
     } cases[] = {
-        {{'x', 'y'}, "xycd"},                       // overtype from the start
-        {{kEnd, 'e', 'f'}, "abcdef"},               // End after the text
-        {{kEnd, kBackspace}, "abc"},                // Backspace before the cursor
-        {{kHome, kBackspace}, "abcd"},              // nothing before the start
-        {{kRight, kDel}, "acd"},                    // Del at the cursor
-        {{kRight, kRight, kLeft, 'X'}, "aXcd"},     // Left and Right
-        {{kIns, 'x'}, "xabcd"},                     // insert
-        {{kIns, kIns, 'x'}, "xbcd"},                // back to overtype
-        {{kRight, ' '}, "a cd"},                    // a blank clears the placeholder
-        {{kEnd, 'e', 'f', 'g'}, "abcdef"},          // a full field beeps
+        {{'x', 'y'}, "xycd"},                           // overtype from the start
+        {{kEnd, 'e', 'f'}, "abcdef"},                   // End after the text
+        {{kEnd, kBackspace}, "abc"},                    // Backspace before the cursor
+        {{kHome, kBackspace}, "abcd"},                  // nothing before the start
+        {{kRight, kDel}, "acd"},                        // Del at the cursor
+        {{kRight, kRight, kLeft, 'X'}, "aXcd"},         // Left and Right
+        {{kIns, 'x'}, "xabcd"},                         // insert
+        {{kIns, kIns, 'x'}, "xbcd"},                    // back to overtype
+        {{kRight, ' '}, "a cd"},                        // a blank clears the placeholder
+        {{kEnd, 'e', 'f', 'g'}, "abcdef"},              // a full field beeps
         {{kEnd, 'e', 'f', kIns, kHome, 'x'}, "abcdef"}, // no insert into a full field
         {{kEnd, kRight, kRight, kRight, 'q'}, "abcd"},  // the cursor stops after the field
         {{kDel, kDel, kDel, kDel, kDel}, ""},
-        {{'\x7F'}, "abcd"},                         // refused by X
+        {{'\x7F'}, "abcd"}, // refused by X
     };
     for (const Case& c : cases) {
         char text[8] = "abcd";
@@ -218,11 +214,11 @@ TEST_F(Form, TheCursorMovesBetweenSelectableFields)
         const char* fields; // the letter in each field afterwards
     } cases[] = {
         {{'a', kTab, 'b', kTab, 'c', kTab, 'd', kTab, 'e'}, "eb.cd"}, // Tab skips field 2, wraps to 0
-        {{kShiftTab, 'a', kShiftTab, 'b'}, "--.ba"},                   // Shift-Tab wraps back
-        {{kDown, 'a', kDown, 'b', kDown, 'c'}, "--.ab"},               // Down: next row with a field
-        {{kTab, kDown, 'a'}, "--.a-"},                                 // Down from the right: nearest column
-        {{kTab, kDown, kDown, kUp, 'a'}, "--.a-"},                     // Up: the nearest earlier row
-        {{kUp, 'a'}, "a-.--"},                                         // nothing above: stays
+        {{kShiftTab, 'a', kShiftTab, 'b'}, "--.ba"},                  // Shift-Tab wraps back
+        {{kDown, 'a', kDown, 'b', kDown, 'c'}, "--.ab"},              // Down: next row with a field
+        {{kTab, kDown, 'a'}, "--.a-"},                                // Down from the right: nearest column
+        {{kTab, kDown, kDown, kUp, 'a'}, "--.a-"},                    // Up: the nearest earlier row
+        {{kUp, 'a'}, "a-.--"},                                        // nothing above: stays
         {{kTab, kTab, kEnter, 'a'}, "--.-a"},                         // Enter to the next field
     };
     for (const Case& c : cases) {
@@ -260,14 +256,10 @@ int StartOnField2(TRANSACTION t) { return vsetfld(t, 2); }
 int Filter(TRANSACTION t, int key)
 {
     switch (key) {
-    case 'a':
-        return 'b';
-    case 'z':
-        return -1;
-    case kEnter:
-        return TransactionCompleteKey;
-    default:
-        return key;
+    case 'a': return 'b';
+    case 'z': return -1;
+    case kEnter: return TransactionCompleteKey;
+    default: return key;
     }
 }
 

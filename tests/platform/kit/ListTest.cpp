@@ -52,14 +52,22 @@ protected:
 TEST_F(List, ScrollsToTheHighlightAndReturnsTheChoice)
 {
     EXPECT_EQ(Select({}), 0);
-    EXPECT_EQ(seen[0], "\xDA" "Files" + std::string(9, '\xC4') + "\xBF");
-    EXPECT_EQ(seen[1], "\xB3" "FILE10.DAT    \xB3");
-    EXPECT_EQ(seen[10], "\xB3" "FILE19.DAT   \x19\xB3") << "more below";
+    EXPECT_EQ(seen[0], "\xDA"
+                       "Files" +
+                           std::string(9, '\xC4') + "\xBF");
+    EXPECT_EQ(seen[1], "\xB3"
+                       "FILE10.DAT    \xB3");
+    EXPECT_EQ(seen[10], "\xB3"
+                        "FILE19.DAT   \x19\xB3")
+        << "more below";
     EXPECT_EQ(seen[11], "\xC0" + std::string(14, '\xC4') + "\xD9");
 
     EXPECT_EQ(Select({kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown}), 12);
-    EXPECT_EQ(seen[1], "\xB3" "FILE13.DAT   \x18\xB3") << "scrolled by three, more above";
-    EXPECT_EQ(seen[10], "\xB3" "FILE22.DAT   \x19\xB3");
+    EXPECT_EQ(seen[1], "\xB3"
+                       "FILE13.DAT   \x18\xB3")
+        << "scrolled by three, more above";
+    EXPECT_EQ(seen[10], "\xB3"
+                        "FILE22.DAT   \x19\xB3");
     EXPECT_EQ(seenAttributes[10], 0x47) << "the highlight on the last row shown";
     EXPECT_EQ(seenAttributes[9], 0x70);
     EXPECT_EQ(Screen(8, 31, 16), std::string(16, ' ')) << "the window is gone";
@@ -69,14 +77,9 @@ TEST_F(List, ScrollsToTheHighlightAndReturnsTheChoice)
         int chosen;
         const char* firstShown;
     } cases[] = {
-        {{kUp}, 0, "FILE10"},
-        {{kPgDn}, 10, "FILE11"},
-        {{kPgDn, kPgDn}, 14, "FILE15"},
-        {{kEnd}, 14, "FILE15"},
-        {{kEnd, kPgUp}, 4, "FILE14"},
-        {{kEnd, kHome}, 0, "FILE10"},
-        {{kEnd, kDown}, 14, "FILE15"},
-        {{'x', 0x3B00}, 0, "FILE10"},
+        {{kUp}, 0, "FILE10"},          {{kPgDn}, 10, "FILE11"},      {{kPgDn, kPgDn}, 14, "FILE15"},
+        {{kEnd}, 14, "FILE15"},        {{kEnd, kPgUp}, 4, "FILE14"}, {{kEnd, kHome}, 0, "FILE10"},
+        {{kEnd, kDown}, 14, "FILE15"}, {{'x', 0x3B00}, 0, "FILE10"},
     };
     for (const Case& c : cases) {
         for (int key : c.keys)
@@ -90,7 +93,8 @@ TEST_F(List, AShortListHasNoScrollMarks)
 {
     entries = {"COM1", "COM2", nullptr};
     EXPECT_EQ(Select({kDown}), 1);
-    EXPECT_EQ(seen[1].substr(0, 6), "\xB3" "COM1\xB3");
+    EXPECT_EQ(seen[1].substr(0, 6), "\xB3"
+                                    "COM1\xB3");
     EXPECT_EQ(seen[3].substr(0, 6), "\xC0\xC4\xC4\xC4\xC4\xD9");
 }
 

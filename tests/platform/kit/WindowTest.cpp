@@ -44,7 +44,9 @@ TEST_F(Windows, FrameAndTitlesInTheirColours)
     EXPECT_EQ(vshow(w), 0);
     EXPECT_EQ(Screen(4, 19, 12), "\xDATop\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
     EXPECT_EQ(Screen(5, 19, 12), "\xB3          \xB3");
-    EXPECT_EQ(Screen(7, 19, 12), "\xC0" "A bottom t" "\xD9");
+    EXPECT_EQ(Screen(7, 19, 12), "\xC0"
+                                 "A bottom t"
+                                 "\xD9");
     EXPECT_EQ(bios::ScreenCell(4, 19).attribute, 0x47);
     EXPECT_EQ(bios::ScreenCell(5, 20).attribute, 0x1E);
     EXPECT_EQ(bios::ScreenCell(7, 20).attribute, 0x1E);
@@ -65,9 +67,12 @@ TEST_F(Windows, ACoveredWindowComesBackWhenTheOneOverItGoes)
     WINDOWPTR over = Shown(1, 6, 3, 5);
     vautofrm(over, DOUBLE_FRAME, 1);
     vputs(over, "OVER");
-    EXPECT_EQ(Screen(3, 2, 20), "un\xBAOVER  \xBA" "dialog    ");
+    EXPECT_EQ(Screen(3, 2, 20), "un\xBAOVER  \xBA"
+                                "dialog    ");
     vputsat(under, 1, 0, "UNDER");
-    EXPECT_EQ(Screen(3, 2, 20), "UN\xBAOVER  \xBA" "dialog    ") << "covered cells change in the window only";
+    EXPECT_EQ(Screen(3, 2, 20), "UN\xBAOVER  \xBA"
+                                "dialog    ")
+        << "covered cells change in the window only";
 
     EXPECT_EQ(vdelete(over), 0);
     EXPECT_EQ(Screen(3, 2, 20), "UNDER the dialog    ");
@@ -206,7 +211,7 @@ TEST_F(Windows, BadHandlesSizesAndPositions)
     struct SizeCase {
         int rows, columns, entry, error;
     } sizes[] = {
-        {0, 10, 1, KIT_BAD_SIZE}, {10, 0, 1, KIT_BAD_SIZE}, {-2, 10, 1, KIT_BAD_SIZE},
+        {0, 10, 1, KIT_BAD_SIZE},   {10, 0, 1, KIT_BAD_SIZE},   {-2, 10, 1, KIT_BAD_SIZE},
         {256, 10, 1, KIT_BAD_SIZE}, {10, 256, 1, KIT_BAD_SIZE}, {2, 2, 32, KIT_BAD_ARGUMENT},
     };
     for (const SizeCase& c : sizes) {

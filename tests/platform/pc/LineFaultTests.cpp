@@ -187,8 +187,9 @@ public:
             if (fd < 0)
                 return;
             client_ = fd;
-            const uint8_t agree[] = {kIac, kDo, kOptionComPort, kIac, kSb, kOptionComPort, kNotifyModemstate + kServerOffset,
-                                     0x30, kIac, kSe};
+            const uint8_t agree[] = {
+                kIac, kDo, kOptionComPort, kIac, kSb, kOptionComPort, kNotifyModemstate + kServerOffset, 0x30,
+                kIac, kSe};
             send(fd, agree, sizeof agree, MSG_NOSIGNAL);
             script_(fd);
         });

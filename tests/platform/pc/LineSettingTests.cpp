@@ -16,7 +16,8 @@ TEST(LineSetting, AFailedOpenSaysItsReasonOnceAndAnUnknownFormTheFormsAccepted)
         const char* error;
     } cases[] = {
         {"/nonexistent/ttyUSB9", "No such file or directory"},
-        {"bogus", "not a line; the forms accepted: a device path (/dev/ttyUSB0), rfc2217://HOST:PORT, sim, sim:OPTIONS"},
+        {"bogus",
+         "not a line; the forms accepted: a device path (/dev/ttyUSB0), rfc2217://HOST:PORT, sim, sim:OPTIONS"},
     };
     pc::Uart uart(4);
     for (const Case& c : cases) {

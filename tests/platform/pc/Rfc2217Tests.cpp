@@ -38,8 +38,7 @@ protected:
     {
         std::string python = PythonWithSerial();
         ASSERT_FALSE(python.empty()) << "python3-serial is needed for the RFC 2217 peer";
-        std::string command =
-            python + " " + VXN_SOURCE_DIR "/tests/platform/pc/rfc2217_loop_server.py " + arguments;
+        std::string command = python + " " + VXN_SOURCE_DIR "/tests/platform/pc/rfc2217_loop_server.py " + arguments;
         peer_ = popen(command.c_str(), "r");
         ASSERT_NE(peer_, nullptr);
         char line[32] = {};
@@ -113,8 +112,9 @@ TEST(Rfc2217Decoder, SplitsDataNegotiationAndSubnegotiation)
     Decoder decoder({[&](uint8_t b) { data.push_back(b); },
                      [&](uint8_t v, uint8_t o) { negotiations.emplace_back(v, o); },
                      [&](const std::vector<uint8_t>& s) { subs.push_back(s); }});
-    const std::vector<uint8_t> stream = {0x41, kIac, kIac, kIac, kDo, kOptionComPort, 0x42, kIac, kSb, kOptionComPort,
-                                         107, kIac, kIac, kIac, kSe, kIac, 241 /* NOP */, 0x43};
+    const std::vector<uint8_t> stream = {0x41, kIac, kIac, kIac,           kDo,           kOptionComPort,
+                                         0x42, kIac, kSb,  kOptionComPort, 107,           kIac,
+                                         kIac, kIac, kSe,  kIac,           241 /* NOP */, 0x43};
     for (uint8_t b : stream) // byte by byte: state kept across reads
         decoder.Feed(&b, 1);
     EXPECT_EQ(data, (std::vector<uint8_t>{0x41, 0xFF, 0x42, 0x43}));
@@ -126,7 +126,8 @@ TEST(Rfc2217Decoder, SplitsDataNegotiationAndSubnegotiation)
     std::vector<uint8_t> out;
     AppendData(out, 0xFF);
     AppendComPortCommand(out, kSetBaudrate, {0x00, 0x00, 0x04, 0xB0});
-    EXPECT_EQ(out, (std::vector<uint8_t>{0xFF, 0xFF, kIac, kSb, kOptionComPort, kSetBaudrate, 0, 0, 4, 0xB0, kIac, kSe}));
+    EXPECT_EQ(out,
+              (std::vector<uint8_t>{0xFF, 0xFF, kIac, kSb, kOptionComPort, kSetBaudrate, 0, 0, 4, 0xB0, kIac, kSe}));
 }
 
 } // namespace
