@@ -113,6 +113,8 @@ int ReportVerifyFailure(int mismatch)
 
 } // namespace
 
+int ReportPagerNotPutBack() { return Failed(kWriteFailedMessage); }
+
 int ReadPagerInteractive()
 {
     InitialiseDataSet(READ_ONLY_DATA_SET, CurrentProductType);

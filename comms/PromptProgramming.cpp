@@ -5,6 +5,7 @@
 
 #include "comms/Link.h"
 #include "comms/LinkRequests.h"
+#include "comms/PagerGuard.h"
 #include "comms/PagerOperations.h"
 #include "core/MessageFormat.h"
 #include "core/Station.h"
@@ -30,7 +31,7 @@ constexpr unsigned kWriteCycleMs = 120;
 
 struct PromptData {
     int busAddress, offset, length;
-    const uint8_t* bytes;
+    uint8_t* bytes; // from GetPromptsData
     // A last block that the data does not fill, as written: the data, then
     // the bytes the EEPROM held after it.
     uint8_t lastBlock[kPromptBlockBytes];
@@ -91,6 +92,7 @@ int CompareBlocks(const PromptData& data, int showStatus, const char* text)
         if (result < 0)
             return result;
         if (std::memcmp(block, written, kPromptBlockBytes) != 0) {
+            PagerInDoubt = 1;
             RecordExitCode(PROMPTS_MISMATCH);
             return RESULT_VERIFY_DIFFERENCE;
         }
@@ -100,24 +102,45 @@ int CompareBlocks(const PromptData& data, int showStatus, const char* text)
     return 0;
 }
 
-int WriteAndCompare(PromptData& data, int showStatus)
+int WriteTexts(PromptData& data, int showStatus)
 {
     const char* writing = nullptr;
-    const char* verifying = nullptr;
     int result;
-    if (showStatus && ((result = GetTextString(kWritingMessage, &writing)) < 0 ||
-                       (result = GetTextString(kVerifyingMessage, &verifying)) < 0 ||
-                       (result = ShowStatusText(writing, 0)) < 0))
+    if (showStatus && ((result = GetTextString(kWritingMessage, &writing)) < 0 || (result = ShowStatusText(writing, 0)) < 0))
         return result;
     SetKeepalive(0);
     WaitLineIdle();
     uint8_t code[kProgModeCodeSize], payload[kMaxPayload], reply[kMaxFrame];
     LoadProgModeCode(code);
-    if ((result = SendPagerCommand(payload, reply, ProgrammingModeRequest(payload, code), 0, 1)) < 0 ||
-        (result = WriteBlocks(data, showStatus, writing)) < 0 ||
-        (showStatus && (result = ShowStatusText(verifying, 0)) < 0))
+    if ((result = SendPagerCommand(payload, reply, ProgrammingModeRequest(payload, code), 0, 1)) < 0)
+        return result;
+    return WriteBlocks(data, showStatus, writing);
+}
+
+int CompareTexts(const PromptData& data, int showStatus)
+{
+    const char* verifying = nullptr;
+    int result;
+    if (showStatus && ((result = GetTextString(kVerifyingMessage, &verifying)) < 0 ||
+                       (result = ShowStatusText(verifying, 0)) < 0))
         return result;
     return CompareBlocks(data, showStatus, verifying);
+}
+
+// What this command has written, for the check at its end: the prompt texts
+// (their data kept until forgotten) and the detail block.
+PromptData textsWritten{};
+struct {
+    bool written;
+    int product, mask;
+    uint8_t flags;
+    uint8_t bytes[kPromptDetailBytes];
+} detailsWritten{};
+
+void ForgetTextsWritten()
+{
+    dos::farfree(textsWritten.bytes);
+    textsWritten = {};
 }
 
 // The detail block, each read confirmed (see ReadConfirmed).
@@ -152,16 +175,44 @@ int ReportPromptsFailure(int result)
 
 int ProgramPrompts(int showStatus)
 {
+    ForgetTextsWritten();
     PromptData data{};
-    uint8_t* bytes = nullptr;
     int result = GetPromptsData(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), ItemWord(kPromptsVariantItem, READ_WRITE_DATA_SET), ItemWord(kMessagesVariantItem, READ_WRITE_DATA_SET), maskNum,
-                                &data.busAddress, &data.offset, &bytes, &data.length);
+                                &data.busAddress, &data.offset, &data.bytes, &data.length);
     if (result < 0)
         return result;
-    data.bytes = bytes;
-    result = WriteAndCompare(data, showStatus);
-    dos::farfree(bytes);
-    return result;
+    if ((result = WriteTexts(data, showStatus)) < 0) {
+        dos::farfree(data.bytes);
+        return result;
+    }
+    textsWritten = data;
+    return CompareTexts(data, showStatus);
+}
+
+int RecheckPromptsWritten(int* repairs)
+{
+    const PromptData& texts = textsWritten;
+    for (int i = 0; texts.bytes && i < BlockCount(texts.length); ++i) {
+        // The detail block may follow the data in its last block.
+        const int result = PutBackIfChanged({texts.busAddress, texts.offset + i * kPromptBlockBytes, kPromptBlockBytes,
+                                             texts.bytes + i * kPromptBlockBytes, BlockDataBytes(texts, i)},
+                                            repairs);
+        if (result < 0)
+            return result;
+    }
+    if (!detailsWritten.written)
+        return 0;
+    int busAddress = 0, offset = 0, length = 0;
+    int result = GetPromptDetails(detailsWritten.product, detailsWritten.mask, &busAddress, &offset, &length);
+    if (result < 0 || (result = PutBackIfChanged({busAddress, length + 6, 1, &detailsWritten.flags, 1}, repairs)) < 0)
+        return result;
+    return PutBackIfChanged({busAddress, length, kPromptQuadBytes, detailsWritten.bytes, kPromptQuadBytes}, repairs);
+}
+
+void ForgetPromptsWritten()
+{
+    ForgetTextsWritten();
+    detailsWritten = {};
 }
 
 int ProgramPromptsInteractive()
@@ -202,17 +253,20 @@ int ProgramPromptDetails(int showStatus)
     int result;
     if (showStatus && (result = ShowStatusMessage(kWritingDetails, 0)) < 0)
         return result;
-    if ((result = WritePromptDetails(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), maskNum, flags, written)) < 0)
+    const int product = ItemWord(kProductTypeItem, READ_WRITE_DATA_SET);
+    if ((result = WritePromptDetails(product, maskNum, flags, written)) < 0)
         return result;
+    detailsWritten = {true, product, maskNum, flags, {}};
+    std::memcpy(detailsWritten.bytes, written, sizeof written);
     bios::delay(kWriteCycleMs);
     if (showStatus && (result = ShowStatusMessage(kReadingDetails, 0)) < 0)
         return result;
     uint8_t read[kPromptDetailBytes], readFlags = 0;
-    if ((result = ReadDetails(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), maskNum, &readFlags, read, &flags,
-                              written)) < 0)
+    if ((result = ReadDetails(product, maskNum, &readFlags, read, &flags, written)) < 0)
         return result;
     if (readFlags == flags && std::memcmp(read, written, sizeof read) == 0)
         return 0;
+    PagerInDoubt = 1;
     RecordExitCode(DATA_ITEM_MISMATCH);
     return RESULT_VERIFY_DIFFERENCE;
 }
