@@ -18,13 +18,12 @@
 namespace {
 
 constexpr int kRounds = 3;
-constexpr unsigned kPromptWriteCycleMs = 120;
 
 uint8_t rowsHeld[kEEPROMBytes]; // by row address, as the pager must hold them
 unsigned rowsKnown = 0;          // bit r: row r read or written
 bool releaseSent = false;
 
-int RowBit(int rowAddress) { return 1 << (rowAddress / kEEPROMRowSize); }
+unsigned RowBit(int rowAddress) { return 1u << (rowAddress / kEEPROMRowSize); }
 
 void Hold(int rowAddress, const uint8_t row[kRowBytes])
 {

@@ -27,7 +27,6 @@ constexpr int kNoPromptsMessage = 110;
 constexpr int kDifferenceMessage = 105;
 constexpr int kNotOpenedMessage = 111;
 constexpr int kFailedMessage = 109;
-constexpr unsigned kWriteCycleMs = 120;
 
 struct PromptData {
     int busAddress, offset, length;
@@ -84,7 +83,7 @@ int CompareBlocks(const PromptData& data, int showStatus, const char* text)
 {
     const int count = BlockCount(data.length);
     for (int i = 0; i < count; ++i) {
-        bios::delay(kWriteCycleMs);
+        bios::delay(kPromptWriteCycleMs);
         // The whole block as written, the bytes kept after the data too.
         const uint8_t* written = BlockAsWritten(data, i);
         uint8_t block[kPromptBlockBytes];
@@ -155,7 +154,7 @@ int ReadDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDeta
     if ((result = ReadConfirmed(payload, PromptReadRequest(payload, busAddress, length + 6, 1), flags, 1,
                                 expectedFlags)) < 0)
         return result;
-    bios::delay(kWriteCycleMs);
+    bios::delay(kPromptWriteCycleMs);
     return ReadConfirmed(payload, PromptReadRequest(payload, busAddress, length, kPromptQuadBytes), bytes,
                          kPromptQuadBytes, expectedBytes);
 }
@@ -258,7 +257,7 @@ int ProgramPromptDetails(int showStatus)
         return result;
     detailsWritten = {true, product, maskNum, flags, {}};
     std::memcpy(detailsWritten.bytes, written, sizeof written);
-    bios::delay(kWriteCycleMs);
+    bios::delay(kPromptWriteCycleMs);
     if (showStatus && (result = ShowStatusMessage(kReadingDetails, 0)) < 0)
         return result;
     uint8_t read[kPromptDetailBytes], readFlags = 0;
@@ -280,7 +279,7 @@ int WritePromptDetails(int product, int mask, uint8_t flags, const uint8_t bytes
     uint8_t payload[kMaxPayload], reply[kMaxFrame];
     if ((result = SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length + 6, &flags, 1), 0, 0)) < 0)
         return result;
-    bios::delay(kWriteCycleMs);
+    bios::delay(kPromptWriteCycleMs);
     return SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length, bytes, kPromptQuadBytes), 0, 0);
 }
 

@@ -7,6 +7,7 @@
 
 constexpr int kPromptDetailItem = 189; // 189 to 192
 constexpr int kPromptDetailBytes = 4;
+constexpr unsigned kPromptWriteCycleMs = 120; // after a write, before the EEPROM is read
 
 // Command 11 in interactive mode.
 int ProgramPromptsInteractive();

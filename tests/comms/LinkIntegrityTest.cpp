@@ -1,6 +1,8 @@
-// Faults the checksum does not see and replies that come too late, placed on
-// chosen frames of command-mode runs: a run ends 0 only with the pager and
-// the output file exactly right.
+// Faults the checksum does not see, replies that come too late and a pager
+// that falls silent, placed on chosen frames of command-mode runs: a run
+// ends 0 only with the pager and the output file exactly right, what a fault
+// changed where the command does not write put back; and the frames of clean
+// runs.
 #include "tests/soak/CommandModeStation.h"
 
 #include "comms/Link.h"

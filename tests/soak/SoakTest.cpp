@@ -185,6 +185,9 @@ protected:
         tally->due += !rdverifyOnDifferingPager;
         tally->config.Count(strayConfig, endedOk);
         tally->prompts.Count(strayPrompts, endedOk);
+        if (strayConfig && endedOk)
+            ADD_FAILURE() << GetParam().name << ": command " << command
+                          << " ended 0 with the configuration EEPROM changed elsewhere, seed " << seed;
         if (!endedOk) {
             ++tally->failures[exitCode];
             return;
@@ -243,7 +246,6 @@ TEST_P(SoakTest, NoRunEndsZeroWithAWrongPagerOrFile)
             Soak(c.command, run, lineSeed + uint32_t(c.command * 1000003 + run), &tally);
         Print(c.name, cleanMs_[c.command], tally);
         EXPECT_EQ(tally.wrong, 0) << c.name;
-        EXPECT_EQ(tally.config.ok, 0) << c.name << ": ended 0 with the configuration EEPROM changed elsewhere";
         if (GetParam().rate == 0 && GetParam().delayMs == 0) {
             EXPECT_EQ(tally.ok, tally.due) << c.name << " on a clean line";
             EXPECT_EQ(tally.config.all + tally.prompts.all, 0) << c.name << " on a clean line";
