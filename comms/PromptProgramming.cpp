@@ -105,7 +105,8 @@ int WriteTexts(PromptData& data, int showStatus)
 {
     const char* writing = nullptr;
     int result;
-    if (showStatus && ((result = GetTextString(kWritingMessage, &writing)) < 0 || (result = ShowStatusText(writing, 0)) < 0))
+    if (showStatus &&
+        ((result = GetTextString(kWritingMessage, &writing)) < 0 || (result = ShowStatusText(writing, 0)) < 0))
         return result;
     SetKeepalive(0);
     WaitLineIdle();

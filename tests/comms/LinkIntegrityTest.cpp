@@ -92,7 +92,8 @@ std::string Describe(const Bytes& p)
         return "read " + std::to_string(p[4]);
     if (p.size() == 15)
         return "write " + std::to_string(p[4]);
-    return std::string(p[1] == 2 ? "prompt read " : "prompt write ") + std::to_string(p[1] == 2 ? p[6] - 0x80 : p[1] - 2);
+    const bool read = p[1] == 2;
+    return std::string(read ? "prompt read " : "prompt write ") + std::to_string(read ? p[6] - 0x80 : p[1] - 2);
 }
 
 std::vector<std::string> Describe(const RequestList& requests)

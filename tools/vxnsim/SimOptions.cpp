@@ -49,7 +49,8 @@ bool ToOneFrame(const std::string& text, long maximum, bool twin, OneFrameFault*
         !ToLong(text.substr(colon + 1, second - colon - 1), 10, &argument) || in < 1 || argument < 0 ||
         argument > maximum)
         return false;
-    if (second != std::string::npos && (!twin || !ToLong(text.substr(second + 1), 16, &change) || change < 1 || change > 0xFF))
+    if (second != std::string::npos &&
+        (!twin || !ToLong(text.substr(second + 1), 16, &change) || change < 1 || change > 0xFF))
         return false;
     *fault = {in, int(argument), uint8_t(change)};
     return true;
