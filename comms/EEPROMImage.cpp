@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "comms/Link.h"
+#include "comms/PagerGuard.h"
 #include "comms/PagerOperations.h"
 #include "core/MessageNumbers.h"
 #include "core/Reporting.h"
@@ -27,7 +28,10 @@ bool ImageBit(int position) { return EEPROMMap[position / 8] >> (position % 8) &
 int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes], const uint8_t* expected)
 {
     uint8_t payload[kMaxPayload];
-    return ReadConfirmed(payload, RowReadRequest(payload, rowAddress), row, kRowBytes, expected);
+    const int result = ReadConfirmed(payload, RowReadRequest(payload, rowAddress), row, kRowBytes, expected);
+    if (result == 0)
+        NoteRowRead(rowAddress, row);
+    return result;
 }
 
 int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes])
@@ -73,24 +77,9 @@ int WriteEEPROMImage(int showStatus, int writeAll)
         int result = WritePagerRow(row * kEEPROMRowSize, EEPROMMap + row * kEEPROMRowSize);
         if (result < 0)
             return result;
+        NoteRowWritten(row * kEEPROMRowSize, EEPROMMap + row * kEEPROMRowSize);
         if (showStatus && (result = ShowStatusText(text, RowPercent(row))) < 0)
             return result;
-    }
-    return 0;
-}
-
-int ComparePagerWithImage()
-{
-    for (int row = 0; row < kEEPROMRows; ++row) {
-        const uint8_t* expected = EEPROMMap + row * kEEPROMRowSize;
-        uint8_t bytes[kRowBytes];
-        const int result = ReadPagerRow(row * kEEPROMRowSize, bytes, expected);
-        if (result < 0)
-            return result;
-        if (std::memcmp(bytes, expected, kRowBytes) != 0) {
-            RecordExitCode(DATA_ITEM_MISMATCH);
-            return RESULT_VERIFY_DIFFERENCE;
-        }
     }
     return 0;
 }

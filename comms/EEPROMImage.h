@@ -24,6 +24,8 @@ extern uint8_t EEPROMMap[kEEPROMBytes];
 
 // The six bytes of a row of the pager, by its row address (0, 8 ... 56), as
 // two reads agree on them or as one read gives `expected` (when not null).
+// The first row read, and every row the image writes, are what the pager
+// must hold at the end of the command (PagerGuard.h).
 int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes], const uint8_t* expected = nullptr);
 int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes]);
 
@@ -35,9 +37,6 @@ int ReadEEPROMImage(int showStatus, int mode);
 // unless writeAll.
 int WriteEEPROMImage(int showStatus, int writeAll);
 
-// Every row read back from the pager and compared with the image: 0, or
-// -1026 with exit code 70 at the first row that differs.
-int ComparePagerWithImage();
 // Whether positions 0 to 5 of every row agree in two images.
 bool SamePagerRows(const uint8_t* image, const uint8_t* other);
 
@@ -55,5 +54,8 @@ int PutEEPROMBits(int byte, int bit, int length, const void* value);
 
 // Clears the image and fills it from the read-write data set.
 int PackEEPROMImage();
+// The same, the read-write set left as it is: the rows programming the set
+// would write, as a verification of the pager against it expects them.
+int PackExpectedImage();
 // Sets the read-only data set from the image.
 int UnpackEEPROMImage();

@@ -99,7 +99,9 @@ int PackAddressCode(const DataItem& item, uint32_t v)
     }
 }
 
-int PackItem(const DataItem& item, const uint8_t* value, bool newFamily)
+// setsDataSet: an item whose stored value the program sets is set in the
+// read-write set too.
+int PackItem(const DataItem& item, const uint8_t* value, bool newFamily, bool setsDataSet)
 {
     const int n = item.ItemNumber, b = int(item.EEPROMByte), f = int(item.FirstBit), l = int(item.BitLength);
     uint32_t v;
@@ -124,7 +126,7 @@ int PackItem(const DataItem& item, const uint8_t* value, bool newFamily)
     }
     if (!newFamily && n == kDeferredAlertItem && (CurrentProductType == 2 || CurrentProductType == 3)) {
         const uint16_t on = 1;
-        const int result = SetDataItemValue(n, READ_WRITE_DATA_SET, &on, 1);
+        const int result = setsDataSet ? SetDataItemValue(n, READ_WRITE_DATA_SET, &on, 1) : 0;
         return result < 0 ? result : Put(b, f, l, on);
     }
     return PutEEPROMBits(b, f, l, value);
@@ -221,14 +223,7 @@ int ProductTypeFromImage(int* productType)
     return 0;
 }
 
-} // namespace
-
-bool IsEarlyMask(int productType, int mask)
-{
-    return (productType == 2 && mask < 6) || (productType == 8 && mask < 5) || (productType == 9 && mask < 6);
-}
-
-int PackEEPROMImage()
+int PackImage(bool setsDataSet)
 {
     std::memset(EEPROMMap, 0, sizeof EEPROMMap);
     const bool newFamily = CurrentProductType >= kFirstNewFamilyType;
@@ -248,11 +243,22 @@ int PackEEPROMImage()
                 std::memcpy(value, &stored, sizeof stored);
             }
         }
-        if ((result = PackItem(item, value, newFamily)) < 0)
+        if ((result = PackItem(item, value, newFamily, setsDataSet)) < 0)
             return result;
     }
     return 0;
 }
+
+} // namespace
+
+bool IsEarlyMask(int productType, int mask)
+{
+    return (productType == 2 && mask < 6) || (productType == 8 && mask < 5) || (productType == 9 && mask < 6);
+}
+
+int PackEEPROMImage() { return PackImage(true); }
+
+int PackExpectedImage() { return PackImage(false); }
 
 int UnpackEEPROMImage()
 {

@@ -33,6 +33,11 @@ extern uint8_t RxFrame[kMaxFrame];
 // The whole programming-mode request frame, sent as the keepalive.
 extern uint8_t EnterProgModeMsg[kEnterProgModeMsgSize];
 extern uint32_t LastKeepaliveTime;
+// 1 once the command has seen what may leave the pager other than it must:
+// a failed attempt or replies to one read that disagree (a request may have
+// reached the pager changed on the line), a failed verification of what it
+// wrote, a reset sequence cut off with a flag bit set (PagerGuard.h).
+extern int PagerInDoubt;
 extern uint32_t LastTime;
 extern uint32_t DayOffset;
 

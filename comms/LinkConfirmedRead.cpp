@@ -1,5 +1,6 @@
 // Reads confirmed by agreeing replies: a corruption the checksum does not see
-// changes one reply, not two alike.
+// changes one reply, not two alike. Replies that differ put the pager in
+// doubt.
 #include "comms/Link.h"
 
 #include "core/Reporting.h"
@@ -16,6 +17,8 @@ int ReadConfirmed(const uint8_t* payload, int length, uint8_t* data, int count, 
         if (result < 0)
             return result;
         std::memcpy(seen[read], reply + 1, count);
+        if (std::memcmp(seen[read], seen[0], count) != 0)
+            PagerInDoubt = 1;
         bool confirmed = expected && std::memcmp(seen[read], expected, count) == 0;
         for (int earlier = 0; earlier < read && !confirmed; ++earlier)
             confirmed = std::memcmp(seen[earlier], seen[read], count) == 0;

@@ -18,6 +18,7 @@
 
 uint8_t TxFrame[kMaxFrame];
 uint8_t RxFrame[kMaxFrame];
+int PagerInDoubt = 0;
 
 namespace {
 
@@ -138,6 +139,7 @@ int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expe
             std::memcpy(reply, RxFrame, std::min(replyBytes, expectLength));
             return RESULT_OK;
         }
+        PagerInDoubt = 1;
         if (!DrainLine())
             break;
     }

@@ -4,6 +4,7 @@
 
 #include "comms/Hardware.h"
 #include "comms/Link.h"
+#include "comms/PagerGuard.h"
 #include "comms/PromptProgramming.h"
 #include "comms/SerialPort.h"
 #include "core/Configuration.h"
@@ -57,7 +58,9 @@ void WarnAboutPort(int message, int port)
 
 int PagerAccess(int command)
 {
-    const int result = OperatingMode == COMMAND_MODE ? CommandMode(command) : Interactive(command);
+    StartGuardedCommand();
+    const int result = GuardPagerAfterCommand(OperatingMode == COMMAND_MODE ? CommandMode(command)
+                                                                            : Interactive(command));
     SetKeepalive(1);
     return result;
 }

@@ -29,12 +29,14 @@ int WritePagerData(int showStatus, int writeAll);
 int VerifyPagerData(int showStatus, int allRows, int* mismatchItem);
 // VerifyPagerData right after WritePagerData: the items compared, and every
 // row written read back byte for byte (a difference outside the items has
-// no mismatch item).
+// no mismatch item). A difference puts the pager in doubt (Link.h).
 int VerifyWrittenPagerData(int showStatus, int allRows, int* mismatchItem);
 // The reset sequence: flag bits of items 105 and 166 set, release, the pager
-// restarts, the two bytes put back; then every row is read back. EEPROMMap
-// holds the pager's rows (as just read or verified), and the pager must end
-// as it holds them.
+// restarts, the two bytes put back; then the rows written are read back
+// (-1026 with exit code 70 when one is not as written). EEPROMMap holds the
+// pager's rows (as just read or verified), and the pager must end as it
+// holds them; a sequence cut off after a flag bit was set leaves the pager
+// in doubt, so that the check at the end of the command puts it back.
 int RestartPager();
 
 // Single fields read straight from the pager: 0 to 255 or negative.
@@ -55,6 +57,9 @@ int ReportPagerFailureText(const char* text);
 
 // The release request: the pager leaves programming mode.
 int SendReleaseRequest();
+// Interactively: the check after a command could not put the pager back as
+// it must be; reported as a failed write. -1.
+int ReportPagerNotPutBack();
 // The message formatted with the product name of the type ("???????" for a
 // type not in the product table) as a warning; the warning's answer.
 int WarnAboutProductType(int message, int productType, int confirm);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "comms/EEPROMImage.h"
 #include "comms/Link.h"
 #include "comms/PromptProgramming.h"
 #include "core/Configuration.h"
@@ -86,7 +87,8 @@ int VerifyPagerCommandMode()
     InitialiseDataSet(READ_WRITE_DATA_SET, CurrentProductType);
     int result;
     int mismatch = -1;
-    if ((result = ReadInputFile()) < 0 || (result = EnterProgrammingMode()) < 0 ||
+    // The rows the file packs into: a row read as they hold it needs no second read.
+    if ((result = ReadInputFile()) < 0 || (result = PackExpectedImage()) < 0 || (result = EnterProgrammingMode()) < 0 ||
         (result = VerifyPagerData(0, 0, &mismatch)) < 0)
         return result;
     return SendReleaseRequest();

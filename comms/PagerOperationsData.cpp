@@ -8,6 +8,7 @@
 #include "comms/EEPROMImage.h"
 #include "comms/Link.h"
 #include "comms/LinkRequests.h"
+#include "comms/PagerGuard.h"
 #include "comms/PromptProgramming.h"
 #include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
@@ -103,8 +104,10 @@ struct RowByte {
     uint8_t saved;
 };
 
-// Reads the row of the item's flag bit, remembers its byte and sets the bit.
-int SetFlagBit(int item, RowByte* flag)
+// Reads the row of the item's flag bit (one read when it is as `rows`, the
+// pager's rows, hold it), remembers its byte and sets the bit; `rows` then
+// holds the row as written.
+int SetFlagBit(int item, uint8_t* rows, RowByte* flag)
 {
     int byte = 0, length = 0;
     int result = GetDataItemEEPROMInfo(item, &byte, &flag->bit, &length);
@@ -112,10 +115,12 @@ int SetFlagBit(int item, RowByte* flag)
         return result;
     flag->rowAddress = byte / kEEPROMRowSize * kEEPROMRowSize;
     flag->position = byte % kEEPROMRowSize;
-    if ((result = ReadPagerRow(flag->rowAddress, flag->row, EEPROMMap + flag->rowAddress)) < 0)
+    uint8_t* held = rows + flag->rowAddress;
+    if ((result = ReadPagerRow(flag->rowAddress, flag->row, held)) < 0)
         return result;
     flag->saved = flag->row[flag->position];
     flag->row[flag->position] |= uint8_t(1 << flag->bit);
+    std::memcpy(held, flag->row, kRowBytes);
     return WritePagerRow(flag->rowAddress, flag->row);
 }
 
@@ -125,10 +130,40 @@ int PutFlagByteBack(RowByte* flag)
     return WritePagerRow(flag->rowAddress, flag->row);
 }
 
+// A row written read back: 0, or -1026 with exit code 70 when it is not as written.
+int ReadBackRow(int rowAddress, const uint8_t written[kRowBytes])
+{
+    uint8_t row[kRowBytes];
+    const int result = ReadPagerRow(rowAddress, row, written);
+    if (result < 0 || std::memcmp(row, written, kRowBytes) == 0)
+        return result;
+    PagerInDoubt = 1;
+    RecordExitCode(DATA_ITEM_MISMATCH);
+    return RESULT_VERIFY_DIFFERENCE;
+}
+
+// The reset sequence from item 166's flag bit on, item 105's being set.
+int RestartWithTestModeSet(uint8_t* rows, RowByte* testMode)
+{
+    RowByte resetFlag{};
+    int result;
+    if ((result = SetFlagBit(kResetFlagItem, rows, &resetFlag)) < 0 || (result = SendReleaseRequest()) < 0)
+        return result;
+    bios::delay(kRestartMs);
+    if (CurrentProductType >= kFirstNewFamilyType)
+        bios::delay(kRestartMs);
+    if ((result = EnterProgrammingMode()) < 0 || (result = PutFlagByteBack(&resetFlag)) < 0 ||
+        (result = PutFlagByteBack(testMode)) < 0 || (result = ReadBackRow(testMode->rowAddress, testMode->row)) < 0)
+        return result;
+    // Item 105's row, written last, holds both bytes put back when it is 166's too.
+    return resetFlag.rowAddress == testMode->rowAddress ? 0 : ReadBackRow(resetFlag.rowAddress, resetFlag.row);
+}
+
 } // namespace
 
 int SendReleaseRequest()
 {
+    NoteReleaseSent();
     uint8_t payload[kMaxPayload], reply[kMaxFrame];
     return SendPagerCommand(payload, reply, ReleaseRequest(payload), 0, 0);
 }
@@ -169,11 +204,14 @@ int VerifyWrittenPagerData(int showStatus, int allRows, int* mismatchItem)
 {
     uint8_t written[kEEPROMBytes];
     std::memcpy(written, EEPROMMap, sizeof written);
-    const int result = VerifyPagerData(showStatus, allRows, mismatchItem);
-    if (result < 0 || SamePagerRows(EEPROMMap, written))
-        return result;
-    RecordExitCode(DATA_ITEM_MISMATCH);
-    return RESULT_VERIFY_DIFFERENCE;
+    int result = VerifyPagerData(showStatus, allRows, mismatchItem);
+    if (result == 0 && !SamePagerRows(EEPROMMap, written)) {
+        RecordExitCode(DATA_ITEM_MISMATCH);
+        result = RESULT_VERIFY_DIFFERENCE;
+    }
+    if (result == RESULT_VERIFY_DIFFERENCE)
+        PagerInDoubt = 1;
+    return result;
 }
 
 int VerifyPagerData(int showStatus, int allRows, int* mismatchItem)
@@ -201,16 +239,12 @@ int VerifyPagerData(int showStatus, int allRows, int* mismatchItem)
 
 int RestartPager()
 {
-    RowByte testMode{}, resetFlag{};
-    int result;
-    if ((result = SetFlagBit(kTestModeItem, &testMode)) < 0 || (result = SetFlagBit(kResetFlagItem, &resetFlag)) < 0 ||
-        (result = SendReleaseRequest()) < 0)
+    uint8_t rows[kEEPROMBytes];
+    std::memcpy(rows, EEPROMMap, sizeof rows);
+    RowByte testMode{};
+    int result = SetFlagBit(kTestModeItem, rows, &testMode);
+    if (result < 0 || (result = RestartWithTestModeSet(rows, &testMode)) >= 0)
         return result;
-    bios::delay(kRestartMs);
-    if (CurrentProductType >= kFirstNewFamilyType)
-        bios::delay(kRestartMs);
-    if ((result = EnterProgrammingMode()) < 0 || (result = PutFlagByteBack(&resetFlag)) < 0 ||
-        (result = PutFlagByteBack(&testMode)) < 0)
-        return result;
-    return ComparePagerWithImage();
+    PagerInDoubt = 1; // a flag bit may be left set: the check at the end puts it back
+    return result;
 }

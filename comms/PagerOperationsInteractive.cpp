@@ -86,6 +86,8 @@ int ReportVerifyFailure(int mismatch)
 
 } // namespace
 
+int ReportPagerNotPutBack() { return ReportPagerFailure(MSG_PAGER_WRITE_FAILED); }
+
 int ReadPagerInteractive()
 {
     InitialiseDataSet(READ_ONLY_DATA_SET, CurrentProductType);

@@ -5,6 +5,7 @@
 
 #include "comms/Link.h"
 #include "comms/LinkRequests.h"
+#include "comms/PagerGuard.h"
 #include "comms/PagerOperations.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
@@ -18,11 +19,9 @@
 
 namespace {
 
-constexpr unsigned kWriteCycleMs = 120;
-
 struct PromptData {
     int busAddress, offset, length;
-    const uint8_t* bytes;
+    uint8_t* bytes; // from GetPromptsData
     // A last block that the data does not fill, as written: the data, then
     // the bytes the EEPROM held after it.
     uint8_t lastBlock[kPromptBlockBytes];
@@ -75,7 +74,7 @@ int CompareBlocks(const PromptData& data, int showStatus, const char* text)
 {
     const int count = BlockCount(data.length);
     for (int i = 0; i < count; ++i) {
-        bios::delay(kWriteCycleMs);
+        bios::delay(kPromptWriteCycleMs);
         // The whole block as written, the bytes kept after the data too.
         const uint8_t* written = BlockAsWritten(data, i);
         uint8_t block[kPromptBlockBytes];
@@ -83,6 +82,7 @@ int CompareBlocks(const PromptData& data, int showStatus, const char* text)
         if (result < 0)
             return result;
         if (std::memcmp(block, written, kPromptBlockBytes) != 0) {
+            PagerInDoubt = 1;
             RecordExitCode(PROMPTS_MISMATCH);
             return RESULT_VERIFY_DIFFERENCE;
         }
@@ -92,24 +92,46 @@ int CompareBlocks(const PromptData& data, int showStatus, const char* text)
     return 0;
 }
 
-int WriteAndCompare(PromptData& data, int showStatus)
+int WriteTexts(PromptData& data, int showStatus)
 {
     const char* writing = nullptr;
-    const char* verifying = nullptr;
     int result;
     if (showStatus &&
-        ((result = GetTextString(MSG_WRITING_PROMPTS, &writing)) < 0 ||
-         (result = GetTextString(MSG_VERIFYING_PROMPTS, &verifying)) < 0 || (result = ShowStatusText(writing, 0)) < 0))
+        ((result = GetTextString(MSG_WRITING_PROMPTS, &writing)) < 0 || (result = ShowStatusText(writing, 0)) < 0))
         return result;
     SetKeepalive(0);
     WaitLineIdle();
     uint8_t code[kProgModeCodeSize], payload[kMaxPayload], reply[kMaxFrame];
     LoadProgModeCode(code);
-    if ((result = SendPagerCommand(payload, reply, ProgrammingModeRequest(payload, code), 0, 1)) < 0 ||
-        (result = WriteBlocks(data, showStatus, writing)) < 0 ||
-        (showStatus && (result = ShowStatusText(verifying, 0)) < 0))
+    if ((result = SendPagerCommand(payload, reply, ProgrammingModeRequest(payload, code), 0, 1)) < 0)
+        return result;
+    return WriteBlocks(data, showStatus, writing);
+}
+
+int CompareTexts(const PromptData& data, int showStatus)
+{
+    const char* verifying = nullptr;
+    int result;
+    if (showStatus && ((result = GetTextString(MSG_VERIFYING_PROMPTS, &verifying)) < 0 ||
+                       (result = ShowStatusText(verifying, 0)) < 0))
         return result;
     return CompareBlocks(data, showStatus, verifying);
+}
+
+// What this command has written, for the check at its end: the prompt texts
+// (their data kept until forgotten) and the detail block.
+PromptData textsWritten{};
+struct {
+    bool written;
+    int product, mask;
+    uint8_t flags;
+    uint8_t bytes[kPromptDetailBytes];
+} detailsWritten{};
+
+void ForgetTextsWritten()
+{
+    dos::farfree(textsWritten.bytes);
+    textsWritten = {};
 }
 
 // The detail block, each read confirmed (see ReadConfirmed).
@@ -124,7 +146,7 @@ int ReadDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDeta
     if ((result = ReadConfirmed(payload, PromptReadRequest(payload, busAddress, length + 6, 1), flags, 1,
                                 expectedFlags)) < 0)
         return result;
-    bios::delay(kWriteCycleMs);
+    bios::delay(kPromptWriteCycleMs);
     return ReadConfirmed(payload, PromptReadRequest(payload, busAddress, length, kPromptQuadBytes), bytes,
                          kPromptQuadBytes, expectedBytes);
 }
@@ -142,18 +164,48 @@ int ReportPromptsFailure(int result)
 
 int ProgramPrompts(int showStatus)
 {
+    ForgetTextsWritten();
     PromptData data{};
-    uint8_t* bytes = nullptr;
     int result = GetPromptsData(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET),
                                 ItemWord(kPromptsVariantItem, READ_WRITE_DATA_SET),
                                 ItemWord(kMessagesVariantItem, READ_WRITE_DATA_SET), maskNum, &data.busAddress,
-                                &data.offset, &bytes, &data.length);
+                                &data.offset, &data.bytes, &data.length);
     if (result < 0)
         return result;
-    data.bytes = bytes;
-    result = WriteAndCompare(data, showStatus);
-    dos::farfree(bytes);
-    return result;
+    if ((result = WriteTexts(data, showStatus)) < 0) {
+        dos::farfree(data.bytes);
+        return result;
+    }
+    textsWritten = data;
+    return CompareTexts(data, showStatus);
+}
+
+int RecheckPromptsWritten(int* repairs)
+{
+    const PromptData& texts = textsWritten;
+    for (int i = 0; texts.bytes && i < BlockCount(texts.length); ++i) {
+        // The detail block may follow the data in its last block.
+        const int result = PutBackIfChanged({texts.busAddress, texts.offset + i * kPromptBlockBytes, kPromptBlockBytes,
+                                             texts.bytes + i * kPromptBlockBytes, BlockDataBytes(texts, i)},
+                                            repairs);
+        if (result < 0)
+            return result;
+    }
+    if (!detailsWritten.written)
+        return 0;
+    int busAddress = 0, offset = 0, length = 0;
+    int result = GetPromptDetails(detailsWritten.product, detailsWritten.mask, &busAddress, &offset, &length);
+    if (result < 0 || (result = PutBackIfChanged({busAddress, length + 6, 1, &detailsWritten.flags, 1}, repairs)) < 0)
+        return result;
+    return PutBackIfChanged({busAddress, length, kPromptQuadBytes, detailsWritten.bytes, kPromptQuadBytes}, repairs);
+}
+
+bool AnyPromptsWritten() { return textsWritten.bytes != nullptr || detailsWritten.written; }
+
+void ForgetPromptsWritten()
+{
+    ForgetTextsWritten();
+    detailsWritten = {};
 }
 
 int ProgramPromptsInteractive()
@@ -190,17 +242,20 @@ int ProgramPromptDetails(int showStatus)
     int result;
     if (showStatus && (result = ShowStatusMessage(MSG_WRITING_DETAILS, 0)) < 0)
         return result;
-    if ((result = WritePromptDetails(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), maskNum, flags, written)) < 0)
+    const int product = ItemWord(kProductTypeItem, READ_WRITE_DATA_SET);
+    if ((result = WritePromptDetails(product, maskNum, flags, written)) < 0)
         return result;
-    bios::delay(kWriteCycleMs);
+    detailsWritten = {true, product, maskNum, flags, {}};
+    std::memcpy(detailsWritten.bytes, written, sizeof written);
+    bios::delay(kPromptWriteCycleMs);
     if (showStatus && (result = ShowStatusMessage(MSG_READING_DETAILS, 0)) < 0)
         return result;
     uint8_t read[kPromptDetailBytes], readFlags = 0;
-    if ((result = ReadDetails(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET), maskNum, &readFlags, read, &flags,
-                              written)) < 0)
+    if ((result = ReadDetails(product, maskNum, &readFlags, read, &flags, written)) < 0)
         return result;
     if (readFlags == flags && std::memcmp(read, written, sizeof read) == 0)
         return 0;
+    PagerInDoubt = 1;
     RecordExitCode(DATA_ITEM_MISMATCH);
     return RESULT_VERIFY_DIFFERENCE;
 }
@@ -215,7 +270,7 @@ int WritePromptDetails(int product, int mask, uint8_t flags, const uint8_t bytes
     if ((result = SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length + 6, &flags, 1), 0,
                                    0)) < 0)
         return result;
-    bios::delay(kWriteCycleMs);
+    bios::delay(kPromptWriteCycleMs);
     return SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length, bytes, kPromptQuadBytes), 0,
                             0);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 constexpr int kPromptDetailBytes = 4;
+constexpr unsigned kPromptWriteCycleMs = 120; // after a write, before the EEPROM is read
 
 // Command 11 in interactive mode.
 int ProgramPromptsInteractive();
@@ -18,3 +19,12 @@ int ProgramPromptDetails(int showStatus);
 int WritePromptDetails(int product, int mask, uint8_t flags, const uint8_t bytes[kPromptDetailBytes]);
 // The flag byte and the four detail bytes, each as two reads agree on it.
 int ReadPromptDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDetailBytes]);
+
+// The prompt texts and the detail block the command has written, for the
+// check at its end (PagerGuard.h): each read back and put back when the line
+// changed it. 0, or the first failure.
+int RecheckPromptsWritten(int* repairs);
+// Before a command and after its check: nothing written.
+void ForgetPromptsWritten();
+// Whether the command has written prompt texts or details.
+bool AnyPromptsWritten();

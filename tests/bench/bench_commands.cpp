@@ -1,12 +1,26 @@
-// Command-mode PROGRAM and READ of the sample database's VXN5711 against the
-// simulated pager in real time at 1200 baud. Reported per command: wall time
-// over the wire time of the bytes exchanged plus the pauses the protocol
-// mandates (target at most 1.10; READ, whose reads are confirmed by a second
-// read, at most 1.05), CPU time over wall time (target at most 0.02), and the
-// requests sent.
+// The command-mode commands on the sample database's VXN5711 against the
+// simulated pager in real time at 1200 baud, each from a pager the command
+// expects (PROGRAM and PROGRAM PROMPTS first, then READ, RDVERIFY and RESET
+// of what they programmed). Reported per command:
+// - frames_over_minimum: requests sent over the requests the pager
+//   operations prescribe at the least (each read once; targets at most 1.10
+//   for PROGRAM, PROGRAM PROMPTS and RDVERIFY, 1.50 for RESET, whose read,
+//   like READ's, needs two agreeing replies a row);
+// - wall_over_minimum: wall time over the wire time of that minimum list plus
+//   the pauses the protocol mandates;
+// - wall_over_wire: wall time over the wire time of the bytes exchanged plus
+//   the same pauses (target at most 1.10);
+// - cpu_over_wall (target at most 0.02), and the requests sent.
+#include "comms/EEPROMImage.h"
 #include "comms/PagerOperations.h"
+#include "comms/PromptProgramming.h"
+#include "database/Prompts.h"
+#include "dataset/DataItemValues.h"
+#include "dataset/DataSet.h"
+#include "dataset/FixedItems.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
+#include "platform/dos/DosMemory.h"
 #include "platform/host/Clock.h"
 #include "platform/host/DriveMap.h"
 #include "platform/host/ProgramExit.h"
@@ -19,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -30,10 +45,110 @@ namespace fs = std::filesystem;
 
 constexpr double kByteSeconds = 11.0 / 1200; // 8N2
 constexpr double kPauseSeconds = 0.001;      // before each request
-// Pauses of the sequences: the quiet line (0.2 s), the pager's restart (two
-// of 1.5 s for the new family) and the prompts EEPROM's write cycles (0.12 s).
-constexpr double kReadWaits = 0.2 + 0.12;
-constexpr double kProgramWaits = 0.2 + 3.0 + 0.2 + 3 * 0.12;
+
+// A request of the minimum list: its payload and its reply's payload lengths.
+struct Frame {
+    int request, reply;
+};
+constexpr Frame kEnter[] = {{5, 0}, {2, 0}, {6, 0}};
+constexpr Frame kRowRead{12, 7}, kRowWrite{15, 0}, kRelease{1, 0};
+constexpr Frame kBlockRead{8, 17}, kBlockWrite{21, 0};
+constexpr Frame kDetails[] = {{6, 0}, {9, 0}, {8, 2}, {8, 5}}; // flag and quad written, then read
+constexpr Frame kDetailReads[] = {{8, 2}, {8, 5}};
+constexpr int kRows = 8;
+
+// Pauses of the sequences: the quiet line, the pager's restart (two of 1.5 s
+// for the new family) and the prompts EEPROM's write cycles.
+constexpr double kLineIdle = 0.2, kRestart = 3.0, kWriteCycle = 0.12;
+
+// The requests a command prescribes at the least, with its pauses.
+struct MinimumList {
+    std::vector<Frame> frames;
+    double waits = 0;
+
+    void Add(Frame frame, int times = 1) { frames.insert(frames.end(), size_t(times), frame); }
+    template <size_t N>
+    void Add(const Frame (&list)[N])
+    {
+        frames.insert(frames.end(), list, list + N);
+    }
+    double WireSeconds() const
+    {
+        double seconds = waits;
+        for (const Frame& f : frames)
+            seconds += (f.request + 4 + f.reply + 4) * kByteSeconds + kPauseSeconds;
+        return seconds;
+    }
+};
+
+void AddRead(MinimumList& list)
+{
+    list.waits += kLineIdle + kWriteCycle;
+    list.Add(kEnter);
+    list.Add(kRowRead, kRows);
+    list.Add(kDetailReads);
+}
+
+// The reset sequence (two flag rows read and written, release, programming
+// mode again, the two rows put back), the prompt details, the release.
+void AddRestartDetailsRelease(MinimumList& list)
+{
+    list.waits += kRestart + kLineIdle + 3 * kWriteCycle;
+    list.Add({kRowRead, kRowWrite, kRowRead, kRowWrite, kRelease});
+    list.Add(kEnter);
+    list.Add(kRowWrite, 2);
+    list.Add(kDetails);
+    list.Add(kRelease);
+}
+
+// The prompt texts of the run just made: blocks written (a last partial block
+// read first), then each read back after a write cycle.
+void AddPrompts(MinimumList& list)
+{
+    int bus = 0, offset = 0, length = 0;
+    uint8_t* data = nullptr;
+    if (GetPromptsData(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET),
+                       ItemWord(kPromptsVariantItem, READ_WRITE_DATA_SET),
+                       ItemWord(kMessagesVariantItem, READ_WRITE_DATA_SET), maskNum, &bus, &offset, &data, &length) < 0)
+        return;
+    dos::farfree(data);
+    const int blocks = (length + 15) / 16;
+    list.waits += kLineIdle + blocks * kWriteCycle;
+    list.Add(kEnter[0]);
+    if (length % 16 != 0)
+        list.Add(kBlockRead);
+    list.Add(kBlockWrite, blocks);
+    list.Add(kBlockRead, blocks);
+}
+
+MinimumList Minimum(int command)
+{
+    MinimumList list;
+    switch (command) {
+    case CMD_READ: AddRead(list); break;
+    case CMD_RDVERIFY:
+        list.Add(kEnter);
+        list.Add(kRowRead, kRows);
+        list.Add(kRelease);
+        break;
+    case CMD_PROGRAM:
+    case CMD_PROGRAM_PROMPTS:
+        list.waits += kLineIdle;
+        list.Add(kRowRead); // the build id
+        list.Add(kEnter);
+        list.Add(kRowWrite, kRows);
+        list.Add(kRowRead, kRows);
+        if (command == CMD_PROGRAM_PROMPTS)
+            AddPrompts(list);
+        AddRestartDetailsRelease(list);
+        break;
+    case CMD_RESET:
+        AddRead(list);
+        AddRestartDetailsRelease(list);
+        break;
+    }
+    return list;
+}
 
 std::shared_ptr<vxnsim::SimulatedPager> pager;
 
@@ -91,7 +206,18 @@ void StartStation()
         pager.reset();
 }
 
-void RunCommand(benchmark::State& state, int command, double waits)
+// What a new program run starts with: an empty image, mask number and build
+// id 0, both data sets as initialised.
+void StartAsANewRun()
+{
+    std::memset(EEPROMMap, 0, sizeof EEPROMMap);
+    maskNum = buildId = 0;
+    DOSReturnCode = 0;
+    InitialiseDataSet(READ_ONLY_DATA_SET, CurrentProductType);
+    InitialiseDataSet(READ_WRITE_DATA_SET, CurrentProductType);
+}
+
+void RunCommand(benchmark::State& state, int command)
 {
     StartStation();
     if (!pager) {
@@ -103,7 +229,7 @@ void RunCommand(benchmark::State& state, int command, double waits)
     for (auto _ : state) {
         const vxnsim::LineCounts before = pager->Counts();
         const int requestsBefore = pager->Interface().Counts().requests;
-        DOSReturnCode = 0;
+        StartAsANewRun();
         auto start = std::chrono::steady_clock::now();
         std::clock_t cpuStart = std::clock();
         const int result = PagerAccess(command);
@@ -114,18 +240,30 @@ void RunCommand(benchmark::State& state, int command, double waits)
         const vxnsim::LineCounts& after = pager->Counts();
         const int bytes = after.bytesIn - before.bytesIn + after.bytesOut - before.bytesOut;
         const int requests = pager->Interface().Counts().requests - requestsBefore;
-        wire += bytes * kByteSeconds + requests * kPauseSeconds + waits;
+        wire += bytes * kByteSeconds + requests * kPauseSeconds;
         sent += requests;
     }
+    const MinimumList minimum = Minimum(command);
+    const double runs = double(state.iterations());
+    wire += minimum.waits * runs;
+    state.counters["frames_over_minimum"] = sent / runs / double(minimum.frames.size());
+    state.counters["wall_over_minimum"] = wall / (minimum.WireSeconds() * runs);
     state.counters["wall_over_wire"] = wall / wire;
     state.counters["cpu_over_wall"] = cpu / wall;
-    state.counters["requests"] = double(sent) / double(state.iterations());
+    state.counters["requests"] = sent / runs;
+    state.counters["minimum_requests"] = double(minimum.frames.size());
 }
 
-void ProgramCommand(benchmark::State& state) { RunCommand(state, CMD_PROGRAM, kProgramWaits); }
-void ReadCommand(benchmark::State& state) { RunCommand(state, CMD_READ, kReadWaits); }
+void ProgramCommand(benchmark::State& state) { RunCommand(state, CMD_PROGRAM); }
+void ProgramPromptsCommand(benchmark::State& state) { RunCommand(state, CMD_PROGRAM_PROMPTS); }
+void ReadCommand(benchmark::State& state) { RunCommand(state, CMD_READ); }
+void VerifyCommand(benchmark::State& state) { RunCommand(state, CMD_RDVERIFY); }
+void ResetCommand(benchmark::State& state) { RunCommand(state, CMD_RESET); }
 
 BENCHMARK(ProgramCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ProgramPromptsCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(ReadCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(VerifyCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ResetCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -271,16 +271,20 @@ TEST_F(EEPROMPackingTest, AlertLevel3KeepsTwoBitsForSomeNewProducts)
     }
 }
 
+// The image a verification expects is the one programming writes; only
+// programming sets the forced value into the read-write set.
 TEST_F(EEPROMPackingTest, DeferredAlertIsForcedOnForOldProducts2And3)
 {
     for (int product : {2, 3, 5}) {
-        SCOPED_TRACE(product);
-        Load(product);
-        SetWord(162, 0);
-        ASSERT_EQ(PackEEPROMImage(), 0);
-        const uint32_t expected = product == 5 ? 0 : 1;
-        EXPECT_EQ(EEPROMMap[35] & 1, expected);
-        EXPECT_EQ(Word(162), expected) << "written into the read-write set";
+        for (bool programming : {true, false}) {
+            SCOPED_TRACE(testing::Message() << product << (programming ? " programming" : " expected"));
+            Load(product);
+            SetWord(162, 0);
+            ASSERT_EQ(programming ? PackEEPROMImage() : PackExpectedImage(), 0);
+            const uint32_t expected = product == 5 ? 0 : 1;
+            EXPECT_EQ(EEPROMMap[35] & 1, expected);
+            EXPECT_EQ(Word(162), programming ? expected : 0) << "the read-write set";
+        }
     }
 }
 

@@ -1,9 +1,15 @@
-// Faults the checksum does not see and replies that come too late, placed on
-// chosen frames of command-mode runs: a run ends 0 only with the pager and
-// the output file exactly right.
+// Faults the checksum does not see, replies that come too late and a pager
+// that falls silent, placed on chosen frames of command-mode runs: a run
+// ends 0 only with the pager and the output file exactly right, what a fault
+// changed where the command does not write put back; and the frames of clean
+// runs.
 #include "tests/soak/CommandModeStation.h"
 
+#include "comms/Link.h"
+
+#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -51,6 +57,51 @@ size_t FirstPromptQuadRead(const RequestList& requests)
     while (i < requests.size() && !IsPromptQuadRead(requests[i]))
         ++i;
     return i;
+}
+
+size_t PromptFlagWrite(const RequestList& requests)
+{
+    size_t i = 0;
+    while (i < requests.size() &&
+           !(requests[i].size() == 6 && requests[i][0] == 0x05 && requests[i][1] == 3 && requests[i][2] != 0x4E))
+        ++i;
+    return i;
+}
+
+// The Nth row write (1 the first).
+size_t NthRowWrite(const RequestList& requests, int n)
+{
+    for (size_t i = 0; i < requests.size(); ++i)
+        if (IsRowWrite(requests[i]) && --n == 0)
+            return i;
+    return requests.size();
+}
+
+// A request by kind, for frame lists that read as the sequences do.
+std::string Describe(const Bytes& p)
+{
+    if (p == Bytes{0x0F})
+        return "release";
+    if (p[0] == 0x00)
+        return "programming mode";
+    if (p[0] == 0x07)
+        return "mode";
+    if (p.size() == 6 && p[2] == 0x4E)
+        return "set-up";
+    if (p.size() == 12)
+        return "read " + std::to_string(p[4]);
+    if (p.size() == 15)
+        return "write " + std::to_string(p[4]);
+    const bool read = p[1] == 2;
+    return std::string(read ? "prompt read " : "prompt write ") + std::to_string(read ? p[6] - 0x80 : p[1] - 2);
+}
+
+std::vector<std::string> Describe(const RequestList& requests)
+{
+    std::vector<std::string> kinds;
+    for (const Bytes& request : requests)
+        kinds.push_back(Describe(request));
+    return kinds;
 }
 
 class LinkIntegrityTest : public CommandModeStation {
@@ -130,6 +181,125 @@ TEST_F(LinkIntegrityTest, AReplyJustPastItsDeadlineIsNeverTakenForALaterRequest)
             EXPECT_GT(Requests().size() - before, clean.size()) << "the late reply cost no retry";
         }
     }
+}
+
+// The soak's stray writes, crafted on one frame: a read turned into a write
+// of its row address into the row addressed before it, or a write sent again
+// after a late reply whose copy has its address changed. Each lands where the
+// command does not write; the command has seen a line fault, reads back what
+// it read or wrote, and puts back what the line changed.
+struct StrayCase {
+    const char* name;
+    int command;
+    std::function<size_t(const RequestList&)> frame;
+    bool copy; // the fault falls on a copy of the frame, sent after its reply came late
+    int payloadByte;
+    std::function<uint8_t(const Bytes&)> change;
+};
+
+TEST_F(LinkIntegrityTest, AStrayWriteWhereTheCommandDoesNotWriteIsPutBack)
+{
+    const auto rowReadIntoWrite = [](const Bytes&) { return uint8_t(0x07 ^ 0x0A); };
+    const auto otherRow = [](const Bytes&) { return uint8_t(0x10); };
+    const auto promptAddress7 = [](const Bytes& write) { return uint8_t(write[3] ^ 7); };
+    // The restart's third row write puts item 166's row (32) back; its copy
+    // lands in row 48.
+    const auto restoreOf166 = [](int writesBefore) {
+        return [writesBefore](const RequestList& r) { return NthRowWrite(r, writesBefore + 3); };
+    };
+    const StrayCase cases[] = {
+        {"ReadTurnedIntoAWrite", CMD_READ, [](const RequestList& r) { return FirstReadOfRow(r, 16); }, false, 3,
+         rowReadIntoWrite},
+        {"VerifyReadTurnedIntoAWrite", CMD_RDVERIFY, [](const RequestList& r) { return FirstReadOfRow(r, 16); }, false,
+         3, rowReadIntoWrite},
+        {"ProgramRestartWriteCopied", CMD_PROGRAM, restoreOf166(8), true, 4, otherRow},
+        {"ResetRestartWriteCopied", CMD_RESET, restoreOf166(0), true, 4, otherRow},
+        // The texts are verified before the detail flag is written.
+        {"DetailFlagCopiedIntoTheTexts", CMD_PROGRAM_PROMPTS, PromptFlagWrite, true, 3, promptAddress7},
+    };
+    const PagerImages prompted = (CleanRunRequests(CMD_PROGRAM_PROMPTS, erased_), Images());
+    for (const StrayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool programs = c.command == CMD_PROGRAM || c.command == CMD_PROGRAM_PROMPTS;
+        const PagerImages& from = programs ? erased_ : programmed_;
+        const PagerImages& right = c.command == CMD_PROGRAM_PROMPTS ? prompted : programmed_;
+        const RequestList clean = CleanRunRequests(c.command, from);
+        const size_t target = c.frame(clean);
+        ASSERT_LT(target, clean.size());
+        SetImages(from);
+        if (c.copy)
+            Faults().lateReply = {long(target) + 1, 400};
+        Faults().twinRequest = {long(target) + 1 + c.copy, c.payloadByte, c.change(clean[target])};
+        EXPECT_EQ(Run(c.command), SUCCESSFUL_COMPLETION);
+        EXPECT_TRUE(Images() == right);
+        if (!programs && c.command != CMD_RDVERIFY) {
+            EXPECT_EQ(OutputFile(), readFile_);
+        }
+    }
+}
+
+TEST_F(LinkIntegrityTest, APagerThatCannotBePutBackEndsWithTheLinksExitCode)
+{
+    const RequestList clean = CleanRunRequests(CMD_READ, programmed_);
+    SetImages(programmed_);
+    Faults().twinRequest = {long(FirstReadOfRow(clean, 16)) + 1, 3, 0x07 ^ 0x0A};
+    // Silent once READ has its last reply: the prompt details read twice.
+    const size_t before = Requests().size();
+    AfterEachByte([&] {
+        const RequestList sent = Requests();
+        if (std::count_if(sent.begin() + long(before), sent.end(), IsPromptQuadRead) == 2)
+            Faults().noAnswer = vxnsim::kForever;
+    });
+    EXPECT_EQ(Run(CMD_READ), PAGER_NOT_RESPONDING);
+}
+
+// A restart cut off after both flag bits are set (the pager silent for the
+// ten attempts at programming mode after the release): the check at the end
+// puts the rows back, and the exit code stays 51.
+TEST_F(LinkIntegrityTest, AFailedRestartLeavesNoFlagBitSet)
+{
+    for (int command : {CMD_RESET, CMD_PROGRAM}) {
+        SCOPED_TRACE(command);
+        SetImages(command == CMD_PROGRAM ? erased_ : programmed_);
+        const size_t before = Requests().size();
+        bool cut = false;
+        AfterEachByte([&] {
+            const RequestList sent = Requests();
+            if (!cut && sent.size() > before && sent.back() == Bytes{0x0F})
+                cut = true, Faults().noAnswer = kExchangeAttempts;
+        });
+        EXPECT_EQ(Run(command), PAGER_NOT_RESPONDING);
+        EXPECT_TRUE(cut);
+        EXPECT_TRUE(Images().config == programmed_.config);
+        AfterEachByte(nullptr);
+    }
+}
+
+// On a clean line a row read as the file or the written rows expect it is
+// read once.
+TEST_F(LinkIntegrityTest, CleanFrameListsOfVerifyAndRestart)
+{
+    const std::vector<std::string> enter = {"programming mode", "mode", "set-up"};
+    std::vector<std::string> verify = enter;
+    // Row 0 holds item 103, the pager's build id, which the input file does
+    // not give: it differs, and is confirmed by a second read.
+    verify.push_back("read 0");
+    for (int row = 0; row < 64; row += 8)
+        verify.push_back("read " + std::to_string(row));
+    verify.push_back("release");
+    EXPECT_EQ(Describe(CleanRunRequests(CMD_RDVERIFY, programmed_)), verify);
+
+    // The reset sequence: item 105's row (0) and item 166's (32) read and
+    // written with the bits set, the release, then the rows put back and
+    // read back once each; the prompt details follow.
+    const std::vector<std::string> reset = Describe(CleanRunRequests(CMD_RESET, programmed_));
+    const auto restart = std::find(reset.begin(), reset.end(), "write 0") - 1;
+    std::vector<std::string> expected = {"read 0", "write 0", "read 32", "write 32", "release"};
+    expected.insert(expected.end(), enter.begin(), enter.end());
+    for (const char* step : {"write 32", "write 0", "read 0", "read 32", "prompt write 1", "prompt write 4",
+                             "prompt read 1", "prompt read 4", "release"})
+        expected.push_back(step);
+    EXPECT_EQ(std::vector<std::string>(restart, reset.end()), expected);
 }
 
 } // namespace

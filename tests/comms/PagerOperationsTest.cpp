@@ -313,6 +313,47 @@ TEST_F(PagerOperationsTest, InteractiveResetLeavesThePagerAsItWasAndReleasesIt)
     EXPECT_STREQ(StatusLineBuffer, "message 126");
 }
 
+// A row read turned into a write of its row address into the row read
+// before it (a corruption the checksum does not see): the interactive read
+// puts the row back and says so on the status line; when the pager then
+// stops answering, the write failure is reported.
+TEST_F(PagerOperationsTest, AnInteractiveCommandShowsWhatItPutBackAfterALineFault)
+{
+    Load(18);
+    OpenPager();
+    PagerHoldsReadWriteSet();
+    const auto image = PagerImage();
+    const size_t before = Requests().size();
+    ASSERT_EQ(PagerAccess(CMD_READ), 0);
+    const auto clean = Requests();
+    size_t rowRead16 = before;
+    while (clean[rowRead16].size() != 12 || clean[rowRead16][4] != 16)
+        ++rowRead16;
+    for (bool answersAfterTheRead : {true, false}) {
+        SCOPED_TRACE(answersAfterTheRead ? "answering" : "silent after the read");
+        const size_t start = Requests().size();
+        pager_->FaultsNow().twinRequest = {long(rowRead16 - before) + 1, 3, 0x07 ^ 0x0A};
+        bool silent = false;
+        AfterEachByte([&] {
+            // The read takes one request more than on a clean line.
+            if (!answersAfterTheRead && !silent && Requests().size() - start == clean.size() - before + 1)
+                silent = true, pager_->FaultsNow().noAnswer = vxnsim::kForever;
+        });
+        if (!answersAfterTheRead)
+            bios::test::PushKey(kEscape);
+        EXPECT_EQ(PagerAccess(CMD_READ), answersAfterTheRead ? 0 : RESULT_REPORTED);
+        if (answersAfterTheRead) {
+            EXPECT_STREQ(StatusLineBuffer, "Line fault: 1 place(s) of the pager put back");
+            EXPECT_EQ(PagerImage(), image);
+        } else {
+            EXPECT_TRUE(ScreenShows("message 103"));
+        }
+        EXPECT_EQ(KeepaliveActive, 1);
+        AfterEachByte(nullptr);
+        pager_->FaultsNow().noAnswer = 0;
+    }
+}
+
 class ProgrammingTest : public PagerOperationsTest {
 protected:
     void SetUp() override

@@ -163,7 +163,8 @@ TEST(OptionsTest, ParsesEveryOptionAndRejectsTheRest)
     std::string error;
     ASSERT_TRUE(
         vxnsim::ParseSimOptions("code=01020304,config=a.bin,prompts=p.bin,prompts-bus=A8,prompts-size=512,"
-                                "ackff,seed=9,noanswer=2,badsum,lineerror=1,drop=0.5,corrupt=0.25,delay=30,cts=on",
+                                "ackff,seed=9,noanswer=2,badsum,lineerror=1,drop=0.5,corrupt=0.25,delay=30,cts=on,"
+                                "twinrequest=3:4:0D,twinreply=2:1,late=5:400",
                                 &o, &error))
         << error;
     EXPECT_EQ(Bytes(o.code, o.code + 4), (Bytes{1, 2, 3, 4}));
@@ -180,8 +181,13 @@ TEST(OptionsTest, ParsesEveryOptionAndRejectsTheRest)
     EXPECT_EQ(o.faults.corruptRate, 0.25);
     EXPECT_EQ(o.faults.delayMs, 30u);
     EXPECT_EQ(o.faults.cts, vxnsim::Faults::Cts::StuckOn);
-    for (const char* bad :
-         {"code=123", "drop=2", "prompts-size=300", "cts=maybe", "delay=-1", "frobnicate", "config"}) {
+    EXPECT_EQ(o.faults.twinRequest.in, 3);
+    EXPECT_EQ(o.faults.twinRequest.argument, 4);
+    EXPECT_EQ(o.faults.twinRequest.change, 0x0D);
+    EXPECT_EQ(o.faults.twinReply.change, vxnsim::kTwinCorruption);
+    EXPECT_EQ(o.faults.lateReply.argument, 400);
+    for (const char* bad : {"code=123", "drop=2", "prompts-size=300", "cts=maybe", "delay=-1", "frobnicate", "config",
+                            "twinrequest=1:2:0", "twinrequest=1:2:100", "late=1:5:10"}) {
         vxnsim::SimOptions other;
         EXPECT_FALSE(vxnsim::ParseSimOptions(bad, &other, &error)) << bad;
         EXPECT_NE(error.find(bad), std::string::npos) << error;

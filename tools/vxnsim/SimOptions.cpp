@@ -39,15 +39,21 @@ bool ToCount(const std::string& text, bool bare, long* value)
     return ToLong(text, 10, value) && *value >= 0;
 }
 
-// "N:A": the Nth frame from now (1 or more) and the fault's argument.
-bool ToOneFrame(const std::string& text, long maximum, OneFrameFault* fault)
+// "N:A": the Nth frame from now (1 or more) and the fault's argument; with
+// twin, "N:A:X" too, X the change (hexadecimal 1 to FF).
+bool ToOneFrame(const std::string& text, long maximum, bool twin, OneFrameFault* fault)
 {
     const size_t colon = text.find(':');
-    long in = 0, argument = 0;
+    const size_t second = colon == std::string::npos ? colon : text.find(':', colon + 1);
+    long in = 0, argument = 0, change = kTwinCorruption;
     if (colon == std::string::npos || !ToLong(text.substr(0, colon), 10, &in) ||
-        !ToLong(text.substr(colon + 1), 10, &argument) || in < 1 || argument < 0 || argument > maximum)
+        !ToLong(text.substr(colon + 1, second - colon - 1), 10, &argument) || in < 1 || argument < 0 ||
+        argument > maximum)
         return false;
-    *fault = {in, int(argument)};
+    if (second != std::string::npos &&
+        (!twin || !ToLong(text.substr(second + 1), 16, &change) || change < 1 || change > 0xFF))
+        return false;
+    *fault = {in, int(argument), uint8_t(change)};
     return true;
 }
 
@@ -86,11 +92,11 @@ bool ApplyWord(const std::string& name, const std::string& value, bool bare, Sim
     if (name == "jitter")
         return ToLong(value, 10, &number) && number >= 0 && number <= 60000 && (f.jitterMs = unsigned(number), true);
     if (name == "twinrequest")
-        return ToOneFrame(value, 20, &f.twinRequest);
+        return ToOneFrame(value, 20, true, &f.twinRequest);
     if (name == "twinreply")
-        return ToOneFrame(value, 20, &f.twinReply);
+        return ToOneFrame(value, 20, true, &f.twinReply);
     if (name == "late")
-        return ToOneFrame(value, 60000, &f.lateReply);
+        return ToOneFrame(value, 60000, false, &f.lateReply);
     if (name == "cts") {
         if (value == "on")
             return f.cts = Faults::Cts::StuckOn, true;
@@ -122,8 +128,8 @@ const OptionForm kOptionForms[] = {
     {"corrupt", "=R", "a rate 0 to 1"},
     {"delay", "=MS", "milliseconds 0 to 60000"},
     {"jitter", "=MS", "milliseconds 0 to 60000"},
-    {"twinrequest", "=N:K", "FRAME:BYTE, the frame 1 or more and the byte 0 to 20"},
-    {"twinreply", "=N:K", "FRAME:BYTE, the frame 1 or more and the byte 0 to 20"},
+    {"twinrequest", "=N:K[:X]", "FRAME:BYTE[:CHANGE], the frame 1 or more, the byte 0 to 20, the change 1 to FF"},
+    {"twinreply", "=N:K[:X]", "FRAME:BYTE[:CHANGE], the frame 1 or more, the byte 0 to 20, the change 1 to FF"},
     {"late", "=N:MS", "FRAME:MS, the frame 1 or more and milliseconds 0 to 60000"},
     {"cts", "=on|off", "on or off"},
 };

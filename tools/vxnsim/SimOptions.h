@@ -10,15 +10,16 @@
 namespace vxnsim {
 
 constexpr long kForever = -1;
-// What a crafted fault changes: payload bytes by this value, together with
-// the checksum, which so still holds.
+// What a crafted fault changes unless told otherwise: a payload byte by this
+// value (XOR), together with the checksum, which so still holds.
 constexpr uint8_t kTwinCorruption = 0x10;
 
-// A fault for one frame: the Nth from now (1 the next, 0 none) and its
-// argument.
+// A fault for one frame: the Nth from now (1 the next, 0 none), its
+// argument, and for a twin fault the change.
 struct OneFrameFault {
     long in = 0;
     int argument = 0;
+    uint8_t change = kTwinCorruption;
 };
 
 // Faults on demand; counts are "next N" (kForever: always).
@@ -30,8 +31,8 @@ struct Faults {
     double corruptRate = 0;    // chance that a byte on the line is changed (both directions)
     unsigned delayMs = 0;      // extra time before each reply
     unsigned jitterMs = 0;     // and a random time up to this, drawn for each reply
-    OneFrameFault twinRequest; // payload byte `argument` of a request changed unseen
-    OneFrameFault twinReply;   // payload byte `argument` of a reply changed unseen
+    OneFrameFault twinRequest; // payload byte `argument` of a request changed unseen by `change`
+    OneFrameFault twinReply;   // payload byte `argument` of a reply changed unseen by `change`
     OneFrameFault lateReply;   // a reply started `argument` ms late
     enum class Cts { FollowsRts, StuckOn, StuckOff } cts = Cts::FollowsRts;
 };

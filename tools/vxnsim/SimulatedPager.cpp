@@ -104,7 +104,7 @@ void SimulatedPager::Received(uint8_t byte)
         // the frame was taken as good.
         std::vector<uint8_t> payload = receiver_.Payload();
         if (FallsOnThis(faults_.twinRequest) && size_t(faults_.twinRequest.argument) < payload.size())
-            payload[size_t(faults_.twinRequest.argument)] ^= kTwinCorruption;
+            payload[size_t(faults_.twinRequest.argument)] ^= faults_.twinRequest.change;
         if (auto reply = interface_.Handle(payload); reply && !TakeOne(faults_.noAnswer))
             Reply(*reply, lastInMs_);
         break;
@@ -123,8 +123,8 @@ void SimulatedPager::Reply(const std::vector<uint8_t>& payload, double requestEn
         frame.back() = uint8_t(~frame.back());
     const size_t twinAt = 3 + size_t(faults_.twinReply.argument);
     if (FallsOnThis(faults_.twinReply) && twinAt + 1 < frame.size()) {
-        frame[twinAt] ^= kTwinCorruption;
-        frame.back() ^= kTwinCorruption;
+        frame[twinAt] ^= faults_.twinReply.change;
+        frame.back() ^= faults_.twinReply.change;
     }
     uint8_t firstErrors = TakeOne(faults_.lineErrors) ? pc::kLineFraming : 0;
     ++counts_.replies;
