@@ -6,29 +6,9 @@
 # (main screen, the shell's terminal modes) and end vxntool by that signal.
 set -u
 bin=$1
-database=$(cd "$bin/.." && pwd)/database
-work=$(mktemp -d)
-source "$(dirname "$0")/terminal_common.bash"
-cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# A DEVELOPMENT installation on C: with the sample database, COM1 simulated.
-station=$work/c/VXN48
-mkdir -p "$station/DATABASE" "$station/DATAFILE" "$station/LOG" "$work/home"
-cp "$bin/vxntool" "$station/"
-cp "$database/DATA.DB" "$database/PROMPTS.DB" "$station/DATABASE/"
-python3 - "$station/CONFIG.VXN" <<'PY'
-import sys
-config = bytearray(271)
-def put(offset, size, text): config[offset:offset + size] = text.encode().ljust(size, b'\0')
-config[0] = 26  # marker
-config[1] = 3   # DEVELOPMENT
-put(3, 80, 'C:\\VXN48\\DATABASE\\'); put(83, 80, 'C:\\VXN48\\DATAFILE\\'); put(163, 80, 'C:\\VXN48\\LOG\\')
-put(243, 13, 'VXN48IN.DAT'); put(256, 13, 'VXN48OUT.DAT')
-open(sys.argv[1], 'wb').write(config)
-PY
+src=$2
+step="start-up"
+source "$(dirname "$0")/station_common.bash"
 
 # The pane's shell: notes its terminal modes, runs vxntool (whose process id
 # it writes down), then reports how vxntool ended and whether the modes are
@@ -58,12 +38,11 @@ wait_for_alternate() {
   return 1
 }
 
-# start_station: the pane "station" with vxntool started in it.
+# start_station: the pane "station" with vxntool started in its shell.
 start_station() {
   rm -f "$work/pid"
   tmux_ new-session -d -s station -x 80 -y 25 \
-    env -u VXN_COM2 -u VXN_LPT1 VXN_COM1=sim HOME="$work/home" VXN_DRIVE_C="$work/c" LC_ALL=C.UTF-8 \
-    bash --norc --noprofile "$work/pane.sh" "$work"
+    "${station_env[@]}" VXN_COM1=sim LC_ALL=C.UTF-8 bash --norc --noprofile "$work/pane.sh" "$work"
 }
 
 # end_by SIGNAL STATUS: the signal sent to vxntool ends it with the shell's
@@ -118,5 +97,4 @@ for ending in "HUP 129" "SEGV 139"; do
   end_by $ending
 done
 
-[ "$failures" -eq 0 ] || exit 1
-echo "ok"
+finish
