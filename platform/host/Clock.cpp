@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <ctime>
 #include <list>
 #include <map>
@@ -68,7 +69,8 @@ struct ClockState {
     std::map<std::pair<uint64_t, EventId>, std::function<void()>> events;
     std::map<EventId, uint64_t> eventTimes;
     EventId nextId = 1;
-    bool timerThreadStarted = false;
+    std::thread timerThread;
+    bool timerStopping = false; // the program ends: the timer thread returns
 
     uint64_t HostNowMs() const
     {
@@ -141,6 +143,8 @@ void RunTimerThread()
     ClockState& s = State();
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
+        if (s.timerStopping)
+            return;
         if (s.isVirtual || s.events.empty()) {
             s.timerWakeMs = kForever;
             s.timer.wait(lock);
@@ -164,12 +168,26 @@ void RunTimerThread()
     }
 }
 
+// Registered when the thread starts, so it runs before the static objects
+// constructed earlier are destroyed: no event runs on a half-destroyed program.
+void StopTimerThread()
+{
+    ClockState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.timerStopping = true;
+        s.timer.notify_one();
+    }
+    if (s.timerThread.joinable() && s.timerThread.get_id() != std::this_thread::get_id())
+        s.timerThread.join();
+}
+
 void StartTimerThreadLocked(ClockState& s)
 {
-    if (s.timerThreadStarted)
+    if (s.timerThread.joinable() || s.timerStopping)
         return;
-    s.timerThreadStarted = true;
-    std::thread(RunTimerThread).detach();
+    s.timerThread = std::thread(RunTimerThread);
+    std::atexit(StopTimerThread);
 }
 
 // Sleeps until a Notify, the deadline, a clock switch, or the timer thread
