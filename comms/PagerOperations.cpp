@@ -5,6 +5,7 @@
 #include "comms/Hardware.h"
 #include "comms/Link.h"
 #include "comms/PagerGuard.h"
+#include "comms/PagerStates.h"
 #include "comms/PromptProgramming.h"
 #include "comms/SerialPort.h"
 #include "core/Configuration.h"
@@ -59,8 +60,13 @@ void WarnAboutPort(int message, int port)
 int PagerAccess(int command)
 {
     StartGuardedCommand();
+    StartPagerStates(command);
     const int result = GuardPagerAfterCommand(OperatingMode == COMMAND_MODE ? CommandMode(command)
                                                                             : Interactive(command));
+    if (PagerHistoryStates.changed)
+        Hooks.ClosePagerHistory(result);
+    else if (command == CMD_READ && result >= 0)
+        Hooks.ComparePagerHistory();
     SetKeepalive(1);
     return result;
 }

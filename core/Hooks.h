@@ -37,6 +37,14 @@ struct StationHooks {
     int (*ReadASCIIDataFile)(int dataSet, const char* path);
     int (*WriteASCIIDataFile)(int dataSet, const char* path);
     int (*LogData)();
+
+    // The pager history, told by the pager operations: before a write changes
+    // what the pager held (a failure stops the write), when the command has
+    // ended with its result, and after a read to compare the pager with what
+    // the history last saw in it.
+    int (*KeepPagerHistory)();
+    void (*ClosePagerHistory)(int result);
+    void (*ComparePagerHistory)();
 };
 
 extern StationHooks Hooks;

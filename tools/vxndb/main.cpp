@@ -3,6 +3,7 @@
 //   vxndb dump DATA.DB [PROMPTS.DB]      writes the source to standard output
 //   vxndb check SOURCE|DATA.DB           lists what the station refuses or would hurt operators
 //   vxndb log [OPTION...] FILE...        lists log and archive records, merged and filtered
+//   vxndb history [OPTION...] DIR|FILE... lists, shows, exports and checks pager history records
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "tools/vxndb/DatabaseBuilder.h"
 #include "tools/vxndb/DatabaseCheck.h"
 #include "tools/vxndb/DatabaseReader.h"
+#include "tools/vxndb/HistoryCommand.h"
 #include "tools/vxndb/LogListing.h"
 #include "tools/vxndb/LogOptions.h"
 #include "tools/vxndb/SourceFormat.h"
@@ -26,6 +28,7 @@ int Usage(std::ostream& out = std::cerr)
            "       vxndb dump DATA.DB [PROMPTS.DB]\n"
            "       vxndb check SOURCE|DATA.DB\n"
            "       vxndb log [OPTION...] FILE...\n"
+           "       vxndb history [OPTION...] DIR|FILE...\n"
            "       vxndb --help | --version\n"
            "build writes DATA.DB and PROMPTS.DB from a source (--force: despite errors);\n"
            "dump writes a DATA.DB back as source; check lists what the station refuses.\n"
@@ -33,6 +36,7 @@ int Usage(std::ostream& out = std::cerr)
            "line naming its file when there are several. Only records that match every\n"
            "option given are listed; an option given twice matches either value.\n";
     vxndb::PrintLogOptions(out);
+    vxndb::PrintHistoryUsage(out);
     out << "DATE is local time: YYYY-MM-DD (the whole day), YYYY-MM-DD HH:MM (the whole\n"
            "minute) or YYYY-MM-DD HH:MM:SS.\n";
     return 2;
@@ -173,5 +177,7 @@ int main(int argc, char** argv)
         return Check(argv[2]);
     if (command == "log")
         return Log({arguments.begin() + 1, arguments.end()});
+    if (command == "history")
+        return vxndb::HistoryCommand({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr);
     return Usage();
 }
