@@ -132,4 +132,44 @@ done
 [ "$(tr '\n' ' ' <"$work/list")" = "00000001 00000004 " ] ||
   fail "kept $(tr '\n' ' ' <"$work/list"), expected the erased pager's only record and the last of 123456"
 
+case=queries-over-two-stations
+stage 3
+tool PROGRAM
+set_value "$station/DATA/INFILE.DAT" 114 0013959
+tool PROGRAM
+cp -r "$station/HISTORY" "$work/first-station"
+stage 3
+set_value "$station/DATA/INFILE.DAT" 102 555
+tool PROGRAM
+tool PROGRAM
+database=$station/DATABASE/DATA.DB
+while IFS='|' read -r options expected; do
+  # shellcheck disable=SC2086 # the options are words
+  got=$("$vxndb" history --database "$database" $options "$work/first-station" "$station/HISTORY" |
+    awk '{ print $1 }' | tr '\n' ' ')
+  [ "$got" = "$expected" ] || fail "history $options: $got, expected $expected"
+done <<'TABLE'
+|1/00000001 1/00000002 2/00000001 2/00000002 
+--serial 123456|1/00000002 
+--serial 555|2/00000002 
+--serial 16777215|1/00000001 2/00000001 
+--product 5710QZT|1/00000002 2/00000002 
+--ric 1234567 --serial 555|2/00000002 
+--since 2999-01-01|
+TABLE
+"$vxndb" history --csv --serial 555 "$work/first-station" "$station/HISTORY" >"$work/csv"
+python3 - "$work/csv" <<'PY' || fail "the CSV does not read back: $(cat "$work/csv")"
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1], newline='')))
+assert [r['id'] for r in rows] == ['2/00000002'], rows
+assert rows[0]['serial number'] == '555' and rows[0]['command'] == 'PROGRAM' and rows[0]['exit code'] == '0', rows
+PY
+"$vxndb" history --show 9 --database "$database" "$station/HISTORY" 2>"$work/err" && fail "a missing id was shown"
+"$vxndb" history --export sideways 1 --output x "$station/HISTORY" 2>"$work/err"
+[ $? -eq 2 ] || fail "a bad --export is not a usage error"
+head -c 100 "$work/first-station/00000001.HIS" >"$station/HISTORY/00000003.HIS"
+"$vxndb" history --check "$station/HISTORY" 2>"$work/err"
+[ $? -eq 3 ] && grep -q '00000003.HIS: offset 0: ' "$work/err" || fail "a torn record is not reported: $(cat "$work/err")"
+[ "$("$vxndb" history "$station/HISTORY" 2>/dev/null | wc -l)" -eq 2 ] || fail "the good records are not all listed"
+
 finish

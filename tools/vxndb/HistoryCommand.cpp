@@ -133,11 +133,13 @@ LogRecord AsLogRecord(const HistoryRecord& record, bool loaded)
     log.time = record.started;
     log.productType = record.productType;
     log.serialNumber = record.serialNumber;
-    for (int i = 0; loaded && i < 6; ++i) {
-        int byte = 0, bit = 0, length = 0;
-        if (GetDataItemEEPROMInfo(kMasterRICItem + i, &byte, &bit, &length) == 0 && byte >= 0 &&
-            byte < kHistoryImageBytes)
-            log.rics[i] = HistoryImageField(record.before, byte, bit, length) & 0xFFFFFF;
+    std::string error;
+    if (!loaded || !UnpackHistoryState(record, true, &error))
+        return log;
+    for (int i = 0; i < 6; ++i) {
+        uint32_t ric = 0;
+        if (GetDataItemWord(kMasterRICItem + i, READ_ONLY_DATA_SET, &ric) == 0)
+            log.rics[i] = ric & 0xFFFFFF;
     }
     return log;
 }
