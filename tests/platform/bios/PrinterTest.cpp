@@ -1,4 +1,6 @@
+#include "platform/bios/Keyboard.h"
 #include "platform/bios/Printer.h"
+#include "platform/host/Clock.h"
 #include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
 
@@ -81,6 +83,27 @@ protected:
     {
         for (char c : text)
             ASSERT_EQ(_bios_printer(_PRINTER_WRITE, 0, static_cast<unsigned char>(c)), 0x90u);
+    }
+    // Ends the job and waits (up to 10 s) for its command: the job's status.
+    static unsigned EndJob()
+    {
+        const uint64_t deadline = host::NowMs() + 10000;
+        unsigned status;
+        do
+            status = bios::EndPrintJob(0, deadline);
+        while (status == 0x10 && host::NowMs() < deadline);
+        return status;
+    }
+    // Whether the file holds text within 10 s (a command that runs on by itself).
+    bool Holds(const std::string& name, const std::string& text) const
+    {
+        for (int i = 0; i < 1000; ++i) {
+            if (Contents(name) == text)
+                return true;
+            pollfd none{-1, 0, 0};
+            poll(&none, 1, 10);
+        }
+        return false;
     }
     std::string Contents(const std::string& name) const
     {
@@ -165,25 +188,87 @@ TEST_F(Printer, CommandsAndFilesGetTextDevicesTheBytesAsPrinted)
                                                                  : device.path);
         host::test::SetSetting("VXN_LPT1_RAW", c.raw ? "1" : "");
         Print(c.printed);
-        ASSERT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u) << c.name; // the job ends
+        ASSERT_EQ(EndJob(), 0x90u) << c.name; // the job ends with the print
         std::string received = target == "device" ? device.Read(c.received.size()) : Contents(c.name);
         EXPECT_EQ(received, c.received) << c.name;
     }
 }
 
-TEST_F(Printer, PipeJobEndsAtInitialiseAndAtExit)
+TEST_F(Printer, CommandJobEndsWithThePrintAtInitialiseOrAtExit)
 {
     host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job1'");
     Print("first");
-    EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u); // waits for the command
+    EXPECT_EQ(EndJob(), 0x90u); // waits for the command
     EXPECT_EQ(Contents("job1"), "first");
+    EXPECT_EQ(EndJob(), 0x90u) << "no job left to end";
 
     host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job2'");
     Print("second");
+    EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u); // ends it, the command runs on by itself
+    EXPECT_TRUE(Holds("job2", "second"));
+
+    host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job3'");
+    Print("third");
     host::test::InterceptExit(true);
     EXPECT_THROW(host::exit(0), host::test::ProgramExited);
     host::test::InterceptExit(false);
-    EXPECT_EQ(Contents("job2"), "second");
+    EXPECT_TRUE(Holds("job3", "third"));
+}
+
+// A command that fails is a printer error with its own reason; its output
+// is kept (bounded) and only its last line is told.
+TEST_F(Printer, FailedCommandIsAnIoErrorWithItsReason)
+{
+    struct Case {
+        const char* command;
+        unsigned status;
+        std::string reason;
+    } cases[] = {
+        {"cat >/dev/null", 0x90, ""},
+        {"cat >/dev/null; echo 'request id is PDF-3'", 0x90, ""},
+        {"exit 3", 0x18, "exit status 3"}, // reads nothing: the rest is dropped
+        {"cat >/dev/null; echo 'lp: Error - No default destination.' >&2; exit 1", 0x18,
+         "lp: Error - No default destination. (exit status 1)"},
+        {"printf 'first\\n\\tlast \\303\\251\\n\\n'; exit 2", 0x18, " last ?? (exit status 2)"},
+        {"yes 'a long line of output' | head -c 100000; echo; echo the end; exit 1", 0x18,
+         "the end (exit status 1)"},
+        {"kill -9 $$", 0x18, "killed by signal 9 (Killed)"},
+        {"no-such-printer-command", 0x18, "sh: 1: no-such-printer-command: not found (exit status 127)"},
+        {"(sleep 5 &); exit 0", 0x90, ""}, // what it leaves behind does not hold the job
+    };
+    for (const Case& c : cases) {
+        host::test::SetSetting("VXN_LPT1", std::string("|") + c.command);
+        for (int i = 0; i < 3000; ++i)
+            ASSERT_EQ(_bios_printer(_PRINTER_WRITE, 0, 'y'), 0x90u) << c.command;
+        EXPECT_EQ(EndJob(), c.status) << c.command;
+        EXPECT_EQ(bios::PrintJobReason(), c.reason) << c.command;
+        EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u) << c.command;
+        EXPECT_EQ(bios::PrintJobReason(), "") << "forgotten at initialise";
+    }
+}
+
+// A command that hangs: a key gives the wait back, and giving the job up stops it.
+TEST_F(Printer, HangingCommandIsWaitedForUntilAKeyAndCanBeGivenUp)
+{
+    host::test::SetSetting("VXN_LPT1", "|echo $$ > '" + dir + "/pid'; exec sleep 60");
+    Print("x");
+    EXPECT_EQ(bios::EndPrintJob(0, host::NowMs() + 20), 0x10u) << "busy while it runs";
+    bios::test::UseKeyQueue();
+    bios::test::PushKey('a');
+    EXPECT_EQ(bios::EndPrintJob(0, host::kForever), 0x10u) << "a key waiting ends the wait";
+    ASSERT_TRUE(Holds("pid", Contents("pid")) && !Contents("pid").empty());
+    pid_t pid = std::stoi(Contents("pid"));
+    bios::CancelPrintJob(0);
+    bool gone = false;
+    for (int i = 0; i < 1000 && !gone; ++i) {
+        gone = kill(pid, 0) != 0;
+        pollfd none{-1, 0, 0};
+        poll(&none, 1, 10);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(EndJob(), 0x90u) << "nothing left to end";
+    EXPECT_EQ(bios::PrintJobReason(), "");
+    bios::test::UseKeyQueue();
 }
 
 TEST_F(Printer, WriteFailuresReportIoErrorOrOutOfPaperUntilInitialise)
@@ -208,12 +293,11 @@ TEST_F(Printer, WriteFailuresReportIoErrorOrOutOfPaperUntilInitialise)
     EXPECT_EQ(limited, 0x38u);
     EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u);
 
-    host::test::SetSetting("VXN_LPT1", "|exit 0"); // takes nothing: the pipe breaks
-    unsigned status = 0x90;
-    for (int i = 0; i < 100000 && status == 0x90; ++i)
-        status = _bios_printer(_PRINTER_WRITE, 0, 'y');
-    EXPECT_EQ(status, 0x18u);
-    EXPECT_EQ(_bios_printer(_PRINTER_STATUS, 0, 0), 0x18u);
+    // The last byte's failure is the job's at its end, with the host's reason.
+    host::test::SetSetting("VXN_LPT1", "/dev/full");
+    EXPECT_EQ(_bios_printer(_PRINTER_WRITE, 0, 'x'), 0x38u);
+    EXPECT_EQ(bios::EndPrintJob(0, host::kForever), 0x38u);
+    EXPECT_EQ(bios::PrintJobReason(), "/dev/full: No space left on device");
 }
 
 } // namespace
