@@ -3,6 +3,7 @@
 #include "platform/host/Clock.h"
 #include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
+#include "tests/support/CommandSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -93,17 +94,6 @@ protected:
             status = bios::EndPrintJob(0, deadline);
         while (status == 0x10 && host::NowMs() < deadline);
         return status;
-    }
-    // Whether the file holds text within 10 s (a command that runs on by itself).
-    bool Holds(const std::string& name, const std::string& text) const
-    {
-        for (int i = 0; i < 1000; ++i) {
-            if (Contents(name) == text)
-                return true;
-            pollfd none{-1, 0, 0};
-            poll(&none, 1, 10);
-        }
-        return false;
     }
     std::string Contents(const std::string& name) const
     {
@@ -202,17 +192,20 @@ TEST_F(Printer, CommandJobEndsWithThePrintAtInitialiseOrAtExit)
     EXPECT_EQ(Contents("job1"), "first");
     EXPECT_EQ(EndJob(), 0x90u) << "no job left to end";
 
-    host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job2'");
+    CommandSignal done(dir + "/done");
+    host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job2'; echo 2 > '" + done.Path() + "'");
     Print("second");
     EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u); // ends it, the command runs on by itself
-    EXPECT_TRUE(Holds("job2", "second"));
+    EXPECT_EQ(done.NextLine(), "2");
+    EXPECT_EQ(Contents("job2"), "second");
 
-    host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job3'");
+    host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job3'; echo 3 > '" + done.Path() + "'");
     Print("third");
     host::test::InterceptExit(true);
     EXPECT_THROW(host::exit(0), host::test::ProgramExited);
     host::test::InterceptExit(false);
-    EXPECT_TRUE(Holds("job3", "third"));
+    EXPECT_EQ(done.NextLine(), "3");
+    EXPECT_EQ(Contents("job3"), "third");
 }
 
 // A command that fails is a printer error with its own reason; its output
@@ -250,22 +243,17 @@ TEST_F(Printer, FailedCommandIsAnIoErrorWithItsReason)
 // A command that hangs: a key gives the wait back, and giving the job up stops it.
 TEST_F(Printer, HangingCommandIsWaitedForUntilAKeyAndCanBeGivenUp)
 {
-    host::test::SetSetting("VXN_LPT1", "|echo $$ > '" + dir + "/pid'; exec sleep 60");
+    CommandSignal started(dir + "/started");
+    host::test::SetSetting("VXN_LPT1", "|echo $$ > '" + started.Path() + "'; exec sleep 60");
     Print("x");
     EXPECT_EQ(bios::EndPrintJob(0, host::NowMs() + 20), 0x10u) << "busy while it runs";
     bios::test::UseKeyQueue();
     bios::test::PushKey('a');
     EXPECT_EQ(bios::EndPrintJob(0, host::kForever), 0x10u) << "a key waiting ends the wait";
-    ASSERT_TRUE(Holds("pid", Contents("pid")) && !Contents("pid").empty());
-    pid_t pid = std::stoi(Contents("pid"));
+    const std::string pid = started.NextLine();
+    ASSERT_FALSE(pid.empty());
     bios::CancelPrintJob(0);
-    bool gone = false;
-    for (int i = 0; i < 1000 && !gone; ++i) {
-        gone = kill(pid, 0) != 0;
-        pollfd none{-1, 0, 0};
-        poll(&none, 1, 10);
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(ProcessEnds(std::stoi(pid)));
     EXPECT_EQ(EndJob(), 0x90u) << "nothing left to end";
     EXPECT_EQ(bios::PrintJobReason(), "");
     bios::test::UseKeyQueue();
