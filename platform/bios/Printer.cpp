@@ -29,10 +29,10 @@ struct PrintJob {
     int fd = -1;
     std::shared_ptr<PrinterCommand> command; // the open job's command
     std::shared_ptr<PrinterCommand> ended;   // the last ended job's command, until the next job
-    bool raw = false;        // the bytes as printed, not as text
-    unsigned failure = 0;    // status of the last failed operation, 0 when none
-    std::string reason;      // why, when the host said
-    unsigned testStatus = 0; // set by the test hook, until testUntilMs
+    bool raw = false;                        // the bytes as printed, not as text
+    unsigned failure = 0;                    // status of the last failed operation, 0 when none
+    std::string reason;                      // why, when the host said
+    unsigned testStatus = 0;                 // set by the test hook, until testUntilMs
     uint64_t testUntilMs = 0;
     bool exitHandlerRegistered = false;
 };

@@ -28,8 +28,9 @@ constexpr unsigned kPrinterAcknowledge = 0x40;
 constexpr unsigned kPrinterNotBusy = 0x80;
 
 // cmd _PRINTER_WRITE prints the low byte of data, _PRINTER_INIT ends the
-// current job (without waiting for its command) and forgets the last one, _PRINTER_STATUS reads the status; data is ignored for the last
-// two. Every call returns the status after the operation:
+// current job (without waiting for its command) and forgets the last one,
+// _PRINTER_STATUS reads the status; data is ignored for the last two. Every
+// call returns the status after the operation:
 //   90h  ready (not busy, selected)
 //   08h  the path cannot be opened (or, for a file not there yet, its
 //        directory cannot be written) or the command cannot be started: offline

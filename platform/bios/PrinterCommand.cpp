@@ -25,7 +25,8 @@ constexpr size_t kReasonLineMax = 70;
 int OpenProcess(pid_t pid) { return int(syscall(SYS_pidfd_open, pid, 0)); }
 
 // One read of the command's output into command; false at its end or on an error.
-template <typename Keep> bool ReadOutput(int fd, const Keep& keep)
+template <typename Keep>
+bool ReadOutput(int fd, const Keep& keep)
 {
     char buffer[512];
     ssize_t got = read(fd, buffer, sizeof buffer);

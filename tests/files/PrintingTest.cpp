@@ -145,9 +145,11 @@ TEST_F(PrintingTest, FailedCommandIsWarnedOfAndRetriedAsAWhole)
     warnings.clear();
     const std::string out = (root_ / "out").string(), tries = (root_ / "tries").string();
     // Refuses the first job, takes the second.
-    host::test::SetSetting("VXN_LPT1", "|echo >> '" + tries + "'; if [ $(wc -l < '" + tries +
-                                           "') -lt 2 ]; then echo 'lp: Destination \"PDF\" is not accepting jobs.' >&2; "
-                                           "exit 1; fi; cat > '" + out + "'");
+    host::test::SetSetting("VXN_LPT1",
+                           "|echo >> '" + tries + "'; if [ $(wc -l < '" + tries +
+                               "') -lt 2 ]; then echo 'lp: Destination \"PDF\" is not accepting jobs.' >&2; "
+                               "exit 1; fi; cat > '" +
+                               out + "'");
     EXPECT_EQ(PrintScreen(), 0);
     EXPECT_EQ(std::filesystem::file_size(out), 25u * 82u) << "the whole screen, printed once";
     EXPECT_EQ(std::filesystem::file_size(tries), 2u);

@@ -1,5 +1,5 @@
-#include "platform/bios/Keyboard.h"
 #include "platform/bios/Printer.h"
+#include "platform/bios/Keyboard.h"
 #include "platform/host/Clock.h"
 #include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
@@ -223,8 +223,7 @@ TEST_F(Printer, FailedCommandIsAnIoErrorWithItsReason)
         {"cat >/dev/null; echo 'lp: Error - No default destination.' >&2; exit 1", 0x18,
          "lp: Error - No default destination. (exit status 1)"},
         {"printf 'first\\n\\tlast \\303\\251\\n\\n'; exit 2", 0x18, " last ?? (exit status 2)"},
-        {"yes 'a long line of output' | head -c 100000; echo; echo the end; exit 1", 0x18,
-         "the end (exit status 1)"},
+        {"yes 'a long line of output' | head -c 100000; echo; echo the end; exit 1", 0x18, "the end (exit status 1)"},
         {"kill -9 $$", 0x18, "killed by signal 9 (Killed)"},
         {"no-such-printer-command", 0x18, "sh: 1: no-such-printer-command: not found (exit status 127)"},
         {"(sleep 5 &); exit 0", 0x90, ""}, // what it leaves behind does not hold the job
