@@ -87,7 +87,7 @@ step="a rejected print brings the printer warning with lp's reason"
 cupsreject PDF
 size=$(stat -c %s "$printed")
 keys F12
-expect "Printer error - try again?"
+expect "Printer error - try again?" 20 # after the reset's 2 s and the spooler's answer
 expect "is not accepting" # lp's own words
 keys Escape
 expect_gone "Printer error - try again?"
