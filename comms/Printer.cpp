@@ -122,7 +122,8 @@ int WarnOfPrinterProblem(int problem)
     const int message = PrinterProblemMessage(problem);
     if (message == 0)
         return 0;
-    const std::string reason = bios::PrintJobReason();
+    // Command mode shows nothing: there the warning only answers "give up".
+    const std::string reason = OperatingMode == COMMAND_MODE ? std::string() : bios::PrintJobReason();
     const char* text;
     if (reason.empty() || GetTextString(message, &text) != 0)
         return ReportWarning(message, 1);

@@ -177,7 +177,10 @@ unsigned StatusLocked(PrintJob& job)
         return job.failure;
     if (IsCommand(job.target))
         return job.target.size() > 1 ? kReady : kPrinterIoError;
-    return FileReadyLocked(job) ? kReady : kPrinterIoError;
+    if (FileReadyLocked(job))
+        return kReady;
+    job.reason = job.target + ": " + std::strerror(errno); // offline, and why
+    return kPrinterIoError;
 }
 
 // Sends the bytes of one printed character to the open job.

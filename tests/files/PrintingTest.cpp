@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "comms/Hardware.h"
@@ -24,6 +25,20 @@ namespace {
 
 constexpr int kEnter = 0x000D, kEscape = 0x001B;
 
+// The operator, who answers each warning as it appears with the next key.
+std::vector<int> answers;
+std::vector<std::string> warnings; // the texts shown
+int (*shownWarning)(const char*, int) = nullptr;
+int AnswerWarning(const char* text, int confirm)
+{
+    warnings.emplace_back(text);
+    if (!answers.empty()) {
+        bios::test::PushKey(answers.front());
+        answers.erase(answers.begin());
+    }
+    return shownWarning(text, confirm);
+}
+
 class PrintingTest : public InterfaceTest {
 protected:
     void SetUp() override
@@ -35,6 +50,9 @@ protected:
     }
     void TearDown() override
     {
+        if (shownWarning)
+            Hooks.DisplayWarning = shownWarning;
+        shownWarning = nullptr;
         bios::test::ClearPrinterStatus();
         ParallelPortFitted = 0;
         InterfaceTest::TearDown();
@@ -45,6 +63,14 @@ protected:
             return {};
         auto bytes = ReadHostFile("printer.prn");
         return std::string(bytes.begin(), bytes.end());
+    }
+    // Each warning shown is recorded and answered with the next of keys.
+    static void AnswerWarnings(std::vector<int> keys)
+    {
+        shownWarning = Hooks.DisplayWarning;
+        Hooks.DisplayWarning = AnswerWarning;
+        answers = std::move(keys);
+        warnings.clear();
     }
     static std::string Text(int message)
     {
@@ -121,28 +147,11 @@ TEST_F(PrintingTest, PrinterFullWhilePrintingIsGivenUp)
     EXPECT_TRUE(bios::test::KeyQueueEmpty());
 }
 
-// The operator, who answers each warning as it appears with the next key.
-std::vector<int> answers;
-std::vector<std::string> warnings; // the texts shown
-int (*shownWarning)(const char*, int) = nullptr;
-int AnswerWarning(const char* text, int confirm)
-{
-    warnings.emplace_back(text);
-    if (!answers.empty()) {
-        bios::test::PushKey(answers.front());
-        answers.erase(answers.begin());
-    }
-    return shownWarning(text, confirm);
-}
-
 // A print into a command is one job that ends with the print: a command that
 // fails is warned of with its reason; a retry runs the whole print again.
 TEST_F(PrintingTest, FailedCommandIsWarnedOfAndRetriedAsAWhole)
 {
-    shownWarning = Hooks.DisplayWarning;
-    Hooks.DisplayWarning = AnswerWarning;
-    answers = {kEnter, kEscape};
-    warnings.clear();
+    AnswerWarnings({kEnter, kEscape});
     const std::string out = (root_ / "out").string(), tries = (root_ / "tries").string();
     // Refuses the first job, takes the second.
     host::test::SetSetting("VXN_LPT1",
@@ -156,7 +165,6 @@ TEST_F(PrintingTest, FailedCommandIsWarnedOfAndRetriedAsAWhole)
 
     host::test::SetSetting("VXN_LPT1", "|cat >/dev/null; echo refused; exit 4");
     EXPECT_EQ(DataOutputPrinter(READ_WRITE_DATA_SET), -1) << "not printed";
-    Hooks.DisplayWarning = shownWarning;
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "lp: Destination \"PDF\" is not accepting jobs. (exit status 1)\n" + Text(132),
                             "refused (exit status 4)\n" + Text(132),
@@ -183,6 +191,16 @@ TEST_F(PrintingTest, EscGivesUpAHangingCommand)
     EXPECT_EQ(std::filesystem::file_size(got), 1533u);
     EXPECT_FALSE(ScreenShows(Text(132))) << "given up, not a failure";
     EXPECT_TRUE(ProcessEnds(std::stoi(pid))) << "the command is stopped";
+}
+
+// A printer file that cannot be opened is off line, with its path and the host's reason.
+TEST_F(PrintingTest, OfflinePrinterFileIsWarnedOfWithItsReason)
+{
+    const std::string path = (root_ / "missing" / "printer.prn").string();
+    host::test::SetSetting("VXN_LPT1", path);
+    AnswerWarnings({kEscape});
+    EXPECT_EQ(PrintScreen(), -1);
+    EXPECT_EQ(warnings, std::vector<std::string>{path + ": No such file or directory\n" + Text(135)});
 }
 
 TEST_F(PrintingTest, NoParallelPort)

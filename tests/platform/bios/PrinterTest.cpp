@@ -111,14 +111,15 @@ TEST_F(Printer, StatusForEachKindOfPrinter)
         const char* setting; // "@" stands for the test directory
         unsigned port;
         unsigned status;
+        std::string reason; // the host's, after the path
     } cases[] = {
-        {"", 0, 0x01},                  // no parallel port: time-out
-        {"@/out.prn", 1, 0x01},         // only printer 0 exists
-        {"@/out.prn", 0, 0x90},         // ready
-        {"@/missing/out.prn", 0, 0x08}, // cannot be opened: offline
-        {"@", 0, 0x08},                 // a directory
-        {"|cat", 0, 0x90},
-        {"|", 0, 0x08}, // no command
+        {"", 0, 0x01, ""},                                           // no parallel port: time-out
+        {"@/out.prn", 1, 0x01, ""},                                  // only printer 0 exists
+        {"@/out.prn", 0, 0x90, ""},                                  // ready
+        {"@/missing/out.prn", 0, 0x08, "No such file or directory"}, // cannot be opened: offline
+        {"@", 0, 0x08, "Is a directory"},
+        {"|cat", 0, 0x90, ""},
+        {"|", 0, 0x08, ""}, // no command
     };
     for (const Case& c : cases) {
         std::string setting = c.setting;
@@ -127,6 +128,7 @@ TEST_F(Printer, StatusForEachKindOfPrinter)
         host::test::SetSetting("VXN_LPT1", setting);
         EXPECT_EQ(_bios_printer(_PRINTER_STATUS, c.port, 0), c.status) << c.setting;
         EXPECT_EQ(_bios_printer(_PRINTER_INIT, c.port, 0), c.status) << c.setting;
+        EXPECT_EQ(bios::PrintJobReason(), c.reason.empty() ? "" : setting + ": " + c.reason) << c.setting;
     }
     EXPECT_FALSE(std::filesystem::exists(dir + "/out.prn")); // made by printing, not by asking
 }
