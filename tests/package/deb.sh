@@ -105,12 +105,14 @@ for setting in $(grep -oE 'VXN_[A-Z0-9_]+' "$source/docs/host-settings.md" | sor
   page_source vxn48-hosts 7 | grep -qF "$setting" || fail "vxn48-hosts.7 does not name $setting"
 done
 
-# vxntool from the PATH finds no station and names the packaged medium.
+# vxntool from the PATH finds no station, names the packaged medium and
+# creates nothing.
 medium=$root/usr/lib/vxn48/medium
 output=$(cd "$work" && HOME=$work "$root/usr/bin/vxntool" </dev/null 2>&1)
 status=$?
 [ "$status" -eq 24 ] || fail "vxntool without a station: exit code $status"
 tr -d '\n' <<<"$output" | grep -qF "cd $medium && ./VXNINST.EXE" || fail "vxntool without a station: $output"
+[ ! -e "$work/.vxn" ] || fail "vxntool without a station made $(find "$work/.vxn")"
 
 # A station installed from the medium as the package leaves it, read-only;
 # its VXNTOOL.EXE is the launcher of /usr/bin/vxntool, here of the unpacked
