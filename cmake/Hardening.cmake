@@ -27,7 +27,8 @@ vxn_dpkg_buildflags(CPPFLAGS VXN_HARDEN_CPPFLAGS)
 vxn_dpkg_buildflags(CFLAGS VXN_HARDEN_CFLAGS)
 vxn_dpkg_buildflags(CXXFLAGS VXN_HARDEN_CXXFLAGS)
 vxn_dpkg_buildflags(LDFLAGS VXN_HARDEN_LDFLAGS)
-add_compile_options(${VXN_HARDEN_CPPFLAGS}
+# Fortified calls need an optimised build: not in a Debug one.
+add_compile_options("$<$<NOT:$<CONFIG:Debug>>:${VXN_HARDEN_CPPFLAGS}>"
                     "$<$<COMPILE_LANGUAGE:C>:${VXN_HARDEN_CFLAGS}>"
                     "$<$<COMPILE_LANGUAGE:CXX>:${VXN_HARDEN_CXXFLAGS}>")
 add_link_options(${VXN_HARDEN_LDFLAGS})
