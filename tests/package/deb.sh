@@ -46,7 +46,7 @@ done
 
 # No error, warning or pedantic tag; an override only with its reason.
 if command -v lintian >/dev/null; then
-  lintian --pedantic --fail-on none "$deb" >"$work/lintian" 2>&1
+  lintian --pedantic --fail-on none "$deb" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
   grep -E '^[EWPX]: ' "$work/lintian" | while read -r tag; do echo "FAIL: lintian: $tag"; done | grep . &&
     failures=$((failures + 1))
 else
@@ -61,6 +61,10 @@ grep -qE '^[^<>]+ <[^@<> ]+@[^@<> ]+\.[^@<> ]+>$' <<<"$maintainer" && ! grep -q 
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+# Each lintian override follows the comment that gives its reason.
+awk '/^#/ { reason = 1; next } /^vxn48: / && !reason { print } { reason = 0 }' \
+  "$root/usr/share/lintian/overrides/vxn48" | while read -r tag; do echo "FAIL: override without reason: $tag"; done |
+  grep . && failures=$((failures + 1))
 elf_programs=(usr/bin/vxntool usr/bin/vxninst usr/bin/vxndb usr/bin/vxnsim usr/lib/vxn48/medium/VXNINST.EXE)
 # The only ELF files are these, none under /usr/share.
 (cd "$root" && find . -type f -exec sh -c 'head -c4 "$1" | grep -q "^.ELF" && echo "${1#./}"' _ {} \;) | sort >"$work/elf"
