@@ -64,8 +64,9 @@ vxnsim --rfc2217 127.0.0.1:0 config=pa|pager.bin
 CASES
 
 # A station whose database (on drive D: of its VXNHOST.INI) names VXN5400
-# in place of the sample's VXN5470: offered for the station's own program and
-# for vxntool with VXN_PROGRAM naming it; the sample's elsewhere.
+# in place of the sample's VXN5470: offered for the station's own program,
+# for vxntool with VXN_PROGRAM naming it and for vxndb log with the database
+# named; the sample's elsewhere.
 export PATH="$bin:$PATH"
 station=$work/station/VXN48
 mkdir -p "$station" "$work/d/DB"
@@ -83,6 +84,8 @@ HOME=$work|$station/VXNTOOL.EXE 5|5680QZT 5710QZT
 VXN_PROGRAM=$station/VXNTOOL.EXE|vxntool VXN54|VXN5400
 HOME=$work|vxntool VXN54|VXN5470
 VXN_DRIVE_D=$work/nowhere|./station/VXN48/VXNTOOL.EXE VXN54|VXN5470
+HOME=$work|vxndb log --database $work/d/DB/DATA.DB --product VXN54|VXN5400
+HOME=$work|vxndb log --database $work/nowhere.db --product VXN54|VXN5470
 CASES
 
 for option in $("$bin/vxndb" --help | grep -oE -- '--[a-z-]+' | sort -u); do

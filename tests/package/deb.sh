@@ -44,10 +44,10 @@ for package in libserialport0 libncursesw6 libyaml-cpp0.7; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
-# No error, warning or pedantic tag; an override only with its reason.
+# No error, warning or pedantic tag, nor a note on hardening or stripping.
 if command -v lintian >/dev/null; then
   lintian --pedantic --fail-on none "$deb" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
-  grep -E '^[EWPX]: ' "$work/lintian" | while read -r tag; do echo "FAIL: lintian: $tag"; done | grep . &&
+  grep -E '^[EWPX]: |^I: vxn48: (hardening-|binary-has-unneeded-section)' "$work/lintian" | while read -r tag; do echo "FAIL: lintian: $tag"; done | grep . &&
     failures=$((failures + 1))
 else
   echo "SKIP: lintian is not installed (scripts/setup.sh installs it)"
