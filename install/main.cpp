@@ -20,7 +20,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv)
 {
-    if (host::AnswerInformationRequest(argc, argv, kUsage, (std::string("vxninst ") + kInstallerVersion).c_str()))
+    if (host::AnswerInformationRequest(argc, argv, kUsage, "vxninst (vxn48) " VXN_VERSION))
         return 0;
     dos::StartProgram();
     bios::SetEndOfInputStatus(1);
@@ -28,6 +28,7 @@ int main(int argc, char** argv)
     std::string start = host::ProgramDirectory();
     if (host::DosPath(start).empty())
         host::MapDefaultDrive('A', start);
+    host::MakeDefaultDriveC(); // the usual place of the station
     std::string programPath = host::ProgramDosPath();
     dos::exit(RunInstallation(programPath.c_str()));
 }

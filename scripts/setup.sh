@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build and test dependencies from Debian's packages (once);
-# dpkg-dev, man-db and groff-base build the Debian package and read its pages.
+# dpkg-dev, man-db and groff-base build the Debian package and read its pages,
+# lintian checks it.
 set -euo pipefail
 packages=(cmake g++ clang libclang-rt-14-dev make pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           libserialport-dev libncurses-dev libyaml-cpp-dev
           tmux python3 python3-serial attr clang-format clang-tidy
-          dpkg-dev man-db groff-base)
+          dpkg-dev man-db groff-base lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -114,9 +114,9 @@ TEST_F(ConfigurationTest, MissingFileGives24InCommandModeAndPrintsNothing)
 
 TEST_F(ConfigurationTest, MissingFileInInteractiveModeSaysHowToMakeAStation)
 {
-    // A packaged program: the medium in the data directory beside bin.
+    // A packaged program: the medium in the package's lib directory beside bin.
     const std::filesystem::path usr = root_ / "usr";
-    const std::filesystem::path medium = usr / "share" / "vxn48" / "medium";
+    const std::filesystem::path medium = usr / "lib" / "vxn48" / "medium";
     std::filesystem::create_directories(usr / "bin");
     for (bool withMedium : {false, true}) {
         if (withMedium) {
