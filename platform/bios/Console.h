@@ -44,6 +44,11 @@ void FlushConsole();
 // Gives the terminal back (ends the terminal display); registered to run at
 // program exit. Later output goes to standard output as plain text.
 void RestoreTerminal();
+// What the screen shows stays readable after the terminal is given back: its
+// rows, down to the last that is not blank, are then written on the terminal
+// as lines of text, and the shell goes on below them (with or without an
+// alternate screen). No effect on plain text output, which is kept anyway.
+void KeepScreenTextAtExit();
 
 // The text screen, for the screen read and for tests (row and column from 0).
 Cell ScreenCell(int row, int column);

@@ -34,6 +34,8 @@ enum class TerminalStart { Started, Failed, Unusable };
 TerminalStart StartTerminal();
 void ScreenChanged();
 void Beep();
-void StopTerminal();
+// Ends the terminal display; with keep, the screen's rows are left on the
+// terminal as lines of text.
+void StopTerminal(const Snapshot* keep = nullptr);
 
 } // namespace bios::display

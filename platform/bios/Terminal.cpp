@@ -414,6 +414,67 @@ SCREEN* OpenScreen()
     return nullptr;
 }
 
+bool Hidden(Cell cell, bool monochrome)
+{
+    short pair = 0;
+    bool hidden = false;
+    if (monochrome)
+        MonochromeAttributes(cell.attribute, &hidden);
+    else
+        ColourAttributes(cell.attribute, &pair, &hidden);
+    return hidden;
+}
+
+// A screen cell as plain text: UTF-8 where the locale is, else ASCII with '?'
+// for the rest; hidden cells and NULs are blanks.
+void AppendCellText(std::string* line, Cell cell, bool monochrome)
+{
+    uint8_t character = Hidden(cell, monochrome) || cell.character == 0x00 || cell.character == 0xFF ? ' '
+                                                                                                     : cell.character;
+    if (character >= 0x20 && character < 0x7F) {
+        line->push_back(char(character));
+    } else if (unicode) {
+        char utf8[4];
+        line->append(utf8, size_t(AppendUtf8(Cp437ToUnicode(character), utf8)));
+    } else {
+        line->push_back('?');
+    }
+}
+
+// After endwin: the screen's rows down to the last that is not blank, as
+// lines at the cursor (back on the shell's screen), or from the top of a
+// terminal without an alternate screen, cleared first so that the station's
+// last screen is not shown twice.
+void WriteScreenText(const Snapshot& screen)
+{
+    std::string text;
+    if (!Capability("rmcup")) {
+        PreparedBytes clear;
+        AppendCapability(&clear, Capability("clear"));
+        text = clear.text;
+    }
+    std::string rows;
+    for (const auto& cells : screen.cells) {
+        std::string line;
+        for (const Cell& cell : cells)
+            AppendCellText(&line, cell, screen.monochrome);
+        line.erase(line.find_last_not_of(' ') + 1);
+        rows += line + "\r\n";
+        if (!line.empty()) {
+            text += rows;
+            rows.clear();
+        }
+    }
+    for (size_t written = 0; written < text.size();) {
+        ssize_t count = write(terminalFd, text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        written += size_t(count);
+    }
+}
+
 } // namespace
 
 TerminalStart StartTerminal()
@@ -436,7 +497,7 @@ TerminalStart StartTerminal()
     InitColours();
     PrepareLeaveBytes();
     InstallSignalHandlers();
-    std::atexit(StopTerminal); // also when the program ends without its exit path
+    std::atexit([] { StopTerminal(); }); // also when the program ends without its exit path
     running = true;
     changed = true;
     resized = true; // a resize before the handler was in place
@@ -461,7 +522,7 @@ void Beep()
         beep();
 }
 
-void StopTerminal()
+void StopTerminal(const Snapshot* keep)
 {
     std::lock_guard<std::mutex> lock(cursesMutex);
     if (!running)
@@ -469,7 +530,10 @@ void StopTerminal()
     running = false;
     WakePainter();
     endwin();
-    belowStation.WriteTo(terminalFd);
+    if (keep)
+        WriteScreenText(*keep);
+    else
+        belowStation.WriteTo(terminalFd);
     terminalGivenBack = true;
     if (fallbackTerminal)
         Say(TermSetting() + ": no terminal description; the screen was drawn as for " + fallbackTerminal);
