@@ -151,7 +151,7 @@ Mode CurrentMode()
     std::unique_lock<std::mutex> lock(s.mutex);
     if (!modeDecided) {
         modeDecided = true;
-        TerminalStart start = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? StartTerminal() : TerminalStart::Failed;
+        TerminalStart start = isatty(STDIN_FILENO) ? StartTerminal() : TerminalStart::Failed;
         mode = start == TerminalStart::Started ? Mode::Terminal : Mode::Plain;
         host::atexit(RestoreTerminal);
         if (start == TerminalStart::Unusable) {

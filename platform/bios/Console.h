@@ -1,6 +1,8 @@
 // Console output into the 80 x 25 text screen (video memory of CP437 character
-// and attribute cells), shown on the terminal. When standard output is not a
-// terminal the text also goes to standard output as plain lines.
+// and attribute cells), shown on the terminal the keys come from (standard
+// output, or the controlling terminal when standard output is not one). When
+// standard input is not a terminal the text also goes to standard output as
+// plain lines.
 #pragma once
 
 #include <cstdint>

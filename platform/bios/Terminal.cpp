@@ -66,6 +66,12 @@ struct PreparedBytes {
 // line of its own below it.
 int terminalFd = -1;
 int nullFd = -1;
+// What curses draws on and the keyboard reads: standard output and input, or
+// the controlling terminal when standard output is not a terminal.
+int drawFd = STDOUT_FILENO;
+int keysFd = STDIN_FILENO;
+std::FILE* drawStream = stdout;
+std::FILE* keysStream = stdin;
 termios shellModes;
 PreparedBytes leaveBytes;
 PreparedBytes belowStation; // empty with an alternate screen
@@ -241,7 +247,7 @@ void LeaveScreen()
 void OnDeadlySignal(int signal)
 {
     if (!terminalGivenBack.exchange(true)) {
-        dup2(nullFd, STDOUT_FILENO); // the painter's further output goes nowhere
+        dup2(nullFd, drawFd); // the painter's further output goes nowhere
         LeaveScreen();
     }
     raise(signal);
@@ -397,7 +403,7 @@ void Say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); 
 // hardcopy terminal).
 SCREEN* OpenScreen()
 {
-    if (SCREEN* screen = newterm(nullptr, stdout, stdin)) {
+    if (SCREEN* screen = newterm(nullptr, drawStream, keysStream)) {
         if (Capability("cup"))
             return screen;
         endwin();
@@ -406,7 +412,7 @@ SCREEN* OpenScreen()
         return nullptr;
     }
     for (const char* fallback : kFallbackTerminals)
-        if (SCREEN* screen = newterm(fallback, stdout, stdin)) {
+        if (SCREEN* screen = newterm(fallback, drawStream, keysStream)) {
             fallbackTerminal = fallback;
             return screen;
         }
@@ -475,16 +481,40 @@ void WriteScreenText(const Snapshot& screen)
     }
 }
 
+// Standard output is not a terminal (a pipe, a file) while the keys come from
+// one: the screen is drawn on the controlling terminal, and the keys are read
+// there. False, said on standard error, when there is none.
+bool OpenControllingTerminal()
+{
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "r+");
+    if (!stream) {
+        Say(std::string(
+                "standard output is not a terminal, and there is no controlling terminal to draw on (/dev/tty: ") +
+            std::strerror(errno) + "); start the program on a terminal, or give it its keys on standard input");
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    drawFd = keysFd = fd;
+    drawStream = keysStream = stream;
+    return true;
+}
+
 } // namespace
+
+int TerminalKeysFd() { return keysFd; }
 
 TerminalStart StartTerminal()
 {
     std::setlocale(LC_CTYPE, "");
     unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     std::lock_guard<std::mutex> lock(cursesMutex);
-    if (tcgetattr(STDOUT_FILENO, &shellModes) != 0 || !OpenWakePipe())
+    if (!isatty(STDOUT_FILENO) && !OpenControllingTerminal())
+        return TerminalStart::Unusable;
+    if (tcgetattr(drawFd, &shellModes) != 0 || !OpenWakePipe())
         return TerminalStart::Failed;
-    terminalFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    terminalFd = fcntl(drawFd, F_DUPFD_CLOEXEC, 3);
     nullFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (terminalFd < 0 || nullFd < 0)
         return TerminalStart::Failed;
