@@ -62,7 +62,7 @@ for page in vxntool.1 vxninst.1 vxndb.1 vxnsim.1 vxn48-hosts.7; do
   name=${page%.*} section=${page##*.}
   rendered=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man$section/$page.gz" 2>"$work/warnings")
   [ -s "$work/warnings" ] && fail "man -l $page: $(cat "$work/warnings")"
-  wide=$(awk 'length($0) > 80' <<<"$rendered")
+  wide=$(python3 -c 'import sys; print("".join(l for l in sys.stdin if len(l.rstrip("\n")) > 80), end="")' <<<"$rendered")
   [ -n "$wide" ] && fail "man -l $page: lines wider than 80 columns: $wide"
   grep -q "^NAME" <<<"$rendered" || fail "man -l $page rendered no NAME section"
   [ "$section" = 1 ] || continue
