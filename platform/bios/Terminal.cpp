@@ -431,20 +431,22 @@ bool Hidden(Cell cell, bool monochrome)
     return hidden;
 }
 
-// A screen cell as plain text: UTF-8 where the locale is, else ASCII with '?'
-// for the rest; hidden cells and NULs are blanks.
+// A screen cell as plain text: UTF-8 where the locale is, else ASCII, frames
+// of '|', '-' and '+', shades and blocks '#', '?' for the rest; hidden cells
+// and NULs are blanks.
 void AppendCellText(std::string* line, Cell cell, bool monochrome)
 {
-    uint8_t character = Hidden(cell, monochrome) || cell.character == 0x00 || cell.character == 0xFF ? ' '
-                                                                                                     : cell.character;
-    if (character >= 0x20 && character < 0x7F) {
-        line->push_back(char(character));
-    } else if (unicode) {
+    uint8_t character = Hidden(cell, monochrome) ? ' ' : cell.character;
+    if (unicode && character != 0x00 && character != 0xFF) {
         char utf8[4];
         line->append(utf8, size_t(AppendUtf8(Cp437ToUnicode(character), utf8)));
-    } else {
-        line->push_back('?');
+        return;
     }
+    attr_t attrs = A_NORMAL;
+    wchar_t glyph = LineDrawing(character, &attrs);
+    if (attrs & A_ALTCHARSET)
+        glyph = glyph == 'x' ? L'|' : glyph == 'q' ? L'-' : glyph == 'a' || glyph == '0' ? L'#' : L'+';
+    line->push_back(char(glyph));
 }
 
 // After endwin: the screen's rows down to the last that is not blank, as
