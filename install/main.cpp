@@ -1,5 +1,6 @@
 // vxninst: installs the pager programmer from its installation medium.
 #include "install/Installer.h"
+#include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/ProgramExit.h"
 #include "platform/dos/ProgramStart.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     if (host::AnswerInformationRequest(argc, argv, kUsage, "vxninst (vxn48) " VXN_VERSION))
         return 0;
     dos::StartProgram();
+    bios::KeepScreenTextAtExit(); // its checks, errors and summary stay readable
     bios::SetEndOfInputStatus(1);
     // The directory the installer was started from is drive A: when no drive maps it.
     std::string start = host::ProgramDirectory();

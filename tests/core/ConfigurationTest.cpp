@@ -132,8 +132,11 @@ TEST_F(ConfigurationTest, MissingFileInInteractiveModeSaysHowToMakeAStation)
             screen += bios::test::ScreenRowText(row); // long lines go on in the next row
         EXPECT_NE(screen.find("Error - Cannot find configuration data file. Unable to continue"), std::string::npos);
         EXPECT_NE(screen.find("No station in " + (usr / "bin").string()), std::string::npos) << screen;
-        EXPECT_EQ(screen.find("cd " + medium.string() + " && ./VXNINST.EXE") != std::string::npos, withMedium)
-            << screen;
+        for (const char* line : {"/dev/ttyUSB0", "sim"})
+            EXPECT_EQ(screen.find("cd " + medium.string() + " && VXN_COM1=" + line + " ./VXNINST.EXE") !=
+                          std::string::npos,
+                      withMedium)
+                << screen;
     }
     host::test::SetProgramDirectory("");
 }

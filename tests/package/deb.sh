@@ -2,10 +2,10 @@
 # The Debian package: built from the build tree, its file list and
 # dependencies, lintian's word on it, and, unpacked into a temporary root,
 # the hardening of its programs, each program's --version, each manual page
-# (rendered without warnings, naming every option of its program's --help),
-# vxntool's word on a missing station, and a station installed from the
-# packaged medium: it runs the packaged vxntool, and refuses with its files
-# intact once that is gone.
+# (rendered in 80 columns without warnings or a wider line, naming every
+# option of its program's --help), vxntool's word on a missing station, and a
+# station installed from the packaged medium: it runs the packaged vxntool,
+# and refuses with its files intact once that is gone.
 set -u
 build=$1
 source=$2
@@ -94,6 +94,8 @@ for page in vxntool.1 vxninst.1 vxndb.1 vxnsim.1 vxn48-hosts.7; do
   name=${page%.*} section=${page##*.}
   rendered=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man$section/$page.gz" 2>"$work/warnings")
   [ -s "$work/warnings" ] && fail "man -l $page: $(cat "$work/warnings")"
+  wide=$(python3 -c 'import sys; print("".join(l for l in sys.stdin if len(l.rstrip("\n")) > 80), end="")' <<<"$rendered")
+  [ -n "$wide" ] && fail "man -l $page: lines wider than 80 columns: $wide"
   grep -q "^NAME" <<<"$rendered" || fail "man -l $page rendered no NAME section"
   [ "$section" = 1 ] || continue
   help=$("$root/usr/bin/$name" --help)
@@ -115,7 +117,10 @@ medium=$root/usr/lib/vxn48/medium
 output=$(cd "$work" && HOME=$work "$root/usr/bin/vxntool" </dev/null 2>&1)
 status=$?
 [ "$status" -eq 24 ] || fail "vxntool without a station: exit code $status"
-tr -d '\n' <<<"$output" | grep -qF "cd $medium && ./VXNINST.EXE" || fail "vxntool without a station: $output"
+for line in /dev/ttyUSB0 sim; do
+  tr -d '\n' <<<"$output" | grep -qF "cd $medium && VXN_COM1=$line ./VXNINST.EXE" ||
+    fail "vxntool without a station: $output"
+done
 [ ! -e "$work/.vxn" ] || fail "vxntool without a station made $(find "$work/.vxn")"
 
 # A station installed from the medium as the package leaves it, read-only;
