@@ -131,10 +131,12 @@ int ProgramPagerInteractive()
         return ReportPagerFailure(MSG_DETAILS_NOT_WRITTEN);
     if (SendReleaseRequest() < 0)
         return ReportPagerFailure(MSG_PAGER_RESTART_FAILED);
+    // Programmed: the status line says so while the log is written (and
+    // asks about it), in place of the last step's progress.
+    result = ShowStatusMessage(MSG_PAGER_PROGRAMMED);
     if (Hooks.LogData() < RESULT_REPORTED)
         return ReportPagerFailure(MSG_LOG_NOT_WRITTEN);
     CCFDataCloned = 1;
-    result = ShowStatusMessage(MSG_PAGER_PROGRAMMED);
     return result < 0 ? result : 0;
 }
 

@@ -3,7 +3,8 @@
 # missing: dpkg-query is asked first, and apt-get runs only when a package is
 # not installed (so a start never waits on the package manager's lock while
 # nothing is missing). dpkg-dev, man-db and groff-base build the Debian
-# package and read its pages, lintian checks it.
+# package and read its pages, lintian checks it; cups and cups-client are the
+# real spooler the printing test prints through.
 #
 #   setup.sh              everything the build and the tests need
 #   setup.sh --station    only what building the station's programs needs
@@ -12,7 +13,7 @@ station_packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev
                   libserialport-dev libncurses-dev libyaml-cpp-dev)
 test_packages=(clang libclang-rt-14-dev libbenchmark-dev
                tmux python3 python3-serial attr clang-format clang-tidy
-               dpkg-dev man-db groff-base lintian)
+               dpkg-dev man-db groff-base lintian cups cups-client)
 packages=("${station_packages[@]}")
 [ "${1:-}" = --station ] || packages+=("${test_packages[@]}")
 missing=()

@@ -227,6 +227,13 @@ bool WaitForKey(uint64_t deadlineMs)
     return host::WaitUntil([&s] { return KeyOrEnd(s); }, deadlineMs);
 }
 
+bool KeyWaiting()
+{
+    KeyboardState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return !s.keys.empty();
+}
+
 void SetEndOfInputStatus(int status)
 {
     KeyboardState& s = State();

@@ -3,6 +3,8 @@
 #include "comms/PagerOperations.h"
 #include "comms/EEPROMImage.h"
 #include "comms/Hardware.h"
+#include "core/Hooks.h"
+#include "core/ResultCodes.h"
 #include "core/Station.h"
 #include "database/DataItems.h"
 #include "database/Defaults.h"
@@ -425,6 +427,37 @@ TEST_F(ProgrammingTest, APagerOfAnotherProductIsRefusedOrConfirmedByUserGroup)
         EXPECT_TRUE(bios::test::KeyQueueEmpty());
         EXPECT_EQ(KeepaliveActive, c.programmed ? 0 : 1);
     }
+}
+
+// While the log is written, and asks about its disk, the status line says the
+// pager is programmed, not the last step's progress; a log not written is
+// an error and the data set is not taken as the pager's.
+TEST_F(ProgrammingTest, TheLogIsWrittenUnderTheProgrammedStatus)
+{
+    UserGroup = MANUFACTURING;
+    static std::string statusAtLog;
+    static int logResult;
+    const auto savedLogData = Hooks.LogData;
+    Hooks.LogData = [] {
+        statusAtLog = StatusLineBuffer;
+        return logResult;
+    };
+    for (int result : {0, int(RESULT_FILE_IO)}) {
+        SCOPED_TRACE(result);
+        PagerImage().fill(0);
+        PagerImage()[0] = 18;
+        CCFDataCloned = 0;
+        logResult = result;
+        statusAtLog.clear();
+        if (result != 0)
+            bios::test::PushKey(kEscape); // closes the error
+        EXPECT_EQ(ProgramPagerInteractive(), result == 0 ? 0 : RESULT_REPORTED);
+        EXPECT_EQ(statusAtLog, "message 125");
+        EXPECT_EQ(ScreenShows("message 112"), result != 0);
+        EXPECT_EQ(CCFDataCloned, result == 0 ? 1 : 0);
+        EXPECT_TRUE(bios::test::KeyQueueEmpty());
+    }
+    Hooks.LogData = savedLogData;
 }
 
 TEST_F(ProgrammingTest, ASilentPagerIsReportedWithTheKeepaliveBackOn)
