@@ -427,6 +427,28 @@ TEST_F(ProgrammingTest, APagerOfAnotherProductIsRefusedOrConfirmedByUserGroup)
     }
 }
 
+// Whatever brought product type 7 into the data set (the fixture defines no
+// product 7), neither programming nor the prompts command sends anything.
+TEST_F(ProgrammingTest, AnUndefinedProductTypeIsRefusedBeforeThePagerIsTouched)
+{
+    UserGroup = DEVELOPMENT;
+    PagerImage().fill(0);
+    PagerImage()[0] = 18;
+    const auto image = PagerImage();
+    SetWord(kProductTypeItem, 7);
+    for (int command : {CMD_PROGRAM, CMD_PROGRAM_PROMPTS}) {
+        SCOPED_TRACE(command);
+        const size_t before = Requests().size();
+        bios::test::PushKey(kEscape);
+        EXPECT_EQ(PagerAccess(command), RESULT_REPORTED);
+        EXPECT_TRUE(ScreenShows("message 156"));
+        EXPECT_EQ(Requests().size(), before) << "nothing was sent to the pager";
+        EXPECT_EQ(PagerImage(), image);
+        EXPECT_EQ(DOSReturnCode, UNKNOWN_PRODUCT_TYPE);
+        EXPECT_TRUE(bios::test::KeyQueueEmpty());
+    }
+}
+
 TEST_F(ProgrammingTest, ASilentPagerIsReportedWithTheKeepaliveBackOn)
 {
     UserGroup = MANUFACTURING;
