@@ -14,9 +14,6 @@ namespace vxndb {
 
 namespace {
 
-// The station's text pointers are one block below 64 KB: at most 16383 texts.
-constexpr unsigned long kMaxMessageCount = 16383;
-
 struct SourceError {
     YAML::Mark mark;
     std::string message;
