@@ -7,6 +7,7 @@
 
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
+#include "platform/bios/Console.h"
 #include "tests/ui/ScreenFixture.h"
 #include "tools/vxndb/DatabaseBuilder.h"
 #include "ui/StatusLine.h"
@@ -326,6 +327,34 @@ TEST_F(EditScreenTest, ProductTypeStepsAndTakesOnlyTheProductsDefined)
         EXPECT_EQ(CurrentProductType, c.product) << c.start << " " << c.product;
         EXPECT_STREQ(AlertText, c.message) << c.start << " " << c.product;
         EXPECT_EQ(Word(kSerialNumberItem), 4711u) << "the edits stay";
+    }
+}
+
+// The owner name (page 4) takes the characters blank to ~; any other character
+// typed, one of code page 437 beyond 7Eh or one it lacks, beeps and says so on
+// the status line, and is not stored.
+TEST_F(EditScreenTest, TextFieldSaysWhichCharactersItCannotStore)
+{
+    SetWord(kProductTypeItem, 18);
+    CurrentProductType = 18;
+    const int ownerField = 7; // after 101, 194, 195 and 189 to 192 for product 18
+    auto statusShown = [] {
+        for (int row = 0; row < 3; ++row)
+            if (std::string(bios::test::ScreenRowAtLastKey(row)).find("Takes only the characters blank to ~") !=
+                std::string::npos)
+                return true;
+        return false;
+    };
+    const std::pair<int, bool> cases[] = {{'A', false}, {'~', false}, {KEY_NOT_IN_CODE_PAGE, true}, {0x82, true}};
+    for (const auto& [key, refused] : cases) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(SetDataItemValue(212, READ_WRITE_DATA_SET, "", 1), 0);
+        EditAt(4, ownerField);
+        EXPECT_EQ(Command({key, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(statusShown(), refused) << "the status line when the next key is pressed";
+        EditAt(4, ownerField);
+        EXPECT_EQ(Command({key, KEY_UP, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(Code(212), refused ? "" : std::string(1, char(key)));
     }
 }
 
