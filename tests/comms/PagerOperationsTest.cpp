@@ -217,6 +217,27 @@ TEST_F(PagerOperationsTest, VerificationComparesTheOneCharacterOfACodeDigitItem)
     EXPECT_EQ(mismatch, kDigitItem);
 }
 
+// RDVERIFY compares every one of the 17 service code characters: a pager
+// whose last character differs from the data fails the verification.
+TEST_F(PagerOperationsTest, VerificationComparesAllSeventeenServiceCodeCharacters)
+{
+    Item(kSVCItem).eepromByte = 43; // 17 bytes up to byte 59, clear of the other items
+    Item(kSVCItem).bitLength = 8 * kSVCDigitCount;
+    Load(18);
+    OpenPager();
+    ASSERT_EQ(SetDataItemValue(kSVCItem, READ_WRITE_DATA_SET, "ABCDEFGHIJKLMNOPQ", 1), 0);
+    PagerHoldsReadWriteSet();
+    ASSERT_EQ(PagerImage()[59], 'Q');
+    int mismatch = 0;
+    EXPECT_EQ(VerifyPagerData(0, 0, &mismatch), 0);
+    EXPECT_EQ(mismatch, -1);
+
+    PagerImage()[59] = 'R';
+    EXPECT_EQ(VerifyPagerData(0, 0, &mismatch), RESULT_VERIFY_DIFFERENCE);
+    EXPECT_EQ(mismatch, kSVCItem);
+    EXPECT_EQ(DOSReturnCode, DATA_ITEM_MISMATCH);
+}
+
 TEST_F(PagerOperationsTest, RestartSetsBothFlagBitsThenPutsTheRowsBack)
 {
     struct Case {
