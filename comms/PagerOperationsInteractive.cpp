@@ -101,6 +101,8 @@ int ReadPagerInteractive()
 
 int ProgramPagerInteractive()
 {
+    if (RefuseUndefinedProductType(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET)) < 0)
+        return RESULT_REPORTED;
     if (RangeCheckAll(READ_WRITE_DATA_SET, 0) < 0) {
         ReportError(MSG_PRODUCT_CHECK_FAILED, DOSReturnCode); // the values' fault, not the line's
         return RESULT_REPORTED;

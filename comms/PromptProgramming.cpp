@@ -14,6 +14,7 @@
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
+#include "dataset/Validation.h"
 #include "platform/bios/Timer.h"
 #include "platform/dos/DosMemory.h"
 
@@ -210,6 +211,8 @@ void ForgetPromptsWritten()
 
 int ProgramPromptsInteractive()
 {
+    if (RefuseUndefinedProductType(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET)) < 0)
+        return RESULT_REPORTED;
     int result = ShowStatusMessage(MSG_CHECKING_PAGER);
     if (result < 0)
         return result;

@@ -189,9 +189,10 @@ enum MessageNumber : int {
 
     // The edit screen
     MSG_PRODUCT_TYPE_NOT_DEFINED = 156,
+    MSG_CHARACTER_NOT_STORED = 157,
 };
 
-constexpr int kMessageCount = MSG_PRODUCT_TYPE_NOT_DEFINED + 1;
+constexpr int kMessageCount = MSG_CHARACTER_NOT_STORED + 1;
 
 // The printf arguments that the callers of a message give it: 'd' an integer
 // (any integer conversion), 's' a string. A message not listed is shown as it

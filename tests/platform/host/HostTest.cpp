@@ -131,6 +131,26 @@ TEST_F(HostTest, HostAndDosPathsStayInsideTheDrive)
     EXPECT_EQ(host::FullDosPath("d:\\a\\.\\b\\..\\c"), "D:\\A\\C");
 }
 
+// A path inside two drives, one mapped inside the other (the installation
+// medium as A: within C:'s directory), belongs to the closer drive, whichever
+// letter comes first.
+TEST_F(HostTest, APathInADriveInsideADriveBelongsToTheInnerOne)
+{
+    std::filesystem::create_directories(dir / "medium");
+    struct Case {
+        char outer, inner;
+    };
+    for (const Case& c : {Case{'C', 'A'}, Case{'A', 'D'}}) {
+        SCOPED_TRACE(std::string(1, c.outer) + " holds " + c.inner);
+        host::test::ResetDrives();
+        host::test::MapDrive(c.outer, dir.string());
+        host::test::MapDrive(c.inner, (dir / "medium").string());
+        EXPECT_EQ(host::DosPath((dir / "medium/install.dat").string()), std::string(1, c.inner) + ":\\INSTALL.DAT");
+        EXPECT_EQ(host::DosPath((dir / "medium").string()), std::string(1, c.inner) + ":\\");
+        EXPECT_EQ(host::DosPath((dir / "vxn48.log").string()), std::string(1, c.outer) + ":\\VXN48.LOG");
+    }
+}
+
 TEST_F(HostTest, ProgramOutsideEveryDriveIsSeenThroughAFreeDrive)
 {
     host::test::SetProgramDirectory(dir.string());
