@@ -101,6 +101,8 @@ int ReadPagerInteractive()
 
 int ProgramPagerInteractive()
 {
+    if (RefuseUndefinedProductType(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET)) < 0)
+        return RESULT_REPORTED;
     if (RangeCheckAll(READ_WRITE_DATA_SET, 0) < 0) {
         ReportError(MSG_PRODUCT_CHECK_FAILED, DOSReturnCode); // the values' fault, not the line's
         return RESULT_REPORTED;
@@ -131,10 +133,12 @@ int ProgramPagerInteractive()
         return ReportPagerFailure(MSG_DETAILS_NOT_WRITTEN);
     if (SendReleaseRequest() < 0)
         return ReportPagerFailure(MSG_PAGER_RESTART_FAILED);
+    // Programmed: the status line says so while the log is written (and
+    // asks about it), in place of the last step's progress.
+    result = ShowStatusMessage(MSG_PAGER_PROGRAMMED);
     if (Hooks.LogData() < RESULT_REPORTED)
         return ReportPagerFailure(MSG_LOG_NOT_WRITTEN);
     CCFDataCloned = 1;
-    result = ShowStatusMessage(MSG_PAGER_PROGRAMMED);
     return result < 0 ? result : 0;
 }
 

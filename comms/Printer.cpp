@@ -1,10 +1,17 @@
 #include "comms/Printer.h"
 
 #include "core/MessageNumbers.h"
+#include "core/MessageTexts.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
+#include "core/Station.h"
 #include "platform/bios/Printer.h"
 #include "platform/bios/Timer.h"
+#include "platform/host/Clock.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 unsigned StatusOfPrinter = 0;
 unsigned DummyByte = 0;
@@ -17,10 +24,23 @@ constexpr unsigned kStatusMask = 0xB9;
 constexpr unsigned kReady = 0x90;
 constexpr unsigned kBusy = 0x10;
 constexpr int kBusyPolls = 2000;
+constexpr uint64_t kTickMs = 55;
 
 void ReadPrinterStatus()
 {
     StatusOfPrinter = bios::_bios_printer(bios::_PRINTER_STATUS, kPrinter, DummyByte) & kStatusMask;
+}
+
+// The problem class of a status (AND B9h) that is not ready.
+int ProblemClass(unsigned status)
+{
+    switch (status) {
+    case 0x90: return 0;
+    case 0x18: return 1;
+    case 0x38: return 2;
+    case 0x08: return 3;
+    default: return 4;
+    }
 }
 
 } // namespace
@@ -48,13 +68,7 @@ int PrinterStatus()
         return 0;
     bios::delay(1000);
     ReadPrinterStatus();
-    switch (StatusOfPrinter) {
-    case 0x90: return 0;
-    case 0x18: return 1;
-    case 0x38: return 2;
-    case 0x08: return 3;
-    default: return 4;
-    }
+    return ProblemClass(StatusOfPrinter);
 }
 
 int ResetPrinter()
@@ -73,7 +87,7 @@ int CheckPrinter()
             return retried;
         // Only a confirmed retry tries again: a warning that cannot be
         // shown gives up instead of retrying unseen.
-        if (ReportWarning(PrinterProblemMessage(status), 1) != 1)
+        if (WarnOfPrinterProblem(status) != 1)
             return RESULT_REPORTED;
         retried = 1;
     }
@@ -91,4 +105,30 @@ int SendStringToPrinter(const char* data, int count, PrinterPump pump)
         }
     }
     return RESULT_OK;
+}
+
+int EndPrinterJob()
+{
+    unsigned status = bios::EndPrintJob(kPrinter, host::NowMs() + kTickMs) & kStatusMask;
+    return status == kBusy ? kPrinterJobRunning : ProblemClass(status);
+}
+
+void GiveUpPrinterJob() { bios::CancelPrintJob(kPrinter); }
+
+void StopPrinterJob() { bios::_bios_printer(bios::_PRINTER_INIT, kPrinter, DummyByte); }
+
+int WarnOfPrinterProblem(int problem)
+{
+    const int message = PrinterProblemMessage(problem);
+    if (message == 0)
+        return 0;
+    // Command mode shows nothing: there the warning only answers "give up".
+    const std::string reason = OperatingMode == COMMAND_MODE ? std::string() : bios::PrintJobReason();
+    const char* text;
+    if (reason.empty() || GetTextString(message, &text) != 0)
+        return ReportWarning(message, 1);
+    // The message whole; the reason as much as fits before it.
+    const int room = int(sizeof AlertText) - int(std::strlen(text)) - 2;
+    std::snprintf(AlertText, sizeof AlertText, "%.*s\n%s", room > 0 ? room : 0, reason.c_str(), text);
+    return ReportWarningString(AlertText, 1);
 }

@@ -15,6 +15,7 @@
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
+#include "dataset/Validation.h"
 #include "platform/bios/Timer.h"
 #include "platform/dos/DosMemory.h"
 
@@ -220,6 +221,8 @@ void ForgetPromptsWritten()
 
 int ProgramPromptsInteractive()
 {
+    if (RefuseUndefinedProductType(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET)) < 0)
+        return RESULT_REPORTED;
     int result = ShowStatusMessage(MSG_CHECKING_PAGER);
     if (result < 0)
         return result;

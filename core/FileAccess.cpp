@@ -27,6 +27,8 @@ auto Guarded(Op op, Failed failed, Prepare prepare)
 
 void Nothing() {}
 
+bool gaveUpOnCriticalError = false;
+
 struct CriticalErrorMessage {
     int code;
     int message;
@@ -43,6 +45,7 @@ int RetRoutineErrorCode()
 {
     int code = CriticalErrorValue;
     CriticalErrorValue = -1;
+    gaveUpOnCriticalError = code != -1;
     if (code == -1 || OperatingMode == COMMAND_MODE)
         return 1;
     for (const auto& entry : CriticalErrorMessages) {
@@ -54,10 +57,14 @@ int RetRoutineErrorCode()
             RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
             return 1;
         }
-        return ReportWarning(entry.message, 1) == 1 ? 0 : 1;
+        const int retry = ReportWarning(entry.message, 1) == 1;
+        gaveUpOnCriticalError = !retry;
+        return retry ? 0 : 1;
     }
     return 1;
 }
+
+bool GaveUpOnCriticalError() { return gaveUpOnCriticalError; }
 
 dos::FILE* fopenAlias(const char* path, const char* mode)
 {

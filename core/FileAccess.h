@@ -16,6 +16,10 @@ constexpr int kLogRecordSize = 73;
 int CriticalErrorHandler(unsigned deviceError, unsigned errorCode, void* deviceHeader);
 // 1 = give up, 0 = try again.
 int RetRoutineErrorCode();
+// True when the last retry decision gave up on a DOS critical error (the
+// operator declined, or could not be asked): a caller tries no other way to
+// the same drive, which would only ask again.
+bool GaveUpOnCriticalError();
 
 dos::FILE* fopenAlias(const char* path, const char* mode);
 // fopenAlias with a sharing mode (dos::_SH_DENYWR ...).

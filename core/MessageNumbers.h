@@ -189,10 +189,11 @@ enum MessageNumber : int {
 
     // The edit screen
     MSG_PRODUCT_TYPE_NOT_DEFINED = 156,
+    MSG_CHARACTER_NOT_STORED = 157,
 
     // The pager history
-    MSG_HISTORY_NOT_WRITTEN = 157,
-    MSG_PAGER_DIFFERS_FROM_HISTORY = 158,
+    MSG_HISTORY_NOT_WRITTEN = 158,
+    MSG_PAGER_DIFFERS_FROM_HISTORY = 159,
 };
 
 constexpr int kMessageCount = MSG_PAGER_DIFFERS_FROM_HISTORY + 1;

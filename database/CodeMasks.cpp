@@ -6,11 +6,12 @@
 POCMaskDatabaseTag POCMaskDatabase;
 ProgramMasksTag ProgramMasks;
 
-// Out of memory here records exit code 26 and ends the program with 100.
+// More masks than one block holds are refused like a short read. Out of
+// memory here records exit code 26 and ends the program with 100.
 int ReadPOCMask(dos::FILE* file)
 {
     unsigned count;
-    if (!ReadWord(file, &count))
+    if (!ReadWord(file, &count) || count > kMaxPOCMasks)
         return SectionFailure(file, RESULT_FILE_IO, false);
     if (count == 0)
         return RESULT_OK;

@@ -47,12 +47,13 @@ int DataItemStorageSize(int itemType)
     }
 }
 
-// A data set larger than the 16-bit TotalDataSet can describe is refused.
+// More records than one block holds, or a data set larger than the 16-bit
+// TotalDataSet can describe, is refused like a short read.
 int DataItemData(dos::FILE* file)
 {
     TotalDataSet = 0;
     unsigned count;
-    if (!ReadWord(file, &count))
+    if (!ReadWord(file, &count) || count > kMaxItemRecords)
         return Failure(file);
     DataItemDatabase.Items = AllocateRecords<DataItem>(file, count);
     DataItemDatabase.NoOfItems = static_cast<int>(count);

@@ -40,12 +40,14 @@ constexpr const char* kReadFailure = "Error - Failure in reading database file\n
 constexpr const char* kReadFailureShort = "Error - Failure reading database file\n";
 constexpr const char* kNoTextMemory = "Error - Unable to assign memory for text database\n";
 
-// The text table: count, size, offsets and block. An offset must lie inside
-// the block; the block gets a terminator of its own so that every text ends.
+// The text table: count, size, offsets and block. More texts than the
+// pointers' block holds are refused like a missing count; an offset must lie
+// inside the block; the block gets a terminator of its own so that every text
+// ends.
 int ReadTextTable(dos::FILE* file)
 {
     unsigned count;
-    if (!ReadWord(file, &count))
+    if (!ReadWord(file, &count) || count > kMaxMessageCount)
         return Fail(file, FILE_IO_ERROR, kReadFailure, RESULT_DATABASE_NOT_READ);
     uint32_t sizeField;
     if (!ReadLong(file, &sizeField))

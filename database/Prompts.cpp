@@ -53,11 +53,12 @@ void StoreDetails(const PromptsInfo& info, int* vpIICAddress, int* vpEEPROMOffse
 } // namespace
 
 // An empty index (count 0) is accepted: the database then has no prompts.
+// More records than one block holds are refused like a short read.
 int ReadPrompts(dos::FILE* file)
 {
     PromptsDatabase.NoOfPrompts = 0;
     unsigned count;
-    if (!ReadWord(file, &count))
+    if (!ReadWord(file, &count) || count > kMaxPromptRecords)
         return SectionFailure(file, RESULT_DATABASE_NOT_READ, true);
     auto* block = AllocateRecords<uint8_t>(file, static_cast<size_t>(count) * kPromptsRecordSize);
     if (!ReadBlock(file, block, static_cast<size_t>(count) * kPromptsRecordSize)) {

@@ -15,12 +15,13 @@ ScreenPageField UnpackField(const uint8_t* record)
 
 } // namespace
 
-// A page of more than 30 fields is refused like a short read.
+// More than 154 pages, or a page of more than 30 fields, is refused like a
+// short read.
 int ReadScrPage(dos::FILE* file)
 {
     ScreenPageDatabase.NoOfPages = 0;
     unsigned count;
-    if (!ReadByte(file, &count))
+    if (!ReadByte(file, &count) || count > kMaxScreenPages)
         return Failure(file);
     ScreenPageDatabase.Pages = AllocateRecords<ScreenPageInfo>(file, count);
     ScreenPageDatabase.NoOfPages = count;

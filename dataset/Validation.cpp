@@ -29,6 +29,18 @@ void FormatMask(const char* mask, char (&text)[kPOCMaskSize + kPOCMaskSize / kMa
 
 } // namespace
 
+int RefuseUndefinedProductType(int productType)
+{
+    const char* name;
+    if (GetProductTypeString(productType, &name) == 0)
+        return RESULT_OK;
+    const char* text;
+    GetTextString(MSG_PRODUCT_TYPE_NOT_DEFINED, &text);
+    FormatText(AlertText, text, {static_cast<unsigned>(productType)});
+    ReportErrorString(AlertText, DOSReturnCode);
+    return RESULT_REPORTED;
+}
+
 int ValidateDataSet(int dataSet)
 {
     if (UserGroup == DEVELOPMENT)

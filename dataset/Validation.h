@@ -9,6 +9,10 @@ constexpr int kItemErrorTextSize = 162;
 int RangeCheckDataItem(int dataSet, int item, int digit, int correct);
 int RangeCheckAll(int dataSet, int correct);
 int ValidateDataSet(int dataSet);
+// Only a product type the database defines is taken into a data set or
+// written to a pager: 0 when it is defined; otherwise exit code 32, message 156
+// with the number and -1.
+int RefuseUndefinedProductType(int productType);
 int UpdateUnderlyingPOCItems(int digit, const DataItem* pseudoItem, int dataSet);
 int UpdateUnderlyingSVCItems(int digit, const DataItem* pseudoItem, int dataSet);
 // 1 = all rules hold; 0 = a rule failed or warning 151 was declined.

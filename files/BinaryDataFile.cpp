@@ -111,7 +111,13 @@ int ReadBinaryDataFile(int dataSet, const char* path)
         RecordExitCode(FILE_CONTENTS_INCORRECT);
         return RESULT_DATA_FILE_INCORRECT;
     }
-    CurrentProductType = record[kDataFileItems[0].binaryOffset];
+    // A product type the database does not define leaves the data set as it was.
+    const int productType = record[kDataFileItems[0].binaryOffset];
+    if (RefuseUndefinedProductType(productType) < 0) {
+        dos::farfree(data);
+        return RESULT_REPORTED;
+    }
+    CurrentProductType = productType;
     InitialiseDataSet(dataSet, CurrentProductType);
     for (const DataFileItem& entry : kDataFileItems) {
         if (entry.binarySize == 0)

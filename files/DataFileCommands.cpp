@@ -51,6 +51,8 @@ int ReadFileInteractive()
     result = ReadBinaryDataFile(READ_WRITE_DATA_SET, FilePath);
     if (IsWarning(result))
         return 0;
+    if (result == RESULT_REPORTED)
+        return result;
     if (result < 0) {
         ReportError(MSG_DATA_FILE_NOT_READ, FILE_IO_ERROR);
         return RESULT_REPORTED;

@@ -49,7 +49,7 @@ int BuildRecord(LogRecord* record)
 long AppendRecord(const char* path, const uint8_t (&bytes)[kLogRecordSize])
 {
     dos::FILE* log = fsopenAlias(path, "r+b", dos::_SH_DENYWR);
-    if (!log)
+    if (!log && !GaveUpOnCriticalError()) // not there yet: started here (a refused drive is asked about once)
         log = fsopenAlias(path, "a+b", dos::_SH_DENYWR);
     if (!log)
         return -1;

@@ -1,9 +1,4 @@
 #include "comms/Printer.h"
-#include "core/Reporting.h"
 #include "files/Printing.h"
 
-int ReportPrinterProblem(int problem)
-{
-    const int message = PrinterProblemMessage(problem);
-    return message ? ReportWarning(message, 1) : 0;
-}
+int ReportPrinterProblem(int problem) { return WarnOfPrinterProblem(problem); }

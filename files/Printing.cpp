@@ -1,6 +1,8 @@
 // Printing a data set in the data file layout, or the text screen, with the
 // printer reset and checked first, the link kept alive between pieces and Esc
-// stopping the print after the current piece.
+// stopping the print after the current piece. Each print is one printer job,
+// ended and waited for when the print is done: a job that fails then is
+// warned of with its reason, and a retry runs the whole print again.
 #include <cstdint>
 
 #include "comms/Hardware.h"
@@ -87,6 +89,23 @@ const char* ReadScreenRow(int row)
     return reinterpret_cast<const char*>(ScreenLineBuffer);
 }
 
+// Waits for the end of the print's job, keeping the link alive: 0 printed,
+// 1 to 4 the problem class of a job that failed, -1 given up with Esc (its
+// command is stopped).
+int AwaitPrinterJob()
+{
+    for (;;) {
+        int problem = EndPrinterJob();
+        if (problem != kPrinterJobRunning)
+            return problem;
+        Keepalive(0);
+        if (EscapeWaiting()) {
+            GiveUpPrinterJob();
+            return RESULT_REPORTED;
+        }
+    }
+}
+
 // The status message cleared after a print: 0, or the print's failure, or
 // the clearing's.
 int EndPrint(int result)
@@ -97,25 +116,49 @@ int EndPrint(int result)
     return cleared < 0 ? cleared : 0;
 }
 
+// Runs a print: send(what) sends it (0, or negative when stopped or failed).
+// The job ends with the print; a job that fails at its end is warned of, and
+// the operator's retry runs the whole print again. Results as EndPrint's.
+int RunPrint(int message, int (*send)(int), int what)
+{
+    for (;;) {
+        int result = StartPrint(message);
+        if (result < 0)
+            return result;
+        result = send(what);
+        if (result < 0) {
+            StopPrinterJob();
+            return EndPrint(result);
+        }
+        int problem = AwaitPrinterJob();
+        if (problem <= 0)
+            return EndPrint(problem);
+        if (ReportPrinterProblem(problem) != 1)
+            return EndPrint(RESULT_REPORTED);
+    }
+}
+
+int SendDataSet(int dataSet)
+{
+    int result = FormatOutput(dataSet, ASCIIDataBuffer);
+    for (int piece = 0; piece < kPieces && result >= 0; ++piece)
+        result = SendPiece(ASCIIDataBuffer + piece * kPieceSize, kPieceSize);
+    return result;
+}
+
+int SendScreen(int /*unused*/)
+{
+    int result = 0;
+    for (int row = 0; row < bios::kScreenRows && result >= 0; ++row)
+        result = SendPiece(ReadScreenRow(row), kPrintedRowSize);
+    return result;
+}
+
 } // namespace
 
 int DataOutputPrinter(int dataSet)
 {
-    int result = StartPrint(dataSet == READ_ONLY_DATA_SET ? MSG_PRINTING_PAGER : MSG_PRINTING_EDITED);
-    if (result < 0)
-        return result;
-    result = FormatOutput(dataSet, ASCIIDataBuffer);
-    for (int piece = 0; piece < kPieces && result >= 0; ++piece)
-        result = SendPiece(ASCIIDataBuffer + piece * kPieceSize, kPieceSize);
-    return EndPrint(result);
+    return RunPrint(dataSet == READ_ONLY_DATA_SET ? MSG_PRINTING_PAGER : MSG_PRINTING_EDITED, SendDataSet, dataSet);
 }
 
-int PrintScreen()
-{
-    int result = StartPrint(MSG_PRINTING_SCREEN);
-    if (result < 0)
-        return result;
-    for (int row = 0; row < bios::kScreenRows && result >= 0; ++row)
-        result = SendPiece(ReadScreenRow(row), kPrintedRowSize);
-    return EndPrint(result);
-}
+int PrintScreen() { return RunPrint(MSG_PRINTING_SCREEN, SendScreen, 0); }

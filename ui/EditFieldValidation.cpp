@@ -89,9 +89,7 @@ int ValidateProductTypeField(kit::TRANSACTION t, const EditFieldInfo& field)
     const uint32_t product = FieldNumber(field);
     if (product == (StoredValue(kProductTypeItem) & 0xFFFF))
         return kLeave;
-    const char* name;
-    if (GetProductTypeString(static_cast<int>(product), &name) < 0) {
-        ReportCodeMessage(MSG_PRODUCT_TYPE_NOT_DEFINED, {product});
+    if (RefuseUndefinedProductType(static_cast<int>(product)) < 0) {
         RefreshPageFields(t, READ_WRITE_DATA_SET);
         return kStay;
     }

@@ -2,10 +2,13 @@
 // the command loop, and which characters each kind of field takes.
 #include <cctype>
 
+#include "core/MessageNumbers.h"
 #include "database/DataItems.h"
+#include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
 #include "platform/bios/KeyCodes.h"
+#include "platform/kit/Keys.h"
 #include "ui/PageFields.h"
 #include "ui/StatusLine.h"
 
@@ -58,6 +61,25 @@ bool AcceptsCharacter(const EditFieldInfo& field, int key)
     default: return key >= 0x20 && key <= 0x7E;
     }
 }
+
+bool IsTextField(const EditFieldInfo& field)
+{
+    return field.ItemType == CHAR_STRING || field.ItemType == SVC || field.ItemType == POC;
+}
+
+// A character typed into a text field that the field cannot store (beyond 7Eh,
+// or one code page 437 lacks) is not dropped in silence: a beep and a status
+// text say so.
+int RefuseCharacter()
+{
+    kit::vbeep();
+    const char* text;
+    if (GetTextString(MSG_CHARACTER_NOT_STORED, &text) == 0)
+        DisplayStatus(text);
+    return kIgnore;
+}
+
+bool UnstorableCharacter(int key) { return key == KEY_NOT_IN_CODE_PAGE || (key >= 0x80 && key <= 0xFF); }
 
 // A key that moves the cursor to another field. A product type typed in
 // shows other items: the field is left by ending the screen as Enter does,
@@ -121,6 +143,8 @@ int EditKeyFilter(kit::TRANSACTION t, int key)
     case KEY_ALT_F8: return kit::TransactionCompleteKey;
     case KEY_CTRL_PRTSC: return FieldModified ? kIgnore : kit::TransactionCompleteKey;
     default:
+        if (editable && IsTextField(field) && UnstorableCharacter(key))
+            return RefuseCharacter();
         if (!editable || !AcceptsCharacter(field, key))
             return kIgnore;
         FieldModified = 1;

@@ -57,7 +57,6 @@ int EditScreen()
         result = ClearForOtherProduct();
     if (result < 0)
         return DiscardPage(t, result);
-    FieldModified = 0;
     LastEditKey = 0; // a read that ends without a key ends with no command
     result = kit::vread(t, MainWindow, 1);
     CurrFieldItem = FieldInfo[CurrEditField].ItemNumber;

@@ -83,6 +83,9 @@ int ValidateFilename(kit::TRANSACTION t)
     const std::string word = start == std::string::npos ? "" : text.substr(start, text.find(' ', start) - start);
     if (!word.empty() && !FileNameAcceptable(word)) {
         ReportWarning(MSG_INVALID_FILE_NAME, 0);
+        // The field starts over, blank with the cursor at its start, ready for a new name.
+        NameBuffer[0] = '\0';
+        kit::vfldrfsh(t);
         return 0;
     }
     CopyText(NameBuffer, kFilenameSize, word.c_str());

@@ -1,6 +1,5 @@
 // F2 and F3: one step of the number that was current on the edit screen, or
 // of the product type.
-#include "core/MessageNumbers.h"
 #include "core/ResultCodes.h"
 #include "core/Station.h"
 #include "database/DataItems.h"
@@ -24,7 +23,7 @@ int StepProductType(int step)
     const int product = step > 0 ? GetNextValidProduct(CurrentProductType)
                                  : GetPreviousValidProduct(CurrentProductType);
     if (product == RESULT_UNKNOWN_PRODUCT_TYPE) {
-        ReportCodeMessage(MSG_PRODUCT_TYPE_NOT_DEFINED, {CurrentProductType});
+        RefuseUndefinedProductType(CurrentProductType);
         return 0;
     }
     if (product < 0)

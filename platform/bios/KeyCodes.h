@@ -80,3 +80,7 @@ constexpr int KEY_CTRL_INSERT = 0x9200;
 constexpr int KEY_CTRL_DELETE = 0x9300;
 
 constexpr int KEY_CTRL_PRTSC = 0x7200;
+
+// A character typed on the terminal that code page 437 lacks (no BIOS key has
+// this code): it reaches the program so that a field can say it cannot take it.
+constexpr int KEY_NOT_IN_CODE_PAGE = 0xFF00;

@@ -219,7 +219,7 @@ int DecodeUtf8(const unsigned char* bytes, size_t length, bool final, size_t* us
     }
     *used = size;
     int byte = UnicodeToCp437(codePoint);
-    return byte < 0 ? kIgnored : byte;
+    return byte < 0 ? KEY_NOT_IN_CODE_PAGE : byte;
 }
 
 } // namespace

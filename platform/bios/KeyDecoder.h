@@ -1,6 +1,6 @@
 // Terminal input bytes to BIOS key codes: the escape sequences of xterm,
 // rxvt, the Linux console and tmux, the Esc alternatives of the function keys,
-// and UTF-8 characters as CP437.
+// and UTF-8 characters as CP437 (one CP437 lacks as KEY_NOT_IN_CODE_PAGE).
 #pragma once
 
 #include <cstddef>

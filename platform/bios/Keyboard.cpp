@@ -143,7 +143,7 @@ void StartSource(KeyboardState& s)
         return;
     if (mode == display::Mode::Terminal) {
         s.source = Source::Terminal;
-        std::thread(ReadTerminal, STDIN_FILENO, DialectOfTerminal(std::getenv("TERM"))).detach();
+        std::thread(ReadTerminal, display::TerminalKeysFd(), DialectOfTerminal(std::getenv("TERM"))).detach();
     } else if (mode == display::Mode::Plain) {
         s.source = Source::StandardInput;
         std::thread(ReadScriptedInput, STDIN_FILENO).detach();
@@ -225,6 +225,13 @@ bool WaitForKey(uint64_t deadlineMs)
     StartSource(s);
     FlushConsole();
     return host::WaitUntil([&s] { return KeyOrEnd(s); }, deadlineMs);
+}
+
+bool KeyWaiting()
+{
+    KeyboardState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return !s.keys.empty();
 }
 
 void SetEndOfInputStatus(int status)

@@ -19,6 +19,10 @@ int bioskey(int cmd);
 // reaches deadlineMs (host::NowMs). True when bioskey(0) would not block.
 bool WaitForKey(uint64_t deadlineMs);
 
+// True when a key is waiting. It only looks, so it may be asked from any
+// thread (the condition of another wait).
+bool KeyWaiting();
+
 // Status the program ends with when scripted input runs out (default 1), and
 // when Ctrl-C is pressed on the terminal while break checking is on.
 void SetEndOfInputStatus(int status);

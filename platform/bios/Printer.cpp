@@ -1,14 +1,17 @@
 #include "platform/bios/Printer.h"
 
 #include "platform/bios/Cp437.h"
+#include "platform/bios/Keyboard.h"
+#include "platform/bios/PrinterCommand.h"
 #include "platform/host/Clock.h"
 #include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -19,15 +22,17 @@ namespace {
 
 constexpr unsigned kReady = kPrinterNotBusy | kPrinterSelected;
 
-// The open print job: a file or device appended to, or a pipe to a command.
+// The print job: a file or device appended to, or a command piped into.
 struct PrintJob {
     std::mutex mutex;
     std::string target; // VXN_LPT1 the job was opened for
     int fd = -1;
-    FILE* pipe = nullptr;
-    bool raw = false;        // the bytes as printed, not as text
-    unsigned failure = 0;    // status of the last failed operation, 0 when none
-    unsigned testStatus = 0; // set by the test hook, until testUntilMs
+    std::shared_ptr<PrinterCommand> command; // the open job's command
+    std::shared_ptr<PrinterCommand> ended;   // the last ended job's command, until the next job
+    bool raw = false;                        // the bytes as printed, not as text
+    unsigned failure = 0;                    // status of the last failed operation, 0 when none
+    std::string reason;                      // why, when the host said
+    unsigned testStatus = 0;                 // set by the test hook, until testUntilMs
     uint64_t testUntilMs = 0;
     bool exitHandlerRegistered = false;
 };
@@ -64,33 +69,53 @@ unsigned StatusForError(int error)
     return full ? kPrinterOutOfPaper | kPrinterSelected | kPrinterIoError : kPrinterSelected | kPrinterIoError;
 }
 
-void CloseJobLocked(PrintJob& job)
+// Records a failed operation on the job's target and the host's reason.
+unsigned FailLocked(PrintJob& job, unsigned status, int error)
 {
-    if (job.pipe) {
-        pclose(job.pipe);
-        job.pipe = nullptr;
+    job.failure = status;
+    job.reason = job.target + ": " + std::strerror(error);
+    return status;
+}
+
+// The end of a job: a file is closed, a command sees the end of its input
+// and runs on to its own end.
+void EndJobLocked(PrintJob& job)
+{
+    if (job.command) {
+        job.command->CloseInput();
+        job.ended = std::move(job.command);
     }
     if (job.fd >= 0) {
-        close(job.fd);
+        if (close(job.fd) != 0 && errno != EINTR && !job.failure)
+            FailLocked(job, StatusForError(errno), errno);
         job.fd = -1;
     }
 }
 
-void CloseJobAtExit()
+// Initialise: the job ends and the next starts afresh.
+void StartAfreshLocked(PrintJob& job)
+{
+    EndJobLocked(job);
+    job.ended.reset();
+    job.failure = 0;
+    job.reason.clear();
+}
+
+void EndJobAtExit()
 {
     PrintJob& job = Job();
     std::lock_guard<std::mutex> lock(job.mutex);
-    CloseJobLocked(job);
+    EndJobLocked(job);
     job.exitHandlerRegistered = false;
 }
 
-// An open job is closed at program exit.
-void CloseAtExitLocked(PrintJob& job)
+// An open job ends at program exit.
+void EndAtExitLocked(PrintJob& job)
 {
     if (job.exitHandlerRegistered)
         return;
     job.exitHandlerRegistered = true;
-    host::atexit(CloseJobAtExit);
+    host::atexit(EndJobAtExit);
 }
 
 // A file is created by the first character printed to it.
@@ -102,7 +127,7 @@ bool OpenFileLocked(PrintJob& job, bool create)
     job.fd = open(job.target.c_str(), flags, 0666);
     if (job.fd < 0)
         return false;
-    CloseAtExitLocked(job);
+    EndAtExitLocked(job);
     fcntl(job.fd, F_SETFL, fcntl(job.fd, F_GETFL) & ~O_NONBLOCK);
     struct stat opened {};
     job.raw = RawWanted() || (fstat(job.fd, &opened) == 0 && S_ISCHR(opened.st_mode)); // a printer device
@@ -123,16 +148,15 @@ bool FileReadyLocked(PrintJob& job)
 }
 
 // A command starts with the first character of a job.
-bool OpenPipeLocked(PrintJob& job)
+bool StartCommandLocked(PrintJob& job)
 {
-    if (job.pipe)
+    if (job.command)
         return true;
-    std::signal(SIGPIPE, SIG_IGN); // a command that ends early is a write error, not the end of us
-    std::fflush(nullptr);
-    job.pipe = popen(job.target.c_str() + 1, "we");
-    if (!job.pipe)
+    job.ended.reset();
+    job.command = PrinterCommand::Start(job.target.substr(1));
+    if (!job.command)
         return false;
-    CloseAtExitLocked(job);
+    EndAtExitLocked(job);
     job.raw = RawWanted();
     return true;
 }
@@ -142,9 +166,8 @@ void UseTargetLocked(PrintJob& job, const std::string& target)
 {
     if (target == job.target)
         return;
-    CloseJobLocked(job);
+    StartAfreshLocked(job);
     job.target = target;
-    job.failure = 0;
     job.testUntilMs = 0;
 }
 
@@ -154,23 +177,25 @@ unsigned StatusLocked(PrintJob& job)
         return job.failure;
     if (IsCommand(job.target))
         return job.target.size() > 1 ? kReady : kPrinterIoError;
-    return FileReadyLocked(job) ? kReady : kPrinterIoError;
+    if (FileReadyLocked(job))
+        return kReady;
+    job.reason = job.target + ": " + std::strerror(errno); // offline, and why
+    return kPrinterIoError;
 }
 
 // Sends the bytes of one printed character to the open job.
 unsigned SendLocked(PrintJob& job, const char* bytes, size_t length)
 {
-    if (job.pipe) {
-        if (std::fwrite(bytes, 1, length, job.pipe) != length || std::fflush(job.pipe) == EOF)
-            return job.failure = StatusForError(errno);
-        return kReady;
-    }
+    if (job.command)
+        return job.command->Write(bytes, length) ? kReady : FailLocked(job, StatusForError(errno), errno);
     while (length) {
         ssize_t written = write(job.fd, bytes, length);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return job.failure = StatusForError(written < 0 ? errno : EIO);
+        if (written <= 0) {
+            int error = written < 0 ? errno : EIO;
+            return FailLocked(job, StatusForError(error), error);
+        }
         bytes += written;
         length -= size_t(written);
     }
@@ -180,8 +205,10 @@ unsigned SendLocked(PrintJob& job, const char* bytes, size_t length)
 unsigned PrintLocked(PrintJob& job, uint8_t byte)
 {
     if (IsCommand(job.target)) {
-        if (job.target.size() < 2 || !OpenPipeLocked(job))
+        if (job.target.size() < 2)
             return job.failure = kPrinterIoError;
+        if (!StartCommandLocked(job))
+            return FailLocked(job, kPrinterIoError, errno);
     } else if (!OpenFileLocked(job, true)) {
         return kPrinterIoError;
     }
@@ -190,27 +217,86 @@ unsigned PrintLocked(PrintJob& job, uint8_t byte)
     return SendLocked(job, bytes, length);
 }
 
+// The job of printer 0 for the current setting, locked; nullptr (and the
+// status to answer in *status) when there is no such printer or the test
+// hook answers for it.
+PrintJob* LockedJob(unsigned port, std::unique_lock<std::mutex>& lock, unsigned* status)
+{
+    std::string target = host::Setting("VXN_LPT1");
+    if (port != 0 || target.empty()) {
+        *status = kPrinterTimeOut;
+        return nullptr;
+    }
+    PrintJob& job = Job();
+    lock = std::unique_lock<std::mutex>(job.mutex);
+    UseTargetLocked(job, target);
+    if (host::NowMs() < job.testUntilMs) {
+        *status = job.testStatus;
+        return nullptr;
+    }
+    return &job;
+}
+
 } // namespace
 
 unsigned _bios_printer(unsigned cmd, unsigned port, unsigned data)
 {
-    std::string target = host::Setting("VXN_LPT1");
-    if (port != 0 || target.empty())
-        return kPrinterTimeOut;
-    PrintJob& job = Job();
-    std::lock_guard<std::mutex> lock(job.mutex);
-    UseTargetLocked(job, target);
-    if (host::NowMs() < job.testUntilMs)
-        return job.testStatus;
+    std::unique_lock<std::mutex> lock;
+    unsigned status = 0;
+    PrintJob* job = LockedJob(port, lock, &status);
+    if (!job)
+        return status;
     switch (cmd) {
-    case _PRINTER_WRITE: return PrintLocked(job, uint8_t(data));
-    case _PRINTER_INIT:
-        CloseJobLocked(job);
-        job.failure = 0;
-        return StatusLocked(job);
-    case _PRINTER_STATUS: return StatusLocked(job);
+    case _PRINTER_WRITE: return PrintLocked(*job, uint8_t(data));
+    case _PRINTER_INIT: StartAfreshLocked(*job); return StatusLocked(*job);
+    case _PRINTER_STATUS: return StatusLocked(*job);
     default: return kPrinterTimeOut;
     }
+}
+
+unsigned EndPrintJob(unsigned port, uint64_t deadlineMs)
+{
+    std::shared_ptr<PrinterCommand> command;
+    {
+        std::unique_lock<std::mutex> lock;
+        unsigned status = 0;
+        PrintJob* job = LockedJob(port, lock, &status);
+        if (!job)
+            return status;
+        EndJobLocked(*job);
+        if (job->failure)
+            return job->failure;
+        command = job->ended;
+    }
+    if (!command)
+        return kReady;
+    if (!command->WaitForEnd(KeyWaiting, deadlineMs))
+        return kPrinterSelected; // busy
+    return command->Succeeded() ? kReady : kPrinterSelected | kPrinterIoError;
+}
+
+void CancelPrintJob(unsigned port)
+{
+    std::unique_lock<std::mutex> lock;
+    unsigned status = 0;
+    PrintJob* job = LockedJob(port, lock, &status);
+    if (!job)
+        return;
+    EndJobLocked(*job);
+    if (job->ended)
+        job->ended->Stop();
+    job->ended.reset();
+}
+
+std::string PrintJobReason()
+{
+    PrintJob& job = Job();
+    std::lock_guard<std::mutex> lock(job.mutex);
+    if (!job.reason.empty())
+        return job.reason;
+    if (job.ended && job.ended->Ended() && !job.ended->Succeeded())
+        return job.ended->FailureReason();
+    return {};
 }
 
 namespace test {

@@ -3,6 +3,8 @@
 #include "comms/PagerOperations.h"
 #include "comms/EEPROMImage.h"
 #include "comms/Hardware.h"
+#include "core/Hooks.h"
+#include "core/ResultCodes.h"
 #include "core/Station.h"
 #include "database/DataItems.h"
 #include "database/Defaults.h"
@@ -217,6 +219,27 @@ TEST_F(PagerOperationsTest, VerificationComparesTheOneCharacterOfACodeDigitItem)
     EXPECT_EQ(mismatch, kDigitItem);
 }
 
+// RDVERIFY compares every one of the 17 service code characters: a pager
+// whose last character differs from the data fails the verification.
+TEST_F(PagerOperationsTest, VerificationComparesAllSeventeenServiceCodeCharacters)
+{
+    Item(kSVCItem).eepromByte = 43; // 17 bytes up to byte 59, clear of the other items
+    Item(kSVCItem).bitLength = 8 * kSVCDigitCount;
+    Load(18);
+    OpenPager();
+    ASSERT_EQ(SetDataItemValue(kSVCItem, READ_WRITE_DATA_SET, "ABCDEFGHIJKLMNOPQ", 1), 0);
+    PagerHoldsReadWriteSet();
+    ASSERT_EQ(PagerImage()[59], 'Q');
+    int mismatch = 0;
+    EXPECT_EQ(VerifyPagerData(0, 0, &mismatch), 0);
+    EXPECT_EQ(mismatch, -1);
+
+    PagerImage()[59] = 'R';
+    EXPECT_EQ(VerifyPagerData(0, 0, &mismatch), RESULT_VERIFY_DIFFERENCE);
+    EXPECT_EQ(mismatch, kSVCItem);
+    EXPECT_EQ(DOSReturnCode, DATA_ITEM_MISMATCH);
+}
+
 TEST_F(PagerOperationsTest, RestartSetsBothFlagBitsThenPutsTheRowsBack)
 {
     struct Case {
@@ -424,6 +447,59 @@ TEST_F(ProgrammingTest, APagerOfAnotherProductIsRefusedOrConfirmedByUserGroup)
         EXPECT_TRUE(ScreenShows(asked ? "Pager is P5 - go on?" : "Pager is P5 - stop"));
         EXPECT_TRUE(bios::test::KeyQueueEmpty());
         EXPECT_EQ(KeepaliveActive, c.programmed ? 0 : 1);
+    }
+}
+
+// While the log is written, and asks about its disk, the status line says the
+// pager is programmed, not the last step's progress; a log not written is
+// an error and the data set is not taken as the pager's.
+TEST_F(ProgrammingTest, TheLogIsWrittenUnderTheProgrammedStatus)
+{
+    UserGroup = MANUFACTURING;
+    static std::string statusAtLog;
+    static int logResult;
+    const auto savedLogData = Hooks.LogData;
+    Hooks.LogData = [] {
+        statusAtLog = StatusLineBuffer;
+        return logResult;
+    };
+    for (int result : {0, int(RESULT_FILE_IO)}) {
+        SCOPED_TRACE(result);
+        PagerImage().fill(0);
+        PagerImage()[0] = 18;
+        CCFDataCloned = 0;
+        logResult = result;
+        statusAtLog.clear();
+        if (result != 0)
+            bios::test::PushKey(kEscape); // closes the error
+        EXPECT_EQ(ProgramPagerInteractive(), result == 0 ? 0 : RESULT_REPORTED);
+        EXPECT_EQ(statusAtLog, "message 125");
+        EXPECT_EQ(ScreenShows("message 112"), result != 0);
+        EXPECT_EQ(CCFDataCloned, result == 0 ? 1 : 0);
+        EXPECT_TRUE(bios::test::KeyQueueEmpty());
+    }
+    Hooks.LogData = savedLogData;
+}
+
+// Whatever brought product type 7 into the data set (the fixture defines no
+// product 7), neither programming nor the prompts command sends anything.
+TEST_F(ProgrammingTest, AnUndefinedProductTypeIsRefusedBeforeThePagerIsTouched)
+{
+    UserGroup = DEVELOPMENT;
+    PagerImage().fill(0);
+    PagerImage()[0] = 18;
+    const auto image = PagerImage();
+    SetWord(kProductTypeItem, 7);
+    for (int command : {CMD_PROGRAM, CMD_PROGRAM_PROMPTS}) {
+        SCOPED_TRACE(command);
+        const size_t before = Requests().size();
+        bios::test::PushKey(kEscape);
+        EXPECT_EQ(PagerAccess(command), RESULT_REPORTED);
+        EXPECT_TRUE(ScreenShows("message 156"));
+        EXPECT_EQ(Requests().size(), before) << "nothing was sent to the pager";
+        EXPECT_EQ(PagerImage(), image);
+        EXPECT_EQ(DOSReturnCode, UNKNOWN_PRODUCT_TYPE);
+        EXPECT_TRUE(bios::test::KeyQueueEmpty());
     }
 }
 

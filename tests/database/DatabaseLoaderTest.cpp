@@ -4,6 +4,7 @@
 
 #include "core/Station.h"
 #include "database/Database.h"
+#include "platform/bios/Console.h"
 #include "platform/dos/DosMemory.h"
 #include "platform/host/ProgramExit.h"
 #include "tests/support/DatabaseFixture.h"
@@ -234,6 +235,45 @@ TEST_F(DatabaseLoader, SectionLimitsAreRefused)
         c.change(db);
         EXPECT_EQ(Load(db), RESULT_FILE_IO);
         EXPECT_EQ(DOSReturnCode, c.exitCode);
+    }
+}
+
+// The counts that one block below 64 KB holds load; one more is refused with
+// the failure of its section (in interactive mode its message), exit code 26.
+TEST_F(DatabaseLoader, CountsBeyondTheirBlockAreRefused)
+{
+    struct Case {
+        const char* name;
+        size_t limit;
+        void (*resize)(vxndb::Database&, size_t);
+        int result;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"texts", 16383, [](vxndb::Database& db, size_t n) { db.messages.resize(n, "t"); }, RESULT_DATABASE_NOT_READ,
+         "Error - Failure in reading database file"},
+        {"item records", 1524, [](vxndb::Database& db, size_t n) { db.items.resize(n, db.items[0]); }, RESULT_FILE_IO,
+         "text 23"},
+        {"screen pages", 154, [](vxndb::Database& db, size_t n) { db.pages.resize(n, db.pages[0]); }, RESULT_FILE_IO,
+         "text 26"},
+        {"POC masks", 2621, [](vxndb::Database& db, size_t n) { db.pocMasks.assign(n, std::string(25, '-')); },
+         RESULT_FILE_IO, "text 29"},
+        {"prompt records", 3640, [](vxndb::Database& db, size_t n) { db.prompts.resize(n, vxndb::PromptRecord{}); },
+         RESULT_FILE_IO, "text 30"},
+    };
+    bios::test::UseHeadlessScreen();
+    for (const Case& c : cases) {
+        for (size_t count : {c.limit, c.limit + 1}) {
+            SCOPED_TRACE(testing::Message() << count << " " << c.name);
+            fixture::ResetProgramState(INTERACTIVE_MODE);
+            bios::ResetTextScreen();
+            vxndb::Database db = SmallDatabase();
+            c.resize(db, count);
+            const bool refused = count > c.limit;
+            EXPECT_EQ(Load(db), refused ? c.result : 0);
+            EXPECT_EQ(DOSReturnCode, refused ? FILE_IO_ERROR : 0);
+            EXPECT_EQ(bios::test::ScreenShowed(c.shown), refused);
+        }
     }
 }
 

@@ -7,10 +7,15 @@
 
 #include "core/Configuration.h"
 #include "core/FileAccess.h"
+#include "core/Hooks.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
+#include "core/MessageTexts.h"
+#include "core/ResultCodes.h"
 #include "files/ActivityLog.h"
 #include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
+#include "platform/dos/CriticalError.h"
 #include "platform/dos/DosDate.h"
 #include "tests/support/DataFileFixture.h"
 #include "tests/support/InterfaceFixture.h"
@@ -115,6 +120,39 @@ TEST_F(ActivityLogTest, AppendsOneRecordOfTheReadWriteSet)
     expected.insert(expected.end(), 12, 0);
     expected.insert(expected.end(), {0xEF, 0xCD, 0xAB});
     EXPECT_EQ(record, expected);
+}
+
+// A log on a write-protected disk asks its question once, whether the log is
+// there or has to be started, and is not written.
+TEST_F(ActivityLogTest, AWriteProtectedLogAsksOnce)
+{
+    static std::vector<std::string> asked;
+    const auto savedWarning = Hooks.DisplayWarning;
+    Hooks.DisplayWarning = [](const char* text, int) {
+        asked.emplace_back(text);
+        return 0; // Esc
+    };
+    dos::_harderr(CriticalErrorHandler);
+    OperatingMode = INTERACTIVE_MODE;
+    for (bool logThere : {true, false}) {
+        SCOPED_TRACE(logThere ? "log there" : "no log yet");
+        if (logThere)
+            WriteLog("VXN48.LOG", Records(2));
+        else
+            std::filesystem::remove(HostPath("VXN48.LOG"));
+        asked.clear();
+        dos::test::SetDriveFault('C', dos::kWriteProtected);
+        EXPECT_EQ(LogData(), RESULT_FILE_IO);
+        dos::test::ClearDriveFaults();
+        const char* question;
+        ASSERT_EQ(GetTextString(MSG_DISK_WRITE_PROTECTED, &question), 0);
+        EXPECT_EQ(asked, std::vector<std::string>{question});
+        EXPECT_EQ(std::filesystem::exists(HostPath("VXN48.LOG")) ? HostSize("VXN48.LOG") : 0u,
+                  logThere ? 2u * kLogRecordSize : 0u);
+    }
+    OperatingMode = COMMAND_MODE;
+    dos::_harderr(nullptr);
+    Hooks.DisplayWarning = savedWarning;
 }
 
 TEST_F(ActivityLogTest, LoggingOffWritesNothingAndRefusesTheDisplays)

@@ -3,8 +3,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "comms/Hardware.h"
+#include "core/Hooks.h"
 #include "core/Station.h"
 #include "database/Database.h"
 #include "files/DataFiles.h"
@@ -14,11 +18,26 @@
 #include "platform/bios/Printer.h"
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
+#include "tests/support/CommandSignal.h"
 #include "tests/support/InterfaceFixture.h"
 
 namespace {
 
 constexpr int kEnter = 0x000D, kEscape = 0x001B;
+
+// The operator, who answers each warning as it appears with the next key.
+std::vector<int> answers;
+std::vector<std::string> warnings; // the texts shown
+int (*shownWarning)(const char*, int) = nullptr;
+int AnswerWarning(const char* text, int confirm)
+{
+    warnings.emplace_back(text);
+    if (!answers.empty()) {
+        bios::test::PushKey(answers.front());
+        answers.erase(answers.begin());
+    }
+    return shownWarning(text, confirm);
+}
 
 class PrintingTest : public InterfaceTest {
 protected:
@@ -31,6 +50,9 @@ protected:
     }
     void TearDown() override
     {
+        if (shownWarning)
+            Hooks.DisplayWarning = shownWarning;
+        shownWarning = nullptr;
         bios::test::ClearPrinterStatus();
         ParallelPortFitted = 0;
         InterfaceTest::TearDown();
@@ -41,6 +63,14 @@ protected:
             return {};
         auto bytes = ReadHostFile("printer.prn");
         return std::string(bytes.begin(), bytes.end());
+    }
+    // Each warning shown is recorded and answered with the next of keys.
+    static void AnswerWarnings(std::vector<int> keys)
+    {
+        shownWarning = Hooks.DisplayWarning;
+        Hooks.DisplayWarning = AnswerWarning;
+        answers = std::move(keys);
+        warnings.clear();
     }
     static std::string Text(int message)
     {
@@ -115,6 +145,62 @@ TEST_F(PrintingTest, PrinterFullWhilePrintingIsGivenUp)
     EXPECT_EQ(DataOutputPrinter(READ_WRITE_DATA_SET), -1);
     EXPECT_TRUE(ScreenShows(Text(134)));
     EXPECT_TRUE(bios::test::KeyQueueEmpty());
+}
+
+// A print into a command is one job that ends with the print: a command that
+// fails is warned of with its reason; a retry runs the whole print again.
+TEST_F(PrintingTest, FailedCommandIsWarnedOfAndRetriedAsAWhole)
+{
+    AnswerWarnings({kEnter, kEscape});
+    const std::string out = (root_ / "out").string(), tries = (root_ / "tries").string();
+    // Refuses the first job, takes the second.
+    host::test::SetSetting("VXN_LPT1",
+                           "|echo >> '" + tries + "'; if [ $(wc -l < '" + tries +
+                               "') -lt 2 ]; then echo 'lp: Destination \"PDF\" is not accepting jobs.' >&2; "
+                               "exit 1; fi; cat > '" +
+                               out + "'");
+    EXPECT_EQ(PrintScreen(), 0);
+    EXPECT_EQ(std::filesystem::file_size(out), 25u * 82u) << "the whole screen, printed once";
+    EXPECT_EQ(std::filesystem::file_size(tries), 2u);
+
+    host::test::SetSetting("VXN_LPT1", "|cat >/dev/null; echo refused; exit 4");
+    EXPECT_EQ(DataOutputPrinter(READ_WRITE_DATA_SET), -1) << "not printed";
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "lp: Destination \"PDF\" is not accepting jobs. (exit status 1)\n" + Text(132),
+                            "refused (exit status 4)\n" + Text(132),
+                        }));
+    EXPECT_TRUE(bios::test::KeyQueueEmpty());
+}
+
+// Esc while the print's command runs on gives the job up and stops the command.
+TEST_F(PrintingTest, EscGivesUpAHangingCommand)
+{
+    const std::string got = (root_ / "got").string();
+    CommandSignal reached((root_ / "reached").string());
+    host::test::SetSetting("VXN_LPT1", "|echo $$ > '" + reached.Path() + "'; cat > '" + got + "'; echo read > '" +
+                                           reached.Path() + "'; exec sleep 60");
+    std::string pid, read;
+    std::thread operatorAtTheKeys([&] { // Esc once the whole print has gone in
+        pid = reached.NextLine();
+        read = reached.NextLine();
+        bios::test::PushKey(kEscape);
+    });
+    EXPECT_EQ(DataOutputPrinter(READ_ONLY_DATA_SET), -1);
+    operatorAtTheKeys.join();
+    ASSERT_EQ(read, "read");
+    EXPECT_EQ(std::filesystem::file_size(got), 1533u);
+    EXPECT_FALSE(ScreenShows(Text(132))) << "given up, not a failure";
+    EXPECT_TRUE(ProcessEnds(std::stoi(pid))) << "the command is stopped";
+}
+
+// A printer file that cannot be opened is off line, with its path and the host's reason.
+TEST_F(PrintingTest, OfflinePrinterFileIsWarnedOfWithItsReason)
+{
+    const std::string path = (root_ / "missing" / "printer.prn").string();
+    host::test::SetSetting("VXN_LPT1", path);
+    AnswerWarnings({kEscape});
+    EXPECT_EQ(PrintScreen(), -1);
+    EXPECT_EQ(warnings, std::vector<std::string>{path + ": No such file or directory\n" + Text(135)});
 }
 
 TEST_F(PrintingTest, NoParallelPort)

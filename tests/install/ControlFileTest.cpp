@@ -44,6 +44,19 @@ TEST_F(ControlFileTest, ReadsTablesAndTheChosenLanguagesMessages)
     EXPECT_STREQ(InstallMessages[82], "DEU82");
 }
 
+// 20 languages, the most the installer offers, are all read, and the last
+// one's messages are found.
+TEST_F(ControlFileTest, TwentyLanguagesAreTheMost)
+{
+    ASSERT_EQ(Read(ControlFile(kRecords, kMaxLanguages)), ControlFileResult::OK);
+    ASSERT_EQ(LanguageCount, 20);
+    EXPECT_STREQ(Languages[19].code, "L19");
+    EXPECT_STREQ(Languages[19].menuText, "20 L19");
+    ASSERT_EQ(LoadLanguageMessages(19), ControlFileResult::OK);
+    EXPECT_STREQ(InstallMessages[82], "L1982");
+    EXPECT_EQ(Read(ControlFile(kRecords, kMaxLanguages + 1)), ControlFileResult::TOO_MANY_LANGUAGES);
+}
+
 TEST_F(ControlFileTest, FaultsOfTheTables)
 {
     std::string good = ControlFile(kRecords, 2);

@@ -76,7 +76,10 @@ std::string InstallFixture::ControlFile(const std::vector<std::string>& records,
     static const std::map<int, std::string> kConversions = {
         {9, " %s"},  {46, " %s %s"}, {47, " %d"}, {48, " %d %c"}, {56, " %d"}, {58, " %d"}, {59, " %d"},
         {73, " %c"}, {74, " %s"},    {75, " %s"}, {77, " %s"},    {78, " %s"}, {79, " %s"}, {80, " %s"}};
-    std::string codes[] = {"ENG", "DEU", "FRA"};
+    // ENG, DEU, FRA, then L03, L04 and so on.
+    std::vector<std::string> codes = {"ENG", "DEU", "FRA"};
+    for (int i = 3; i < languages; ++i)
+        codes.push_back("L" + std::string(i < 10 ? "0" : "") + std::to_string(i));
     std::string text = "* test medium\n" + std::to_string(languages) + "\n";
     for (int i = 0; i < languages; ++i)
         text += codes[i] + "\n" + (i ? "850" : "437") + "\n";

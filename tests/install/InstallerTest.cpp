@@ -65,6 +65,25 @@ TEST_F(InstallerTest, InstallsAndLeavesTheOperatorInTheInstallationDirectory)
     EXPECT_TRUE(bios::test::KeyQueueEmpty()) << "a key was left over: a question was skipped";
 }
 
+// A data file name answer of 12 characters, the most a DOS name has, is taken
+// as it stands; one of 13 is refused and asked again.
+TEST_F(InstallerTest, ANameAnswerOfTheMostCharactersIsTaken)
+{
+    struct Case {
+        const char* answer;
+        bool taken;
+    };
+    for (const Case& c : {Case{"OUTFILE1.DAT", true}, Case{"OUTFILE12.DAT", false}}) {
+        SCOPED_TRACE(c.answer);
+        // Display, test text, logging, port, three directories, the first name;
+        // the second name, again when refused; summary, disk 2, end.
+        const std::string keys = std::string(8, '\n') + c.answer + "\n" + (c.taken ? "" : "\n") + "\n\n\n";
+        ASSERT_EQ(Install(keys.c_str()), 0);
+        EXPECT_STREQ(ReadFile('C', "VXN48/CONFIG.VXN").c_str() + 256, c.taken ? c.answer : "VXN48OUT.DAT");
+        EXPECT_TRUE(bios::test::KeyQueueEmpty());
+    }
+}
+
 TEST_F(InstallerTest, ReplacesAReadOnlyHiddenConfigurationAndReadOnlyFiles)
 {
     ASSERT_EQ(Install(kDefaults), 0);

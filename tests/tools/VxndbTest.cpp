@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -208,6 +209,145 @@ TEST(Vxndb, FindingsNameTheirNode)
     EXPECT_EQ(where["product type 2 default of item 103 999 is outside 0 to 255"], "src:9:40");
     EXPECT_EQ(where["message 7"], "src:3:3"); // the messages, which lack it
     EXPECT_EQ(vxndb::SourceMap().Locate("DATA.DB", "items.0"), "DATA.DB");
+}
+
+// The findings of a source as `vxndb check` prints them, in order:
+// "NAME:LINE:COLUMN: text".
+std::vector<std::string> LocatedFindings(const std::string& source)
+{
+    vxndb::Database db;
+    vxndb::SourceMap map;
+    std::string error;
+    EXPECT_TRUE(vxndb::ParseSource(source, "src", &db, &error, &map)) << error;
+    std::vector<std::string> located;
+    for (const vxndb::Finding& finding : vxndb::CheckDatabase(db))
+        located.push_back(map.Locate("src", finding.node) + ": " + finding.text);
+    return located;
+}
+
+bool Has(const std::vector<std::string>& findings, const std::string& finding)
+{
+    return std::find(findings.begin(), findings.end(), finding) != findings.end();
+}
+
+// A field is as wide as its picture's placeholders: a text field must not take
+// more characters than its item holds (BitLength / 8), a code field takes its
+// code's digits, a number field shows its item's smallest and largest value.
+TEST(Vxndb, CheckFindsFieldsTheirItemCannotFill)
+{
+    const std::string source = "version: 30\n"
+                               "messages: {0: XXXXXXXXXXXX, 1: XX, 2: XXX, 3: XXXX, 4: \"!!:!!!!!:!!!!!!:!!:!!\"}\n"
+                               "items:\n"
+                               "  - {number: 101, type: unsigned, maximum: 31}\n"
+                               "  - {number: 212, type: string, eeprom: {byte: 48, bit: 0, length: 16}}\n"
+                               "  - {number: 106, type: signed, minimum: -127, maximum: 127}\n"
+                               "  - {number: 102, type: unsigned-long, maximum: 16777215}\n"
+                               "  - {number: 121, type: hexadecimal, maximum: 4095}\n"
+                               "  - {number: 108, type: svc}\n"
+                               "pages:\n"
+                               "  - fields:\n"
+                               "      - {item: 101, picture: 1}\n"
+                               "      - {item: 212, picture: 0}\n"
+                               "      - {item: 212, picture: 1}\n"
+                               "      - {item: 106, picture: 3}\n"
+                               "      - {item: 106, picture: 2}\n"
+                               "      - {item: 106, picture: 1}\n"
+                               "      - {item: 102, picture: 3}\n"
+                               "      - {item: 121, picture: 1}\n"
+                               "      - {item: 121, picture: 2}\n"
+                               "      - {item: 108, picture: 4}\n"
+                               "      - {item: 108, picture: 0}\n";
+    const std::vector<std::string> findings = LocatedFindings(source);
+    const std::pair<int, const char*> faults[] = {
+        {13, "page 1 item 212: the field takes 12 characters, the item holds 2"},
+        {16, "page 1 item 106: the field takes 3 characters, too few for its smallest value -127"},
+        {17, "page 1 item 106: the field takes 2 characters, too few for its largest value 127"},
+        {18, "page 1 item 102: the field takes 4 characters, too few for its largest value 16777215"},
+        {19, "page 1 item 121: the field takes 2 characters, too few for its largest value FFF"},
+        {22, "page 1 item 108: the field takes 12 characters, the code has 17 digits"},
+    };
+    for (const auto& [line, text] : faults)
+        EXPECT_TRUE(Has(findings, "src:" + std::to_string(line) + ":9: " + text)) << text;
+    const size_t fieldFindings = std::count_if(findings.begin(), findings.end(), [](const std::string& f) {
+        return f.find(": the field takes") != std::string::npos;
+    });
+    EXPECT_EQ(fieldFindings, std::size(faults)) << "the fields that fit are not found";
+}
+
+// Each count the station's tables hold is checked before anything else, with
+// the count and the limit; the limit itself passes.
+TEST(Vxndb, CheckReportsEachCountBeyondItsLimitFirst)
+{
+    struct Case {
+        const char* section;
+        size_t limit;
+        std::string (*entries)(size_t count);
+        const char* where; // the section's value, or its first entry
+        const char* finding;
+    };
+    const Case cases[] = {
+        {"messages", 16383,
+         [](size_t n) {
+             std::string offsets;
+             for (size_t i = 0; i < n; ++i)
+                 offsets += i ? ", 0" : "0";
+             return "text-layout: {block: \"4100\", offsets: [" + offsets + "]}\n";
+         },
+         "src:2:14: ", "messages: %zu texts, at most 16383 are allowed"},
+        {"items", 1524,
+         [](size_t n) {
+             std::string text = "items:\n";
+             for (size_t i = 0; i < n; ++i)
+                 text += "  - {number: 7, type: unsigned}\n";
+             return text;
+         },
+         "src:3:3: ", "items: %zu item records, at most 1524 are allowed"},
+        {"pages", 154,
+         [](size_t n) {
+             std::string text = "pages:\n";
+             for (size_t i = 0; i < n; ++i)
+                 text += "  - {fields: []}\n";
+             return text;
+         },
+         "src:3:3: ", "pages: %zu pages, at most 154 are allowed"},
+        {"POC masks", 2621,
+         [](size_t n) {
+             std::string text = "poc-masks:\n";
+             for (size_t i = 0; i < n; ++i)
+                 text += "  - \"-------------------------\"\n";
+             return text;
+         },
+         "src:3:3: ", "POC masks: %zu masks, at most 2621 are allowed"},
+        {"prompts", 3640,
+         [](size_t n) {
+             std::string text = "prompts:\n";
+             for (size_t i = 0; i < n; ++i)
+                 text += "  - {product: 0, prompts: 0, messages: 0, mask: 0, text: A}\n";
+             return text;
+         },
+         "src:3:3: ", "prompts: %zu records, at most 3640 are allowed"},
+        {"program masks", 20,
+         [](size_t n) {
+             std::string text = "program-masks:\n";
+             for (size_t i = 0; i < n; ++i)
+                 text += "  - {product: 0, build: 0, mask: 0}\n";
+             return text;
+         },
+         "src:3:3: ", "program masks: %zu entries, at most 20 are allowed"},
+    };
+    for (const Case& c : cases) {
+        for (size_t count : {c.limit, c.limit + 1}) {
+            SCOPED_TRACE(testing::Message() << count << " " << c.section);
+            const std::vector<std::string> findings = LocatedFindings("version: 29\n" + c.entries(count));
+            ASSERT_FALSE(findings.empty()) << "version 29 is always found";
+            char text[100];
+            std::snprintf(text, sizeof text, c.finding, count);
+            if (count > c.limit)
+                EXPECT_EQ(findings.front(), c.where + std::string(text));
+            else
+                EXPECT_EQ(findings.front(), "src:1:10: version 29: the station accepts 30 or more");
+        }
+    }
 }
 
 // Signed limits and defaults are written as negative numbers and come back

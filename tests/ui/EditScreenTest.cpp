@@ -7,6 +7,7 @@
 
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
+#include "platform/bios/Console.h"
 #include "tests/ui/ScreenFixture.h"
 #include "tools/vxndb/DatabaseBuilder.h"
 #include "ui/StatusLine.h"
@@ -95,6 +96,25 @@ TEST_F(EditScreenTest, NumberAboveItsMaximumKeepsTheOldValue)
     EXPECT_NE(Row(7).find("Build id                          12"), std::string::npos) << Row(7);
 }
 
+// A value the item's limits refuse is remembered for the end of the session:
+// the station then ends with exit code 60; a value within them leaves it.
+TEST_F(EditScreenTest, AValueOutsideItsLimitsEndsTheSessionWithExitCode60)
+{
+    for (const char* typed : {"255", "256"}) {
+        SCOPED_TRACE(typed);
+        DOSReturnCode = SUCCESSFUL_COMPLETION;
+        SetWord(kBuildIdItem, 12);
+        EditAt(1, kBuildIdField);
+        Type(typed);
+        const bool refused = std::string(typed) == "256";
+        if (refused)
+            EXPECT_EQ(Command({KEY_DOWN, KEY_ESCAPE, KEY_F10}), CMD_EXIT); // Esc closes the range error
+        else
+            EXPECT_EQ(Command({KEY_DOWN, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(DOSReturnCode, refused ? RANGE_CHECK_FAILURE : SUCCESSFUL_COMPLETION);
+    }
+}
+
 TEST_F(EditScreenTest, EveryRefusedNumberGetsTheRangeErrorAndTheOldValue)
 {
     struct Case {
@@ -149,6 +169,56 @@ TEST_F(EditScreenTest, EscLeavesTheCursorWhereItWasPressed)
     EXPECT_EQ(Command({KEY_DOWN, '7', '7', KEY_ESCAPE, KEY_F10}), CMD_EXIT);
     EXPECT_EQ(CurrEditField, kSerialField);
     EXPECT_EQ(Word(kSerialNumberItem), 12u);
+}
+
+// Esc drops the typing, so the step keys, which wait while a field holds typed
+// characters, work again at once: F2 after Esc steps the stored value.
+TEST_F(EditScreenTest, EscEndsTheWaitOfTheStepKeys)
+{
+    for (int key : {KEY_F2, KEY_F3}) {
+        SCOPED_TRACE(key);
+        SetWord(kBuildIdItem, 12);
+        EditAt(1, kBuildIdField);
+        EXPECT_EQ(Command({'5', KEY_ESCAPE, key, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(Word(kBuildIdItem), key == KEY_F2 ? 13u : 11u);
+    }
+}
+
+// Up on the topmost field goes nowhere: the cursor stays, and a product type
+// typed there stays typed (only leaving the field would store it).
+TEST_F(EditScreenTest, UpStopsAtTheTopField)
+{
+    EditAt(1, kBuildIdField);
+    EXPECT_EQ(Command({KEY_UP, KEY_UP, KEY_UP, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(CurrEditField, 0);
+    EditAt(1, 0);
+    EXPECT_EQ(Command({'5', KEY_UP, KEY_F10}), CMD_EXIT);
+    EXPECT_EQ(CurrEditField, 0);
+    EXPECT_EQ(Word(kProductTypeItem), 0u);
+    EXPECT_EQ(CurrentProductType, 0);
+}
+
+// A list field (test mode, Off and On) steps with Space alone, from the last
+// entry back to the first; no other character goes into it, so Ctrl-PrtSc,
+// which waits while a field holds typing, prints at once.
+TEST_F(EditScreenTest, ListFieldStepsOnlyWithSpace)
+{
+    constexpr int kTestModeField = 5;
+    struct Case {
+        std::vector<int> typed;
+        uint32_t stored;
+    };
+    const Case cases[] = {{{' '}, 1}, {{' ', ' '}, 0}, {{'1'}, 0}, {{'x', ' '}, 1}, {{'+', '-', '0'}, 0}};
+    for (const Case& c : cases) {
+        SetWord(kTestModeItem, 0);
+        EditAt(1, kTestModeField);
+        for (int key : c.typed)
+            bios::test::PushKey(key);
+        EXPECT_EQ(Command({KEY_UP, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(Word(kTestModeItem), c.stored) << c.typed.size();
+    }
+    EditAt(1, kTestModeField);
+    EXPECT_EQ(Command({'x', KEY_CTRL_PRTSC}), CMD_PRINT_SCREEN);
 }
 
 TEST_F(EditScreenTest, StatusTextGoesAtTheNextKey)
@@ -326,6 +396,34 @@ TEST_F(EditScreenTest, ProductTypeStepsAndTakesOnlyTheProductsDefined)
         EXPECT_EQ(CurrentProductType, c.product) << c.start << " " << c.product;
         EXPECT_STREQ(AlertText, c.message) << c.start << " " << c.product;
         EXPECT_EQ(Word(kSerialNumberItem), 4711u) << "the edits stay";
+    }
+}
+
+// The owner name (page 4) takes the characters blank to ~; any other character
+// typed, one of code page 437 beyond 7Eh or one it lacks, beeps and says so on
+// the status line, and is not stored.
+TEST_F(EditScreenTest, TextFieldSaysWhichCharactersItCannotStore)
+{
+    SetWord(kProductTypeItem, 18);
+    CurrentProductType = 18;
+    const int ownerField = 7; // after 101, 194, 195 and 189 to 192 for product 18
+    auto statusShown = [] {
+        for (int row = 0; row < 3; ++row)
+            if (std::string(bios::test::ScreenRowAtLastKey(row)).find("Takes only the characters blank to ~") !=
+                std::string::npos)
+                return true;
+        return false;
+    };
+    const std::pair<int, bool> cases[] = {{'A', false}, {'~', false}, {KEY_NOT_IN_CODE_PAGE, true}, {0x82, true}};
+    for (const auto& [key, refused] : cases) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(SetDataItemValue(212, READ_WRITE_DATA_SET, "", 1), 0);
+        EditAt(4, ownerField);
+        EXPECT_EQ(Command({key, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(statusShown(), refused) << "the status line when the next key is pressed";
+        EditAt(4, ownerField);
+        EXPECT_EQ(Command({key, KEY_UP, KEY_F10}), CMD_EXIT);
+        EXPECT_EQ(Code(212), refused ? "" : std::string(1, char(key)));
     }
 }
 

@@ -110,6 +110,33 @@ TEST_F(FileDialogs, FileNameEntry)
     }
 }
 
+// After a refused name the field is blank with the cursor at its start: a
+// new name typed is taken as it stands.
+TEST_F(FileDialogs, ARefusedNameLeavesTheFieldReadyForANewOne)
+{
+    const struct {
+        const char* refused;
+        const char* retyped;
+        const char* name;
+    } cases[] = {
+        {"abcdefghijklmnop.dat", "new.dat", "NEW.DAT"}, // kept as ABCDEFGHIJKL, the field full
+        {"name.text", "a", "A"},
+        {".profile", "", ""}, // blank: cancelled
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        RestartInterface();
+        bios::test::PushKeys(c.refused);
+        Keys({kEnter, kEscape}); // refused; the warning closed
+        bios::test::PushKeys(c.retyped);
+        Keys({kEnter});
+        char buffer[13] = {};
+        EXPECT_EQ(GetFilename(buffer), 0);
+        EXPECT_STREQ(buffer, c.name);
+        EXPECT_TRUE(bios::test::KeyQueueEmpty());
+    }
+}
+
 TEST_F(FileDialogs, FileNameWindow)
 {
     bios::test::PushKeys("ab");

@@ -13,6 +13,7 @@
 #include "dataset/BodgeTable.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
+#include "platform/kit/Picture.h"
 
 namespace vxndb {
 
@@ -107,6 +108,57 @@ std::string DefaultFault(const ItemDefinition& item, uint32_t value, uint32_t mi
     }
 }
 
+std::string HexText(uint32_t value)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    do
+        text.insert(text.begin(), kDigits[value % 16]);
+    while (value /= 16);
+    return text;
+}
+
+// The item's smallest and largest value as its field shows them.
+std::pair<std::string, std::string> ShownLimits(const ItemDefinition& item)
+{
+    switch (item.type) {
+    case SIGNED_INT: return {SignedText(item.minimum), SignedText(item.maximum)};
+    case UNSIGNED_LONG: return {std::to_string(item.minimum), std::to_string(item.maximum)};
+    case HEXADECIMAL: return {HexText(item.minimum & 0xFFFF), HexText(item.maximum & 0xFFFF)};
+    default: return {std::to_string(item.minimum & 0xFFFF), std::to_string(item.maximum & 0xFFFF)};
+    }
+}
+
+// Why a field whose picture has `places` placeholders cannot hold its item's
+// values; empty when it can. A text holds BitLength / 8 characters, a code
+// its digits; a number field must show the item's smallest and largest value.
+std::string FieldFault(const ItemDefinition& item, size_t places)
+{
+    const std::string field = "the field takes " + std::to_string(places) + " characters";
+    switch (item.type) {
+    case CHAR_STRING: {
+        const size_t holds = item.bitLength / 8u;
+        return places > holds ? field + ", the item holds " + std::to_string(holds) : "";
+    }
+    case SVC:
+    case POC: {
+        const size_t digits = item.type == SVC ? kSVCDigitCount : kPOCDigitCount;
+        return places != digits ? field + ", the code has " + std::to_string(digits) + " digits" : "";
+    }
+    case UNSIGNED_INT:
+    case SIGNED_INT:
+    case UNSIGNED_LONG:
+    case HEXADECIMAL: {
+        const auto [smallest, largest] = ShownLimits(item);
+        if (places >= std::max(smallest.size(), largest.size()))
+            return "";
+        const std::string& wide = largest.size() > places ? largest : smallest;
+        return field + ", too few for " + (&wide == &largest ? "its largest value " : "its smallest value ") + wide;
+    }
+    default: return ""; // a list is as wide as its longest text
+    }
+}
+
 std::optional<Bytes> MessageText(const Database& db, int number)
 {
     if (db.textLayout) {
@@ -134,10 +186,10 @@ public:
 
     std::vector<Finding> Run()
     {
+        CheckLimits();
         if (db_.version < kMinimumDatabaseVersion)
             Report("version", "version " + std::to_string(db_.version) + ": the station accepts " +
                                   std::to_string(kMinimumDatabaseVersion) + " or more");
-        CheckSizes();
         CheckEEPROM();
         CheckItems();
         CheckMaps("SVC", db_.svcMaps.data(), db_.svcMaps.size());
@@ -146,9 +198,6 @@ public:
         CheckDefaultItems();
         CheckProductDefaults();
         CheckPrompts();
-        if (db_.programMasks.size() > kMaxProgramMasks)
-            Report("program-masks",
-                   "program masks: " + std::to_string(db_.programMasks.size()) + " entries, at most 20 are allowed");
         CheckStationMessages();
         return findings_;
     }
@@ -174,6 +223,27 @@ private:
             for (int p = 0; p < kProductTypeCount; ++p)
                 types.push_back(p);
         return types;
+    }
+
+    void Limit(const char* node, const char* section, const char* what, size_t count, size_t limit)
+    {
+        if (count > limit)
+            Report(node, std::string(section) + ": " + std::to_string(count) + " " + what + ", at most " +
+                             std::to_string(limit) + " are allowed");
+    }
+
+    // The counts and sizes the station's tables hold, each one block below
+    // 64 KB: found before anything else.
+    void CheckLimits()
+    {
+        const size_t texts = db_.textLayout ? db_.textLayout->offsets.size() : db_.messages.size();
+        Limit(db_.textLayout ? "text-layout" : "messages", "messages", "texts", texts, kMaxMessageCount);
+        Limit("items", "items", "item records", db_.items.size(), kMaxItemRecords);
+        Limit("pages", "pages", "pages", db_.pages.size(), kMaxScreenPages);
+        Limit("poc-masks", "POC masks", "masks", db_.pocMasks.size(), kMaxPOCMasks);
+        Limit("prompts", "prompts", "records", db_.prompts.size(), kMaxPromptRecords);
+        Limit("program-masks", "program masks", "entries", db_.programMasks.size(), kMaxProgramMasks);
+        CheckSizes();
     }
 
     // What the station's 16-bit sizes hold: the text block and one data set.
@@ -276,9 +346,6 @@ private:
 
     void CheckPages()
     {
-        if (db_.pages.size() > kMaxScreenPages)
-            Report("pages", "pages: " + std::to_string(db_.pages.size()) + " pages, at most " +
-                                std::to_string(kMaxScreenPages) + " are allowed");
         for (size_t p = 0; p < db_.pages.size(); ++p) {
             const Page& page = db_.pages[p];
             const std::string node = Node("pages", p);
@@ -295,6 +362,13 @@ private:
                     Report(fieldNode, name + ": names unknown " + Item(field.item));
                 NeedMessage(field.promptIndex, fieldNode, name + " " + Item(field.item) + " prompt");
                 NeedMessage(field.pictureIndex, fieldNode, name + " " + Item(field.item) + " picture");
+                const ItemDefinition* item = FindItem(db_, field.item);
+                const std::optional<Bytes> picture = MessageText(db_, field.pictureIndex);
+                if (item && picture) {
+                    const std::string fault = FieldFault(*item, kit::PlaceholderPositions(*picture).size());
+                    if (!fault.empty())
+                        Report(fieldNode, name + " " + Item(field.item) + ": " + fault);
+                }
             }
             if (!hasProductType)
                 Report(node, name + ": without item 101");

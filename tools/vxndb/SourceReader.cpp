@@ -14,9 +14,6 @@ namespace vxndb {
 
 namespace {
 
-// The station's text pointers are one block below 64 KB: at most 16383 texts.
-constexpr unsigned long kMaxMessageCount = 16383;
-
 struct SourceError {
     YAML::Mark mark;
     std::string message;
@@ -396,7 +393,8 @@ void ReadPrompts(const YAML::Node& node, Database& db, bool rawFile, const Where
 void ReadRoot(const YAML::Node& root, Database& db, const Where& where)
 {
     where.Note(root);
-    for (const char* key : {"version", "messages", "default-items", "prompts", "program-masks"})
+    for (const char* key : {"version", "messages", "text-layout", "items", "pages", "default-items", "poc-masks",
+                            "prompts", "program-masks"})
         (where / key).Note(root[key]);
     AllowKeys(root, {"version", "messages", "message-count", "text-layout", "items", "item-trailer", "svc-maps",
                      "poc-maps", "pages", "products", "default-items", "poc-masks", "prompts", "prompts-file",

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "vxndb 1.0";
+constexpr const char* kVersion = "vxndb (vxn48) " VXN_VERSION;
 
 int Usage(std::ostream& out = std::cerr)
 {

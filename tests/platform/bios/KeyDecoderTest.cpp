@@ -92,6 +92,7 @@ TEST(KeyDecoder, XtermSequences)
             {"Ctrl-C", "\x03", 0x0003},
             {"UTF-8 e acute", "\xc3\xa9", 0x82},
             {"UTF-8 box", "\xe2\x95\x90", 0xCD},
+            {"UTF-8 euro sign, not in code page 437", "\xe2\x82\xac", KEY_NOT_IN_CODE_PAGE},
             {"F13 as Shift-F3", "\x1b[25~", 0x5600},
             {"F20 as Shift-F10", "\x1b[34~", 0x5D00},
         },
@@ -314,8 +315,7 @@ TEST(KeyDecoder, UnknownSequencesAndBytesAreDroppedWhole)
         {"\x1b[I", 3},   // focus in
         {"\x1b[99~", 5}, // no such key
         {"\x1b[1;2;3;4;5;6E", 14},
-        {"\x80", 1},         // stray continuation byte
-        {"\xe2\x82\xac", 3}, // euro sign: not in code page 437
+        {"\x80", 1}, // stray continuation byte
         {"\xc3"
          "A",
          1}, // broken UTF-8: the lead byte goes, 'A' stays

@@ -1,6 +1,9 @@
 #include "platform/bios/Printer.h"
+#include "platform/bios/Keyboard.h"
+#include "platform/host/Clock.h"
 #include "platform/host/ProgramExit.h"
 #include "platform/host/Settings.h"
+#include "tests/support/CommandSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,16 @@ protected:
         for (char c : text)
             ASSERT_EQ(_bios_printer(_PRINTER_WRITE, 0, static_cast<unsigned char>(c)), 0x90u);
     }
+    // Ends the job and waits (up to 10 s) for its command: the job's status.
+    static unsigned EndJob()
+    {
+        const uint64_t deadline = host::NowMs() + 10000;
+        unsigned status;
+        do
+            status = bios::EndPrintJob(0, deadline);
+        while (status == 0x10 && host::NowMs() < deadline);
+        return status;
+    }
     std::string Contents(const std::string& name) const
     {
         std::ifstream in(dir + "/" + name, std::ios::binary);
@@ -98,14 +111,15 @@ TEST_F(Printer, StatusForEachKindOfPrinter)
         const char* setting; // "@" stands for the test directory
         unsigned port;
         unsigned status;
+        std::string reason; // the host's, after the path
     } cases[] = {
-        {"", 0, 0x01},                  // no parallel port: time-out
-        {"@/out.prn", 1, 0x01},         // only printer 0 exists
-        {"@/out.prn", 0, 0x90},         // ready
-        {"@/missing/out.prn", 0, 0x08}, // cannot be opened: offline
-        {"@", 0, 0x08},                 // a directory
-        {"|cat", 0, 0x90},
-        {"|", 0, 0x08}, // no command
+        {"", 0, 0x01, ""},                                           // no parallel port: time-out
+        {"@/out.prn", 1, 0x01, ""},                                  // only printer 0 exists
+        {"@/out.prn", 0, 0x90, ""},                                  // ready
+        {"@/missing/out.prn", 0, 0x08, "No such file or directory"}, // cannot be opened: offline
+        {"@", 0, 0x08, "Is a directory"},
+        {"|cat", 0, 0x90, ""},
+        {"|", 0, 0x08, ""}, // no command
     };
     for (const Case& c : cases) {
         std::string setting = c.setting;
@@ -114,6 +128,7 @@ TEST_F(Printer, StatusForEachKindOfPrinter)
         host::test::SetSetting("VXN_LPT1", setting);
         EXPECT_EQ(_bios_printer(_PRINTER_STATUS, c.port, 0), c.status) << c.setting;
         EXPECT_EQ(_bios_printer(_PRINTER_INIT, c.port, 0), c.status) << c.setting;
+        EXPECT_EQ(bios::PrintJobReason(), c.reason.empty() ? "" : setting + ": " + c.reason) << c.setting;
     }
     EXPECT_FALSE(std::filesystem::exists(dir + "/out.prn")); // made by printing, not by asking
 }
@@ -165,25 +180,84 @@ TEST_F(Printer, CommandsAndFilesGetTextDevicesTheBytesAsPrinted)
                                                                  : device.path);
         host::test::SetSetting("VXN_LPT1_RAW", c.raw ? "1" : "");
         Print(c.printed);
-        ASSERT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u) << c.name; // the job ends
+        ASSERT_EQ(EndJob(), 0x90u) << c.name; // the job ends with the print
         std::string received = target == "device" ? device.Read(c.received.size()) : Contents(c.name);
         EXPECT_EQ(received, c.received) << c.name;
     }
 }
 
-TEST_F(Printer, PipeJobEndsAtInitialiseAndAtExit)
+TEST_F(Printer, CommandJobEndsWithThePrintAtInitialiseOrAtExit)
 {
     host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job1'");
     Print("first");
-    EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u); // waits for the command
+    EXPECT_EQ(EndJob(), 0x90u); // waits for the command
     EXPECT_EQ(Contents("job1"), "first");
+    EXPECT_EQ(EndJob(), 0x90u) << "no job left to end";
 
-    host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job2'");
+    CommandSignal done(dir + "/done");
+    host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job2'; echo 2 > '" + done.Path() + "'");
     Print("second");
+    EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u); // ends it, the command runs on by itself
+    EXPECT_EQ(done.NextLine(), "2");
+    EXPECT_EQ(Contents("job2"), "second");
+
+    host::test::SetSetting("VXN_LPT1", "|cat > '" + dir + "/job3'; echo 3 > '" + done.Path() + "'");
+    Print("third");
     host::test::InterceptExit(true);
     EXPECT_THROW(host::exit(0), host::test::ProgramExited);
     host::test::InterceptExit(false);
-    EXPECT_EQ(Contents("job2"), "second");
+    EXPECT_EQ(done.NextLine(), "3");
+    EXPECT_EQ(Contents("job3"), "third");
+}
+
+// A command that fails is a printer error with its own reason; its output
+// is kept (bounded) and only its last line is told.
+TEST_F(Printer, FailedCommandIsAnIoErrorWithItsReason)
+{
+    struct Case {
+        const char* command;
+        unsigned status;
+        std::string reason;
+    } cases[] = {
+        {"cat >/dev/null", 0x90, ""},
+        {"cat >/dev/null; echo 'request id is PDF-3'", 0x90, ""},
+        {"exit 3", 0x18, "exit status 3"}, // reads nothing: the rest is dropped
+        {"cat >/dev/null; echo 'lp: Error - No default destination.' >&2; exit 1", 0x18,
+         "lp: Error - No default destination. (exit status 1)"},
+        {"printf 'first\\n\\tlast \\303\\251\\n\\n'; exit 2", 0x18, " last ?? (exit status 2)"},
+        {"yes 'a long line of output' | head -c 100000; echo; echo the end; exit 1", 0x18, "the end (exit status 1)"},
+        {"kill -9 $$", 0x18, "killed by signal 9 (Killed)"},
+        {"no-such-printer-command", 0x18, "sh: 1: no-such-printer-command: not found (exit status 127)"},
+        {"(sleep 5 &); exit 0", 0x90, ""}, // what it leaves behind does not hold the job
+    };
+    for (const Case& c : cases) {
+        host::test::SetSetting("VXN_LPT1", std::string("|") + c.command);
+        for (int i = 0; i < 3000; ++i)
+            ASSERT_EQ(_bios_printer(_PRINTER_WRITE, 0, 'y'), 0x90u) << c.command;
+        EXPECT_EQ(EndJob(), c.status) << c.command;
+        EXPECT_EQ(bios::PrintJobReason(), c.reason) << c.command;
+        EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u) << c.command;
+        EXPECT_EQ(bios::PrintJobReason(), "") << "forgotten at initialise";
+    }
+}
+
+// A command that hangs: a key gives the wait back, and giving the job up stops it.
+TEST_F(Printer, HangingCommandIsWaitedForUntilAKeyAndCanBeGivenUp)
+{
+    CommandSignal started(dir + "/started");
+    host::test::SetSetting("VXN_LPT1", "|echo $$ > '" + started.Path() + "'; exec sleep 60");
+    Print("x");
+    EXPECT_EQ(bios::EndPrintJob(0, host::NowMs() + 20), 0x10u) << "busy while it runs";
+    bios::test::UseKeyQueue();
+    bios::test::PushKey('a');
+    EXPECT_EQ(bios::EndPrintJob(0, host::kForever), 0x10u) << "a key waiting ends the wait";
+    const std::string pid = started.NextLine();
+    ASSERT_FALSE(pid.empty());
+    bios::CancelPrintJob(0);
+    EXPECT_TRUE(ProcessEnds(std::stoi(pid)));
+    EXPECT_EQ(EndJob(), 0x90u) << "nothing left to end";
+    EXPECT_EQ(bios::PrintJobReason(), "");
+    bios::test::UseKeyQueue();
 }
 
 TEST_F(Printer, WriteFailuresReportIoErrorOrOutOfPaperUntilInitialise)
@@ -208,12 +282,11 @@ TEST_F(Printer, WriteFailuresReportIoErrorOrOutOfPaperUntilInitialise)
     EXPECT_EQ(limited, 0x38u);
     EXPECT_EQ(_bios_printer(_PRINTER_INIT, 0, 0), 0x90u);
 
-    host::test::SetSetting("VXN_LPT1", "|exit 0"); // takes nothing: the pipe breaks
-    unsigned status = 0x90;
-    for (int i = 0; i < 100000 && status == 0x90; ++i)
-        status = _bios_printer(_PRINTER_WRITE, 0, 'y');
-    EXPECT_EQ(status, 0x18u);
-    EXPECT_EQ(_bios_printer(_PRINTER_STATUS, 0, 0), 0x18u);
+    // The last byte's failure is the job's at its end, with the host's reason.
+    host::test::SetSetting("VXN_LPT1", "/dev/full");
+    EXPECT_EQ(_bios_printer(_PRINTER_WRITE, 0, 'x'), 0x38u);
+    EXPECT_EQ(bios::EndPrintJob(0, host::kForever), 0x38u);
+    EXPECT_EQ(bios::PrintJobReason(), "/dev/full: No space left on device");
 }
 
 } // namespace

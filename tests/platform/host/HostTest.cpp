@@ -111,6 +111,8 @@ TEST_F(HostTest, DriveSettingsMapLettersAndDriveCDefaultsUnderHome)
     ScopedEnvironment home("HOME", dir.c_str());
     ScopedEnvironment driveC("VXN_DRIVE_C", nullptr);
     EXPECT_EQ(host::DriveRoot('c'), (dir / ".vxn/drive_c").string());
+    EXPECT_FALSE(std::filesystem::exists(dir / ".vxn")) << "asking for a drive made its directory";
+    host::MakeDefaultDriveC();
     EXPECT_TRUE(std::filesystem::is_directory(dir / ".vxn/drive_c"));
     host::test::SetSetting("VXN_DRIVE_D", (dir / "floppy/").string());
     EXPECT_EQ(host::DriveRoot('D'), (dir / "floppy").string());
@@ -127,6 +129,26 @@ TEST_F(HostTest, HostAndDosPathsStayInsideTheDrive)
     EXPECT_EQ(host::HostPath("D:\\NEW\\sub\\x"), (dir / "NEW/SUB/X").string());
     EXPECT_EQ(host::DosPath((dir / "Vxn48/config.vxn").string()), "D:\\VXN48\\CONFIG.VXN");
     EXPECT_EQ(host::FullDosPath("d:\\a\\.\\b\\..\\c"), "D:\\A\\C");
+}
+
+// A path inside two drives, one mapped inside the other (the installation
+// medium as A: within C:'s directory), belongs to the closer drive, whichever
+// letter comes first.
+TEST_F(HostTest, APathInADriveInsideADriveBelongsToTheInnerOne)
+{
+    std::filesystem::create_directories(dir / "medium");
+    struct Case {
+        char outer, inner;
+    };
+    for (const Case& c : {Case{'C', 'A'}, Case{'A', 'D'}}) {
+        SCOPED_TRACE(std::string(1, c.outer) + " holds " + c.inner);
+        host::test::ResetDrives();
+        host::test::MapDrive(c.outer, dir.string());
+        host::test::MapDrive(c.inner, (dir / "medium").string());
+        EXPECT_EQ(host::DosPath((dir / "medium/install.dat").string()), std::string(1, c.inner) + ":\\INSTALL.DAT");
+        EXPECT_EQ(host::DosPath((dir / "medium").string()), std::string(1, c.inner) + ":\\");
+        EXPECT_EQ(host::DosPath((dir / "vxn48.log").string()), std::string(1, c.outer) + ":\\VXN48.LOG");
+    }
 }
 
 TEST_F(HostTest, ProgramOutsideEveryDriveIsSeenThroughAFreeDrive)
