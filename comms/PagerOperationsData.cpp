@@ -170,7 +170,8 @@ int ReadPagerData(int showStatus)
     const int productType = ItemWord(kProductTypeItem, READ_ONLY_DATA_SET);
     const int mask = ConvertBuildidToMaskNum(productType, ItemWord(kBuildIdItem, READ_ONLY_DATA_SET));
     uint8_t flags = 0, details[kPromptDetailBytes] = {};
-    const bool withDetails = ItemInDatabase(kPromptDetailItem) && SupportedProduct(kPromptDetailItem, READ_ONLY_DATA_SET);
+    const bool withDetails = ItemInDatabase(kPromptDetailItem) &&
+                             SupportedProduct(kPromptDetailItem, READ_ONLY_DATA_SET);
     if (withDetails && (result = ReadPromptDetails(productType, mask, &flags, details)) < 0)
         return result;
     return CompleteReadDataSet(productType, mask, withDetails ? details : nullptr);
@@ -181,8 +182,8 @@ int CompleteReadDataSet(int productType, int mask, const uint8_t* details)
     int result = 0;
     for (int i = 0; details && i < kPromptDetailBytes && result == 0; ++i)
         result = SetReadValue(kPromptDetailItem + i, details[i]);
-    if (result < 0 ||
-        (IsEarlyMask(productType, mask) && ItemInDatabase(kPromptsVariantItem) && (result = CorrectPromptsVariant()) < 0))
+    if (result < 0 || (IsEarlyMask(productType, mask) && ItemInDatabase(kPromptsVariantItem) &&
+                       (result = CorrectPromptsVariant()) < 0))
         return result;
     for (int item = kAddressKindItem + 1; item <= kAddressKindItem + 4; ++item) // the kinds of RIC 1 to 4
         if (ItemInDatabase(item) && ItemWord(item, READ_ONLY_DATA_SET) == 0 &&

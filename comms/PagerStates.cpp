@@ -74,6 +74,7 @@ void StartPagerStates(int command)
 {
     PagerStates& s = PagerHistoryStates;
     s.command = command;
+    s.kept = Hooks.PagerHistoryKept();
     s.changed = false;
     s.rowsBefore = s.rowsAfter = 0;
     s.placeCount = 0;
@@ -96,6 +97,8 @@ void NoteStateRowRead(int rowAddress, const uint8_t row[kRowBytes])
 int BeforeRowWrite(int rowAddress, const uint8_t row[kRowBytes])
 {
     PagerStates& s = PagerHistoryStates;
+    if (!s.kept)
+        return 0;
     if (!s.changed) {
         // The image holds the rows the command is about to write: a row the
         // pager holds already needs one read.
@@ -129,6 +132,8 @@ void NoteStatePromptRead(int busAddress, int address, const uint8_t* bytes, int 
 int BeforePromptWrite(int busAddress, int address, const uint8_t* bytes, int count)
 {
     PagerStates& s = PagerHistoryStates;
+    if (!s.kept)
+        return 0;
     PromptPlaceState* place = FindPlace(busAddress, address, count, true);
     const bool unknown = place && !place->beforeKnown && !place->afterKnown;
     int result = 0;

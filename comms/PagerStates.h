@@ -23,10 +23,11 @@ struct PromptPlaceState {
 };
 
 struct PagerStates {
-    int command;           // the command of the command table
-    bool changed;          // the command has written to the pager
-    uint8_t rowsBefore;    // bit r: row r of before, as first read
-    uint8_t rowsAfter;     // bit r: row r of after, as last read or written
+    int command;        // the command of the command table
+    bool kept;          // the station keeps a history: the states are kept
+    bool changed;       // the command has written to the pager
+    uint8_t rowsBefore; // bit r: row r of before, as first read
+    uint8_t rowsAfter;  // bit r: row r of after, as last read or written
     uint8_t before[kEEPROMBytes];
     uint8_t after[kEEPROMBytes];
     int placeCount;
@@ -35,7 +36,7 @@ struct PagerStates {
 
 extern PagerStates PagerHistoryStates;
 
-// Before a command: nothing known, nothing written.
+// Before a command: nothing known, nothing written; whether a history is kept.
 void StartPagerStates(int command);
 void NoteStateRowRead(int rowAddress, const uint8_t row[kRowBytes]);
 // Before a row write: for the first write of the command, every row not read

@@ -42,8 +42,8 @@ int BlockDataBytes(const PromptData& data, int i)
 int ReadBlock(int busAddress, int address, uint8_t* block, const uint8_t* expected)
 {
     uint8_t payload[kMaxPayload];
-    const int result = ReadConfirmed(payload, PromptReadRequest(payload, busAddress, address, kPromptBlockBytes),
-                                     block, kPromptBlockBytes, expected);
+    const int result = ReadConfirmed(payload, PromptReadRequest(payload, busAddress, address, kPromptBlockBytes), block,
+                                     kPromptBlockBytes, expected);
     if (result == 0)
         NoteStatePromptRead(busAddress, address, block, kPromptBlockBytes);
     return result;

@@ -145,8 +145,9 @@ void LetOldestGo(const std::string& directory)
     for (long number : numbers) {
         HistoryRecord record;
         std::string error;
-        const uint32_t serial =
-            ReadHistoryRecord(HistoryRecordPath(directory, number), &record, &error) ? record.serialNumber : 0;
+        const uint32_t serial = ReadHistoryRecord(HistoryRecordPath(directory, number), &record, &error)
+                                    ? record.serialNumber
+                                    : 0;
         serials[number] = serial;
         lastOfSerial[serial] = number;
     }
@@ -225,6 +226,8 @@ bool ReadHistoryRecord(const std::string& path, HistoryRecord* record, std::stri
     dos::fclose(file);
     return DecodeHistoryRecord(bytes.data(), bytes.size(), record, error);
 }
+
+bool PagerHistoryKept() { return !HistoryDirectory().empty(); }
 
 int KeepPagerHistory()
 {

@@ -19,6 +19,8 @@ constexpr int kDefaultHistoryLimit = 1000;
 // station has no directory of its own.
 std::string HistoryDirectory();
 
+// Whether the station keeps a history.
+bool PagerHistoryKept();
 // Writes the command's record as it stands: before the first write of the
 // command, and again before a write of a place whose earlier state was read
 // since. 0, or (the history cannot be written) -1020 with exit code 26 and

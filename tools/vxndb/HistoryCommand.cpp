@@ -174,8 +174,8 @@ void List(const std::vector<Entry>& entries, const HistoryOptions& o, bool loade
         const bool closed = r.state == HISTORY_CLOSED;
         const std::string serial = r.serialNumber == kHistoryUnknownSerial ? "?" : std::to_string(r.serialNumber);
         if (o.log.csv) {
-            out << CsvField(entry.id) << ',' << LocalText(r.started) << ',' << (closed ? LocalText(r.ended) : "")
-                << ',' << CsvField(CommandName(r.command)) << ',' << (r.mode == COMMAND_MODE ? "command" : "interactive")
+            out << CsvField(entry.id) << ',' << LocalText(r.started) << ',' << (closed ? LocalText(r.ended) : "") << ','
+                << CsvField(CommandName(r.command)) << ',' << (r.mode == COMMAND_MODE ? "command" : "interactive")
                 << ',' << (closed ? std::to_string(r.exitCode) : "") << ',' << int(r.productType) << ','
                 << CsvField(ProductName(r.productType, loaded)) << ',' << serial << ',' << r.buildId << ','
                 << (closed ? "closed" : "open") << "\r\n";

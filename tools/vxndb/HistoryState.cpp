@@ -139,8 +139,8 @@ std::string HistoryStateLines()
 bool WriteHistoryState(const std::string& hostPath, bool binary, std::string* error)
 {
     std::error_code failed;
-    const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path(failed) / ("vxndb-export-" + std::to_string(::getpid()));
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path(failed) /
+                                          ("vxndb-export-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch, failed);
     char drive = 0;
     if (failed || !MapFreeDrive(scratch.string(), &drive)) {
