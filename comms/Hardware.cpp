@@ -156,8 +156,14 @@ int LookForOpticalInterface(int port)
         return RESULT_OK;
     if (OperatingMode == COMMAND_MODE) {
         RecordExitCode(OPTICAL_IF_NOT_FOUND);
-        Diagnose("COM%d (VXN_COM%d %s): optical interface not found: RTS dropped and raised, CTS did not follow",
-                 port + 1, port + 1, LineOf(port).c_str());
+        // A line that never opened says nothing of the interface: its failure
+        // (already told) is the reason.
+        if (!LineFailure(port).empty())
+            Diagnose("COM%d (VXN_COM%d %s): optical interface not found: the line is not open", port + 1, port + 1,
+                     LineOf(port).c_str());
+        else
+            Diagnose("COM%d (VXN_COM%d %s): optical interface not found: RTS dropped and raised, CTS did not follow",
+                     port + 1, port + 1, LineOf(port).c_str());
         return RESULT_OPTICAL_IF_NOT_FOUND;
     }
     return WARNING_OPTICAL_IF_NOT_FOUND;
