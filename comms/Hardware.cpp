@@ -49,7 +49,8 @@ int InitialiseHardware()
 {
     // Standard error lies under the interactive screen: there a failed line
     // is shown on the screen, and told on standard error only on request.
-    pc::TellLineFailuresOnStandardError(OperatingMode == COMMAND_MODE || host::HasSetting("VXN_DIAGNOSTICS"));
+    pc::TellLineFailuresOnStandardError(OperatingMode == COMMAND_MODE || host::HasSetting("VXN_DIAGNOSTICS"),
+                                        "vxntool");
     SetScreenMode();
     int r = GetHardwareConfiguration();
     if (r != 0 && OperatingMode == COMMAND_MODE)

@@ -57,12 +57,12 @@ if [ "$(id -u)" = 0 ] && getent group dialout >/dev/null && setpriv --version >/
   chgrp dialout "$device"
   chmod 0660 "$device"
   com1=$device said nobody READ
-  expect 50 "VXN_COM1=$device: Permission denied (group dialout opens it, and nobody is not in it: usermod -aG dialout nobody, then log in again)" \
+  expect 50 "vxntool: VXN_COM1=$device: Permission denied (group dialout opens it, and nobody is not in it: usermod -aG dialout nobody, then log in again)" \
     "CTS did not follow"
 else
   chmod 0000 "$device"
   com1=$device said plain READ
-  expect 50 "VXN_COM1=$device: Permission denied (its mode is 0000, group $(stat -c %G "$device"))" "CTS did not follow"
+  expect 50 "vxntool: VXN_COM1=$device: Permission denied (its mode is 0000, group $(stat -c %G "$device"))" "CTS did not follow"
 fi
 expect 50 "vxntool: COM1 (VXN_COM1 $device): optical interface not found: the line is not open"
 
