@@ -142,7 +142,8 @@ int ReadConfigurationFields(dos::FILE* file)
     if (!DirectoryExists(DatabaseFileDirectory, &unsearchable)) {
         RecordExitCode(DATABASE_FILE_NOT_FOUND);
         if (unsearchable) {
-            PrintInteractive(("Error - Database Directory cannot be read: " + std::string(unsearchable) + "\n").c_str());
+            PrintInteractive(
+                ("Error - Database Directory cannot be read: " + std::string(unsearchable) + "\n").c_str());
             Diagnose("database directory %s cannot be searched: %s", DatabaseFileDirectory, unsearchable);
         } else {
             PrintInteractive("Error - Database Directory does not exist\n");
