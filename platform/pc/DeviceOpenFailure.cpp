@@ -30,7 +30,7 @@ bool UserIsInGroup(gid_t group)
 
 std::string DeviceOpenFailure(const std::string& path, int error)
 {
-    const std::string reason = path + ": " + std::strerror(error);
+    std::string reason = path + ": " + std::strerror(error);
     struct stat info;
     if ((error != EACCES && error != EPERM) || ::stat(path.c_str(), &info) != 0)
         return reason;

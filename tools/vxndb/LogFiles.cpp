@@ -10,22 +10,28 @@ namespace {
 bool IsPattern(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 // Whether the name matches the pattern, '*' any run of characters and '?'
-// any one; a leading dot is matched only by a dot, as in a shell.
+// any one: after a mismatch the last '*' takes one character more.
 bool Matches(const char* pattern, const char* name)
 {
-    for (; *pattern; ++pattern, ++name) {
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
         if (*pattern == '*') {
-            for (const char* rest = name;; ++rest) {
-                if (Matches(pattern + 1, rest))
-                    return true;
-                if (!*rest)
-                    return false;
-            }
-        }
-        if (!*name || (*pattern != '?' && *pattern != *name))
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || *pattern == *name) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
             return false;
+        }
     }
-    return !*name;
+    while (*pattern == '*')
+        ++pattern;
+    return !*pattern;
 }
 
 std::vector<std::string> Expand(const std::string& word)
@@ -39,6 +45,7 @@ std::vector<std::string> Expand(const std::string& word)
         return found;
     for (const auto& entry : std::filesystem::directory_iterator(directory.empty() ? "." : directory, error)) {
         const std::string name = entry.path().filename().string();
+        // A leading dot is matched only by a dot, as in a shell.
         if ((name[0] != '.' || pattern[0] == '.') && Matches(pattern.c_str(), name.c_str()))
             found.push_back((directory / name).string());
     }

@@ -166,7 +166,7 @@ int ListLogFiles(const std::vector<std::string>& paths, bool csv, std::ostream& 
     readers.reserve(runs.size());
     for (const LogRun& run : runs)
         readers.emplace_back(paths[run.file], run);
-    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
     auto advance = [&](size_t run) {
         Head head{{}, run, runs[run].file, 0};
         while (readers[run].Next(&head.record, &head.offset, err))
