@@ -29,7 +29,7 @@ void Usage(std::ostream& out)
            "       vxndb dump DATA.DB [PROMPTS.DB]\n"
            "       vxndb check SOURCE|DATA.DB\n"
            "       vxndb log [OPTION...] FILE...\n"
-           "       vxndb --help | --version\n"
+           "       vxndb --help | -h | --version\n"
            "build writes DATA.DB and PROMPTS.DB from a source (--force: despite errors);\n"
            "dump writes a DATA.DB back as source; check lists what the station refuses.\n"
            "log lists the records of log and archive files merged in time order, each\n"

@@ -29,7 +29,7 @@ constexpr int kUsageError = 2;
 void Usage(std::FILE* out)
 {
     std::fprintf(out, "usage: vxnsim --rfc2217 127.0.0.1:PORT [--idle SECONDS] [OPTION...]\n"
-                      "       vxnsim --help | --version\n"
+                      "       vxnsim --help | -h | --version\n"
                       "Serves the simulated optical interface and pager over RFC 2217 on loopback,\n"
                       "one client at a time (PORT 0 picks a free port; --idle drops a silent client\n"
                       "after SECONDS, 60 unless given). The options are those of VXN_COMn=sim:OPTIONS,\n"
