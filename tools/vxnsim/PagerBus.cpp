@@ -78,14 +78,14 @@ bool PagerBus::Save(const std::string& file, const uint8_t* bytes, size_t count)
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes), std::streamsize(count));
         if (!out.good()) {
-            std::fprintf(stderr, "vxnsim: cannot write %s\n", temporary.c_str());
+            std::fprintf(stderr, "vxnsim: %s: %s\n", temporary.c_str(), std::strerror(errno));
             return false;
         }
     }
     std::error_code failed;
     std::filesystem::rename(temporary, file, failed);
     if (failed)
-        std::fprintf(stderr, "vxnsim: cannot replace %s: %s\n", file.c_str(), failed.message().c_str());
+        std::fprintf(stderr, "vxnsim: %s: cannot be replaced: %s\n", file.c_str(), failed.message().c_str());
     return !failed;
 }
 
