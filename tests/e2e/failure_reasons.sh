@@ -6,6 +6,16 @@
 # drive, a missing PROMPTS.DB.
 . "$(dirname "$0")/commands_common.bash"
 
+# at_most_descriptors N: this shell and what it starts may have N file
+# descriptors open. Only the three standard ones stay open: others that the
+# test runner left would take the few allowed.
+at_most_descriptors() {
+  for fd in /proc/$BASHPID/fd/*; do
+    [ "${fd##*/}" -gt 2 ] && eval "exec ${fd##*/}>&-"
+  done
+  ulimit -n "$1"
+}
+
 # said MODE COMMAND...: the diagnostics of a command-mode run into $said,
 # its exit code into $status. MODE is "plain", "nobody" (as the user nobody;
 # the tests may run as root, who may open any device), "files=N" (at most N
@@ -17,13 +27,7 @@ said() {
     cd "$work" && export HOME="$work" VXN_DRIVE_C="$work/drive_c" VXN_COM1="$com1" VXN_DIAGNOSTICS=1
     case $mode in
       nobody) run=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups) ;;
-      files=*)
-        # Only the three standard ones stay open: the others the test runner
-        # left would take the few allowed.
-        for fd in /proc/$BASHPID/fd/*; do
-          [ "${fd##*/}" -gt 2 ] && eval "exec ${fd##*/}>&-"
-        done
-        ulimit -n "${mode#files=}" ;;
+      files=*) at_most_descriptors "${mode#files=}" ;;
       size=*) ulimit -f "${mode#size=}" ;;
     esac
     # A file size limit would hold for a file standing for standard error too:
@@ -70,6 +74,17 @@ case=no-file-handle-left
 stage 3
 said files=4 READ
 expect 23 'vxntool: database directory C:\VXN48\DATABASE\ cannot be searched: Too many open files' "does not exist"
+
+case=no-file-handle-left-interactive
+stage 3
+shown=$(
+  cd "$work" && export HOME="$work" VXN_DRIVE_C="$work/drive_c" VXN_COM1="$com1"
+  at_most_descriptors 4
+  "$station/vxntool" </dev/null 2>&1
+)
+status=$?
+expect_status 23
+grep -qxF 'Error - Database Directory cannot be read: Too many open files' <<<"$shown" || fail "showed: $shown"
 
 case=log-cannot-grow
 stage 3
