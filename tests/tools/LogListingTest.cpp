@@ -385,6 +385,16 @@ TEST_F(LogQuery, OptionsThatDoNotFitAreRefused)
     }
 }
 
+TEST_F(LogQuery, HelpAndTheEndOfOptions)
+{
+    vxndb::LogOptions options;
+    std::string error;
+    ASSERT_TRUE(vxndb::ParseLogOptions({"-h", "LOG", "--", "-s", "--csv"}, &options, &error)) << error;
+    EXPECT_TRUE(options.help);
+    EXPECT_FALSE(options.csv);
+    EXPECT_EQ(options.files, (std::vector<std::string>{"LOG", "-s", "--csv"}));
+}
+
 TEST_F(LogQuery, ProductNamesWithAndWithoutADatabase)
 {
     EXPECT_EQ(vxndb::ProductTypesNamed("VXN5520"), std::vector<int>{5});
