@@ -47,15 +47,20 @@ void PrintInteractive(const char* text)
 }
 
 // Says how to make the station whose CONFIG.VXN is missing: with the
-// installer of the medium that came with the program, when there is one.
+// installer of the medium that came with the program, when there is one, and
+// the serial line of the optical interface, or the simulated pager.
 void TellHowToMakeAStation()
 {
     const std::string medium = host::InstallationMediumDirectory();
     const std::string where = medium.empty() ? "of the installation medium" : "of the medium in " + medium;
-    const std::string text = "No station in " + host::ProgramDirectory() +
-                             ": its CONFIG.VXN lies beside its VXNTOOL.EXE.\nMake one with VXNINST.EXE " + where +
-                             (medium.empty() ? "" : ":\n    cd " + medium + " && ./VXNINST.EXE") +
-                             "\nthen start the station's own VXNTOOL.EXE (see vxninst(1)).\n";
+    std::string text = "No station in " + host::ProgramDirectory() +
+                       ":\nits CONFIG.VXN lies beside its VXNTOOL.EXE.\nMake one with VXNINST.EXE " + where +
+                       ";\nVXN_COM1 is the optical interface's serial line, or sim for a simulated pager" +
+                       (medium.empty() ? ".\n" : ":\n");
+    for (const char* line : {"/dev/ttyUSB0", "sim"})
+        if (!medium.empty())
+            text += "    cd " + medium + " && VXN_COM1=" + line + " ./VXNINST.EXE\n";
+    text += "then start the station's own VXNTOOL.EXE with the same VXN_COM1 (vxninst(1)).\n";
     PrintInteractive(text.c_str());
     Diagnose("%s: configuration file not found; make a station with VXNINST.EXE %s", ConfigFilePath, where.c_str());
 }

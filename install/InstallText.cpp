@@ -1,9 +1,12 @@
 #include "install/InstallText.h"
 
 #include "platform/bios/Console.h"
+#include "platform/host/StandardError.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 char InstallMessages[kMessageCount][kMessageSize];
 
@@ -123,12 +126,30 @@ void PrintFormatted(const char* format, std::initializer_list<TextArg> args)
 
 void PrintMessage(int n, std::initializer_list<TextArg> args) { PrintFormatted(InstallMessages[n], args); }
 
+void PrintError(const char* format, std::initializer_list<TextArg> args)
+{
+    char text[512];
+    FormatInstallText(text, sizeof text, format, args);
+    Print(text);
+    if (!host::StandardErrorIsApart())
+        return;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        if (line.starts_with("*** "))
+            line.remove_prefix(4);
+        if (line.find_first_not_of(' ') != std::string_view::npos)
+            std::fprintf(stderr, "vxninst: %.*s\n", int(line.size()), line.data());
+    }
+}
+
 void Beep() { bios::putch(7); }
 
 void ReportPathFailure(int n, const char* path)
 {
     Beep();
     Print("\n");
-    PrintMessage(n, {path});
+    PrintError(InstallMessages[n], {path});
     Print("\n");
 }

@@ -32,7 +32,11 @@ void Print(const char* text);
 void PrintFormatted(const char* format, std::initializer_list<TextArg> args);
 // Writes message n, formatted with args.
 void PrintMessage(int n, std::initializer_list<TextArg> args = {});
+// Writes an error as PrintFormatted does and, where standard error is apart
+// from the screen and standard output, there too: each line that is not blank
+// as "vxninst: LINE", without the "*** " that marks it on the screen.
+void PrintError(const char* format, std::initializer_list<TextArg> args);
 // The bell character.
 void Beep();
-// Beeps and shows message n with a path between line feeds.
+// Beeps and shows message n with a path between line feeds, as an error.
 void ReportPathFailure(int n, const char* path);

@@ -104,9 +104,9 @@ void CompleteInterruptedInstallation()
     std::vector<StagedFile> staged;
     if (!ReadJournal(journal, staged)) {
         Beep();
-        PrintFormatted("\nThe installation journal %s cannot be read: the installation in that directory may be "
-                       "incomplete.\n",
-                       {journal.c_str()});
+        PrintError("\nThe installation journal %s cannot be read: the installation in that directory may be "
+                   "incomplete.\n",
+                   {journal.c_str()});
         return;
     }
     for (const StagedFile& file : staged) {

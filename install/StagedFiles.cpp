@@ -34,6 +34,6 @@ void ReportDestinationFailure(int message, const StagedFile& file)
         upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(file.destination[i])));
     upper[i] = '\0';
     Beep();
-    PrintMessage(message, {upper});
+    PrintError(InstallMessages[message], {upper});
     Print("\n");
 }

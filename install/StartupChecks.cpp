@@ -25,9 +25,9 @@ bool CheckDosVersion()
     dos::DosVersion version = dos::GetDosVersion();
     if (version.major > 3 || (version.major == 3 && version.minor >= 20))
         return true;
-    PrintFormatted("\n%s%sWrong MSDOS version\n\n%sYou may only install this program on a machine which\n"
-                   "%sis running MSDOS version 3.2 or later\n",
-                   {kStars, kError, kStars, kStars});
+    PrintError("\n%s%sWrong MSDOS version\n\n%sYou may only install this program on a machine which\n"
+               "%sis running MSDOS version 3.2 or later\n",
+               {kStars, kError, kStars, kStars});
     return false;
 }
 
@@ -35,9 +35,9 @@ bool CheckSerialPorts()
 {
     if (SerialPortCount() > 0)
         return true;
-    PrintFormatted("\n%s%sNo serial ports found\n\n%sYou may only install this program on a machine which\n"
-                   "%sis fitted with at least one serial port\n",
-                   {kStars, kError, kStars, kStars});
+    PrintError("\n%s%sNo serial ports found\n\n%sYou may only install this program on a machine which\n"
+               "%sis fitted with at least one serial port\n",
+               {kStars, kError, kStars, kStars});
     return false;
 }
 
@@ -45,9 +45,9 @@ bool CheckMemory()
 {
     if (bios::_bios_memsize() >= kMinimumMemoryKb)
         return true;
-    PrintFormatted("\n%s%sInsufficient RAM found\n\n%sYou may only install this program on a machine which\n"
-                   "%sis fitted with at least %dKb of RAM",
-                   {kStars, kError, kStars, kStars, static_cast<int>(kMinimumMemoryKb)});
+    PrintError("\n%s%sInsufficient RAM found\n\n%sYou may only install this program on a machine which\n"
+               "%sis fitted with at least %dKb of RAM",
+               {kStars, kError, kStars, kStars, static_cast<int>(kMinimumMemoryKb)});
     return false;
 }
 
@@ -68,8 +68,8 @@ bool CheckControlFile()
     case ControlFileResult::OK: return true;
     case ControlFileResult::MISSING: ReportFileMissing(kControlFileName); return false;
     case ControlFileResult::TOO_MANY_LANGUAGES:
-        PrintFormatted("\n%s%sToo many languages found\n\n%sThis utility supports a maximum of %d languages\n",
-                       {kStars, kError, kStars, kMaxLanguages});
+        PrintError("\n%s%sToo many languages found\n\n%sThis utility supports a maximum of %d languages\n",
+                   {kStars, kError, kStars, kMaxLanguages});
         return false;
     case ControlFileResult::MALFORMED: break;
     }
@@ -81,17 +81,17 @@ bool CheckControlFile()
 
 void ReportFileMissing(const char* name)
 {
-    PrintFormatted("\n%s%sfile %s missing\n\n%sPlease check the drive and directory from which you started the\n"
-                   "%sinstallation utility\n\n%sIf the file is missing then please contact your supplier\n",
-                   {kStars, kError, name, kStars, kStars, kStars});
+    PrintError("\n%s%sfile %s missing\n\n%sPlease check the drive and directory from which you started the\n"
+               "%sinstallation utility\n\n%sIf the file is missing then please contact your supplier\n",
+               {kStars, kError, name, kStars, kStars, kStars});
 }
 
 void ReportReadError(const char* name)
 {
-    PrintFormatted("\n%s%swhile reading %s\n\n%sIf you are installing from a floppy disk, please ensure that the disk\n"
-                   "%sis correctly inserted and then re-start the installation procedure\n\n"
-                   "%sIf this error still occurs then please contact you supplier\n",
-                   {kStars, kError, name, kStars, kStars, kStars});
+    PrintError("\n%s%swhile reading %s\n\n%sIf you are installing from a floppy disk, please ensure that the disk\n"
+               "%sis correctly inserted and then re-start the installation procedure\n\n"
+               "%sIf this error still occurs then please contact you supplier\n",
+               {kStars, kError, name, kStars, kStars, kStars});
 }
 
 bool ReadConfigTemplate(const char* path)

@@ -1,5 +1,6 @@
 // vxninst: installs the pager programmer from its installation medium.
 #include "install/Installer.h"
+#include "platform/bios/Console.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/ProgramExit.h"
 #include "platform/dos/ProgramStart.h"
@@ -20,14 +21,16 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv)
 {
-    if (host::AnswerInformationRequest(argc, argv, kUsage, (std::string("vxninst ") + kInstallerVersion).c_str()))
+    if (host::AnswerInformationRequest(argc, argv, kUsage, "vxninst (vxn48) " VXN_VERSION))
         return 0;
     dos::StartProgram();
+    bios::KeepScreenTextAtExit(); // its checks, errors and summary stay readable
     bios::SetEndOfInputStatus(1);
     // The directory the installer was started from is drive A: when no drive maps it.
     std::string start = host::ProgramDirectory();
     if (host::DosPath(start).empty())
         host::MapDefaultDrive('A', start);
+    host::MakeDefaultDriveC(); // the usual place of the station
     std::string programPath = host::ProgramDosPath();
     dos::exit(RunInstallation(programPath.c_str()));
 }

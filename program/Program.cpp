@@ -148,6 +148,7 @@ void CheckError(int result)
         if (!ConfigurableText || GetTextString(MSG_PRESS_SPACE_TO_EXIT, &text) != 0)
             text = "\nPress SPACE to exit the program\n";
         bios::cputs(text);
+        bios::KeepScreenTextAtExit(); // why the station did not start stays readable
         WaitForSpace();
     }
     ExitProgrammer(DOSReturnCode);

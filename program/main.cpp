@@ -1,9 +1,6 @@
 #include "platform/dos/ProgramStart.h"
 #include "platform/host/InformationRequest.h"
 #include "program/Program.h"
-#include "ui/Interface.h"
-
-#include <string>
 
 namespace {
 constexpr const char* kUsage =
@@ -21,7 +18,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv)
 {
-    if (host::AnswerInformationRequest(argc, argv, kUsage, (std::string("vxntool ") + kProgramVersionText).c_str()))
+    if (host::AnswerInformationRequest(argc, argv, kUsage, "vxntool (vxn48) " VXN_VERSION))
         return 0;
     dos::StartProgram();
     RunProgrammer(argc, argv);

@@ -19,7 +19,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VXN_STATION_BUILD:-build}
 [[ $build = /* ]] || build=$top/$build
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" --station
 "$top/scripts/build.sh" "$build" -- vxntool vxninst vxndb vxnsim vxn_medium
 
 home=${VXN_STATION_HOME:-$HOME/.vxn}

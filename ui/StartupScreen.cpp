@@ -12,6 +12,7 @@
 #include "core/Station.h"
 #include "database/Database.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/EscapeDelay.h"
 
 int StartupFreeLine = 2;
 
@@ -79,6 +80,11 @@ void PrintStartupProblems()
         bios::gotoxy(1, StartupFreeLine);
         bios::cputs(failure.c_str());
         StartupFreeLine += (static_cast<int>(failure.size()) + bios::kScreenColumns - 1) / bios::kScreenColumns;
+    }
+    const std::string escapeDelay = bios::EscapeDelayNotice(); // a terminal multiplexer's, too long for the keys
+    if (!escapeDelay.empty()) {
+        bios::gotoxy(1, StartupFreeLine++);
+        bios::cputs(escapeDelay.c_str());
     }
 }
 

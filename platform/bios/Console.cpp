@@ -46,6 +46,7 @@ ConsoleState& State()
 }
 
 bool modeDecided = false;
+bool keepScreenText = false; // written on the terminal when it is given back
 display::Mode mode = display::Mode::Plain;
 std::FILE* plainOutput = stdout;
 
@@ -150,7 +151,7 @@ Mode CurrentMode()
     std::unique_lock<std::mutex> lock(s.mutex);
     if (!modeDecided) {
         modeDecided = true;
-        TerminalStart start = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? StartTerminal() : TerminalStart::Failed;
+        TerminalStart start = isatty(STDIN_FILENO) ? StartTerminal() : TerminalStart::Failed;
         mode = start == TerminalStart::Started ? Mode::Terminal : Mode::Plain;
         host::atexit(RestoreTerminal);
         if (start == TerminalStart::Unusable) {
@@ -358,6 +359,12 @@ void ResetTextScreen()
 
 void KeepTerminalUntouched() { display::DecidePlain(); }
 
+void KeepScreenTextAtExit()
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    keepScreenText = true;
+}
+
 void FlushConsole()
 {
     if (mode == display::Mode::Plain)
@@ -368,8 +375,14 @@ void RestoreTerminal()
 {
     ConsoleState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (mode == display::Mode::Terminal)
+    if (mode == display::Mode::Terminal && keepScreenText) {
+        display::Snapshot screen;
+        std::memcpy(screen.cells, s.cells, sizeof(s.cells));
+        screen.monochrome = IsMonochromeMode();
+        display::StopTerminal(&screen);
+    } else if (mode == display::Mode::Terminal) {
         display::StopTerminal();
+    }
     if (modeDecided && mode != display::Mode::Headless)
         mode = display::Mode::Plain;
     if (mode == display::Mode::Plain && s.plainLineHasText)

@@ -1,6 +1,8 @@
 // Console output into the 80 x 25 text screen (video memory of CP437 character
-// and attribute cells), shown on the terminal. When standard output is not a
-// terminal the text also goes to standard output as plain lines.
+// and attribute cells), shown on the terminal the keys come from (standard
+// output, or the controlling terminal when standard output is not one). When
+// standard input is not a terminal the text also goes to standard output as
+// plain lines.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,11 @@ void FlushConsole();
 // Gives the terminal back (ends the terminal display); registered to run at
 // program exit. Later output goes to standard output as plain text.
 void RestoreTerminal();
+// What the screen shows stays readable after the terminal is given back: its
+// rows, down to the last that is not blank, are then written on the terminal
+// as lines of text, and the shell goes on below them (with or without an
+// alternate screen). No effect on plain text output, which is kept anyway.
+void KeepScreenTextAtExit();
 
 // The text screen, for the screen read and for tests (row and column from 0).
 Cell ScreenCell(int row, int column);

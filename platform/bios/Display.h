@@ -8,8 +8,8 @@ namespace bios::display {
 
 enum class Mode { Headless, Plain, Terminal };
 
-// Decided at the first call: Terminal when standard input and output are both
-// terminals (and the terminal can be driven), else Plain.
+// Decided at the first call: Terminal when standard input is a terminal (and
+// a terminal can be driven), else Plain.
 Mode CurrentMode();
 void UseHeadless();
 // A key has been taken: the headless screen keeps what it shows for
@@ -27,13 +27,20 @@ struct Snapshot {
 };
 void TakeSnapshot(Snapshot* snapshot);
 
-// The terminal painter (Terminal.cpp). A terminal that TERM describes
-// unusably (one that cannot place the cursor, or no description and no
-// fallback) is said on standard error, and the program cannot go on.
+// The terminal painter (Terminal.cpp), started when the keys come from a
+// terminal: it draws on standard output, or on the controlling terminal when
+// standard output is not a terminal. A terminal that TERM describes unusably
+// (one that cannot place the cursor, or no description and no fallback), or
+// no terminal to draw on, is said on standard error, and the program cannot
+// go on.
 enum class TerminalStart { Started, Failed, Unusable };
 TerminalStart StartTerminal();
+// Where the keys of the terminal the painter draws on are read.
+int TerminalKeysFd();
 void ScreenChanged();
 void Beep();
-void StopTerminal();
+// Ends the terminal display; with keep, the screen's rows are left on the
+// terminal as lines of text.
+void StopTerminal(const Snapshot* keep = nullptr);
 
 } // namespace bios::display

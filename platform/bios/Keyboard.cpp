@@ -143,7 +143,7 @@ void StartSource(KeyboardState& s)
         return;
     if (mode == display::Mode::Terminal) {
         s.source = Source::Terminal;
-        std::thread(ReadTerminal, STDIN_FILENO, DialectOfTerminal(std::getenv("TERM"))).detach();
+        std::thread(ReadTerminal, display::TerminalKeysFd(), DialectOfTerminal(std::getenv("TERM"))).detach();
     } else if (mode == display::Mode::Plain) {
         s.source = Source::StandardInput;
         std::thread(ReadScriptedInput, STDIN_FILENO).detach();

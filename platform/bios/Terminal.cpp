@@ -66,6 +66,12 @@ struct PreparedBytes {
 // line of its own below it.
 int terminalFd = -1;
 int nullFd = -1;
+// What curses draws on and the keyboard reads: standard output and input, or
+// the controlling terminal when standard output is not a terminal.
+int drawFd = STDOUT_FILENO;
+int keysFd = STDIN_FILENO;
+std::FILE* drawStream = stdout;
+std::FILE* keysStream = stdin;
 termios shellModes;
 PreparedBytes leaveBytes;
 PreparedBytes belowStation; // empty with an alternate screen
@@ -241,7 +247,7 @@ void LeaveScreen()
 void OnDeadlySignal(int signal)
 {
     if (!terminalGivenBack.exchange(true)) {
-        dup2(nullFd, STDOUT_FILENO); // the painter's further output goes nowhere
+        dup2(nullFd, drawFd); // the painter's further output goes nowhere
         LeaveScreen();
     }
     raise(signal);
@@ -397,7 +403,7 @@ void Say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); 
 // hardcopy terminal).
 SCREEN* OpenScreen()
 {
-    if (SCREEN* screen = newterm(nullptr, stdout, stdin)) {
+    if (SCREEN* screen = newterm(nullptr, drawStream, keysStream)) {
         if (Capability("cup"))
             return screen;
         endwin();
@@ -406,7 +412,7 @@ SCREEN* OpenScreen()
         return nullptr;
     }
     for (const char* fallback : kFallbackTerminals)
-        if (SCREEN* screen = newterm(fallback, stdout, stdin)) {
+        if (SCREEN* screen = newterm(fallback, drawStream, keysStream)) {
             fallbackTerminal = fallback;
             return screen;
         }
@@ -414,16 +420,103 @@ SCREEN* OpenScreen()
     return nullptr;
 }
 
+bool Hidden(Cell cell, bool monochrome)
+{
+    short pair = 0;
+    bool hidden = false;
+    if (monochrome)
+        MonochromeAttributes(cell.attribute, &hidden);
+    else
+        ColourAttributes(cell.attribute, &pair, &hidden);
+    return hidden;
+}
+
+// A screen cell as plain text: UTF-8 where the locale is, else ASCII, frames
+// of '|', '-' and '+', shades and blocks '#', '?' for the rest; hidden cells
+// and NULs are blanks.
+void AppendCellText(std::string* line, Cell cell, bool monochrome)
+{
+    uint8_t character = Hidden(cell, monochrome) ? ' ' : cell.character;
+    if (unicode && character != 0x00 && character != 0xFF) {
+        char utf8[4];
+        line->append(utf8, size_t(AppendUtf8(Cp437ToUnicode(character), utf8)));
+        return;
+    }
+    attr_t attrs = A_NORMAL;
+    wchar_t glyph = LineDrawing(character, &attrs);
+    if (attrs & A_ALTCHARSET)
+        glyph = glyph == 'x' ? L'|' : glyph == 'q' ? L'-' : glyph == 'a' || glyph == '0' ? L'#' : L'+';
+    line->push_back(char(glyph));
+}
+
+// After endwin: the screen's rows down to the last that is not blank, as
+// lines at the cursor (back on the shell's screen), or from the top of a
+// terminal without an alternate screen, cleared first so that the station's
+// last screen is not shown twice.
+void WriteScreenText(const Snapshot& screen)
+{
+    std::string text;
+    if (!Capability("rmcup")) {
+        PreparedBytes clear;
+        AppendCapability(&clear, Capability("clear"));
+        text = clear.text;
+    }
+    std::string rows;
+    for (const auto& cells : screen.cells) {
+        std::string line;
+        for (const Cell& cell : cells)
+            AppendCellText(&line, cell, screen.monochrome);
+        line.erase(line.find_last_not_of(' ') + 1);
+        rows += line + "\r\n";
+        if (!line.empty()) {
+            text += rows;
+            rows.clear();
+        }
+    }
+    for (size_t written = 0; written < text.size();) {
+        ssize_t count = write(terminalFd, text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        written += size_t(count);
+    }
+}
+
+// Standard output is not a terminal (a pipe, a file) while the keys come from
+// one: the screen is drawn on the controlling terminal, and the keys are read
+// there. False, said on standard error, when there is none.
+bool OpenControllingTerminal()
+{
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "r+");
+    if (!stream) {
+        Say(std::string(
+                "standard output is not a terminal, and there is no controlling terminal to draw on (/dev/tty: ") +
+            std::strerror(errno) + "); start the program on a terminal, or give it its keys on standard input");
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    drawFd = keysFd = fd;
+    drawStream = keysStream = stream;
+    return true;
+}
+
 } // namespace
+
+int TerminalKeysFd() { return keysFd; }
 
 TerminalStart StartTerminal()
 {
     std::setlocale(LC_CTYPE, "");
     unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     std::lock_guard<std::mutex> lock(cursesMutex);
-    if (tcgetattr(STDOUT_FILENO, &shellModes) != 0 || !OpenWakePipe())
+    if (!isatty(STDOUT_FILENO) && !OpenControllingTerminal())
+        return TerminalStart::Unusable;
+    if (tcgetattr(drawFd, &shellModes) != 0 || !OpenWakePipe())
         return TerminalStart::Failed;
-    terminalFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    terminalFd = fcntl(drawFd, F_DUPFD_CLOEXEC, 3);
     nullFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (terminalFd < 0 || nullFd < 0)
         return TerminalStart::Failed;
@@ -436,7 +529,7 @@ TerminalStart StartTerminal()
     InitColours();
     PrepareLeaveBytes();
     InstallSignalHandlers();
-    std::atexit(StopTerminal); // also when the program ends without its exit path
+    std::atexit([] { StopTerminal(); }); // also when the program ends without its exit path
     running = true;
     changed = true;
     resized = true; // a resize before the handler was in place
@@ -461,7 +554,7 @@ void Beep()
         beep();
 }
 
-void StopTerminal()
+void StopTerminal(const Snapshot* keep)
 {
     std::lock_guard<std::mutex> lock(cursesMutex);
     if (!running)
@@ -469,7 +562,10 @@ void StopTerminal()
     running = false;
     WakePainter();
     endwin();
-    belowStation.WriteTo(terminalFd);
+    if (keep)
+        WriteScreenText(*keep);
+    else
+        belowStation.WriteTo(terminalFd);
     terminalGivenBack = true;
     if (fallbackTerminal)
         Say(TermSetting() + ": no terminal description; the screen was drawn as for " + fallbackTerminal);

@@ -1,7 +1,6 @@
 #include "platform/host/DriveMap.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -46,18 +45,11 @@ std::string HomeDirectory()
     return user && user->pw_dir ? user->pw_dir : "";
 }
 
-// $HOME/.vxn/drive_c, made when missing.
+// $HOME/.vxn/drive_c; only the installer makes it (MakeDefaultDriveC).
 std::string DefaultDriveC()
 {
     std::string home = HomeDirectory();
-    if (home.empty())
-        return "";
-    std::string dir = HostDirectory(home);
-    for (const char* element : {"/.vxn", "/drive_c"}) {
-        dir += element;
-        ::mkdir(dir.c_str(), 0777);
-    }
-    return dir;
+    return home.empty() ? "" : HostDirectory(home) + "/.vxn/drive_c";
 }
 
 std::string CanonicalPath(const std::string& path)
@@ -90,6 +82,15 @@ std::string DriveRoot(char drive)
 }
 
 bool DriveExists(char drive) { return !DriveRoot(drive).empty(); }
+
+void MakeDefaultDriveC()
+{
+    const std::string root = DriveRoot('C');
+    if (root != DefaultDriveC())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(root, error);
+}
 
 bool DriveDirectoryExists(char drive)
 {
@@ -143,9 +144,8 @@ std::string DosPath(const std::string& hostPath)
 
 std::string ProgramDosPath()
 {
-    char exe[PATH_MAX];
-    std::string name = realpath("/proc/self/exe", exe) ? std::string(exe) : "PROGRAM";
-    name = name.substr(name.rfind('/') + 1);
+    std::string name = ProgramFile();
+    name = name.empty() ? "PROGRAM" : name.substr(name.rfind('/') + 1);
     std::string hostPath = ProgramDirectory() + "/" + name;
     std::string dosPath = DosPath(hostPath);
     if (!dosPath.empty())

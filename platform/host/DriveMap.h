@@ -1,5 +1,5 @@
 // Drive letters to host directories. VXN_DRIVE_A ... VXN_DRIVE_Z; C: defaults
-// to $HOME/.vxn/drive_c (created when missing).
+// to $HOME/.vxn/drive_c, which only the installer makes.
 #pragma once
 
 #include <string>
@@ -9,6 +9,10 @@ namespace host {
 // Host directory of a drive ('A'-'Z', either case), or empty if it does not exist.
 std::string DriveRoot(char drive);
 bool DriveExists(char drive);
+// Makes the host directory of drive C: when it is the default one and
+// missing: the installer writes there; a program that only reads creates
+// nothing.
+void MakeDefaultDriveC();
 // Whether the host directory a drive stands for is there: a drive may be
 // mapped to a directory that is missing.
 bool DriveDirectoryExists(char drive);

@@ -26,14 +26,19 @@ std::string Trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+std::string RealPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
 std::string ExecutableDirectory()
 {
-    char path[PATH_MAX];
-    if (!realpath("/proc/self/exe", path))
+    const std::string program = ProgramFile();
+    if (program.empty())
         return ".";
-    std::string exe(path);
-    size_t slash = exe.rfind('/');
-    return slash == 0 ? "/" : exe.substr(0, slash);
+    size_t slash = program.rfind('/');
+    return slash == 0 ? "/" : program.substr(0, slash);
 }
 
 // NAME=value lines; blank lines and lines starting with ';' or '#' are skipped.
@@ -57,6 +62,17 @@ std::map<std::string, std::string> ReadIniFile()
 }
 
 } // namespace
+
+std::string ProgramFile()
+{
+    // VXN_PROGRAM comes from the environment only: VXNHOST.INI lies in the
+    // directory it names.
+    if (const char* launcher = std::getenv("VXN_PROGRAM"); launcher && *launcher) {
+        std::string path = RealPath(launcher);
+        return path.empty() ? std::string(launcher) : path;
+    }
+    return RealPath("/proc/self/exe");
+}
 
 std::string ProgramDirectory()
 {

@@ -10,7 +10,11 @@ namespace host {
 std::string Setting(const std::string& name);
 bool HasSetting(const std::string& name);
 
-// The host directory of the running executable (its real path).
+// The real host path of the program file the station started: the file that
+// VXN_PROGRAM names (a station's launcher sets it before it starts the
+// packaged program), else the running executable. Empty when unknown.
+std::string ProgramFile();
+// The directory of ProgramFile(), where CONFIG.VXN and VXNHOST.INI lie.
 std::string ProgramDirectory();
 // The program's own path as DOS would pass it in argv[0]: its DOS path through
 // the drive map (e.g. "C:\VXN48\VXNTOOL.EXE").

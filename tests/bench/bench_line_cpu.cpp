@@ -129,8 +129,8 @@ int RunStation(const std::string& command, const std::string& line, double* cpu,
         unsetenv("VXN_COM2");
         unsetenv("VXN_LPT1");
         std::string program = (bench.root / "drive_c" / "VXN48" / "vxntool").string();
-        freopen("/dev/null", "r", stdin);
-        freopen("/dev/null", "w", stdout);
+        if (!freopen("/dev/null", "r", stdin) || !freopen("/dev/null", "w", stdout))
+            _exit(127);
         execl(program.c_str(), program.c_str(), command.c_str(), nullptr);
         _exit(127);
     }

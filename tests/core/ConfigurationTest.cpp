@@ -114,9 +114,9 @@ TEST_F(ConfigurationTest, MissingFileGives24InCommandModeAndPrintsNothing)
 
 TEST_F(ConfigurationTest, MissingFileInInteractiveModeSaysHowToMakeAStation)
 {
-    // A packaged program: the medium in the data directory beside bin.
+    // A packaged program: the medium in the package's lib directory beside bin.
     const std::filesystem::path usr = root_ / "usr";
-    const std::filesystem::path medium = usr / "share" / "vxn48" / "medium";
+    const std::filesystem::path medium = usr / "lib" / "vxn48" / "medium";
     std::filesystem::create_directories(usr / "bin");
     for (bool withMedium : {false, true}) {
         if (withMedium) {
@@ -132,8 +132,11 @@ TEST_F(ConfigurationTest, MissingFileInInteractiveModeSaysHowToMakeAStation)
             screen += bios::test::ScreenRowText(row); // long lines go on in the next row
         EXPECT_NE(screen.find("Error - Cannot find configuration data file. Unable to continue"), std::string::npos);
         EXPECT_NE(screen.find("No station in " + (usr / "bin").string()), std::string::npos) << screen;
-        EXPECT_EQ(screen.find("cd " + medium.string() + " && ./VXNINST.EXE") != std::string::npos, withMedium)
-            << screen;
+        for (const char* line : {"/dev/ttyUSB0", "sim"})
+            EXPECT_EQ(screen.find("cd " + medium.string() + " && VXN_COM1=" + line + " ./VXNINST.EXE") !=
+                          std::string::npos,
+                      withMedium)
+                << screen;
     }
     host::test::SetProgramDirectory("");
 }

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# --help and --version of the four programs: the usage or the version on
-# standard output, nothing on standard error, exit code 0.
+# --help and --version of the four programs: the usage or the package's
+# version (the build's VXN_VERSION) on standard output, nothing on standard
+# error, exit code 0.
 set -u
 bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-for entry in "vxntool 2.21" "vxninst 1.3" "vxndb 1.0" "vxnsim 1.0"; do
-  program=${entry%% *}
+version=$(sed -n 's/^VXN_VERSION:STRING=//p' "$bin/../CMakeCache.txt")
+[ -n "$version" ] || { echo "FAIL: no VXN_VERSION in the build's cache"; exit 1; }
+for program in vxntool vxninst vxndb vxnsim; do
+  entry="$program (vxn48) $version"
   for request in --help --version; do
     out=$("$bin/$program" "$request" 2>"$work/err" </dev/null)
     status=$?

@@ -239,5 +239,25 @@ run '1\n\n\n\n\n\n\n'
 expect_status 1
 expect_text "Drive C: is VXN_DRIVE_C=$root/gone, a host directory that does not exist."
 
+# No serial port: the error once in the transcript when standard error goes
+# with standard output, and on standard error as well when it goes elsewhere.
+fresh no_serial_port
+# without_ports: the installer with no serial port, no input.
+without_ports() {
+  (cd "$root" && env -u VXN_DRIVE_A -u VXN_COM1 -u VXN_COM2 HOME="$root/home" VXN_DRIVE_C="$root/c" \
+    "$src/VXNINST.EXE" </dev/null)
+  status=$?
+}
+without_ports >"$root/out" 2>&1
+expect_status 1
+[ "$(grep -c "No serial ports found" "$root/out")" -eq 1 ] || fail "not once in the transcript: $(cat "$root/out")"
+without_ports >"$root/out" 2>"$root/err"
+expect_status 1
+expect_text "*** ERROR - No serial ports found"
+errors='vxninst: ERROR - No serial ports found
+vxninst: You may only install this program on a machine which
+vxninst: is fitted with at least one serial port'
+[ "$(cat "$root/err")" = "$errors" ] || fail "standard error: $(cat "$root/err")"
+
 [ "$failures" -eq 0 ] && echo "ok"
 exit $((failures > 0))

@@ -1,8 +1,9 @@
 # Sourced by the scripts that run a program in a real terminal: a private tmux
-# server for this run, the text of a pane and a wait for text in it.
+# server for this run (tmux.conf), the text of a pane and a wait for text in it.
 command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh installs it)"; exit 1; }
 terminal_server=vxn-terminal-$$
-tmux_() { tmux -L "$terminal_server" -f /dev/null "$@"; }
+terminal_config=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/tmux.conf
+tmux_() { tmux -L "$terminal_server" -f "$terminal_config" "$@"; }
 # pane_text PANE: what the pane shows.
 pane_text() { tmux_ capture-pane -p -t "$1"; }
 # pane_shows PANE TEXT [SECONDS]: polls the pane every 50 ms until it shows

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Bash completion of the four programs: the candidates offered for a line
-# typed up to the cursor, and every option of vxndb's and vxnsim's --help
-# among them.
+# typed up to the cursor, the product names of the station a command serves,
+# and every option of vxndb's and vxnsim's --help among them.
 set -u
 script=$1
 bin=$2
@@ -12,6 +12,7 @@ source "$script"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+cat >"$work/candidates.sh" <<'FUNCTION'
 # The candidates for LINE, as bash would ask for them: the line split into
 # COMP_WORDS at blanks, = and : (COMP_WORDBREAKS), the cursor at its end,
 # and the function completing the command (by its name after the last /).
@@ -26,6 +27,9 @@ candidates() {
   "$(complete -p "${command##*/}" | sed -E 's/.*-F ([^ ]+) .*/\1/')"
   echo "${COMPREPLY[*]}"
 }
+FUNCTION
+# shellcheck source=/dev/null
+source "$work/candidates.sh"
 
 mkdir -p "$work/logs"
 touch "$work/logs/VXN48.LOG" "$work/logs/P9312251.ARC" "$work/pager.bin"
@@ -57,6 +61,31 @@ vxnsim --rfc2217 127.0.0.1:0 cts=o|on off
 vxnsim --rfc2217 127.0.0.1:0 --i|--idle
 vxnsim --rfc2217 127.0.0.1:0 --idle 5 bad|badsum
 vxnsim --rfc2217 127.0.0.1:0 config=pa|pager.bin
+CASES
+
+# A station whose database (on drive D: of its VXNHOST.INI) names VXN5400
+# in place of the sample's VXN5470: offered for the station's own program,
+# for vxntool with VXN_PROGRAM naming it and for vxndb log with the database
+# named; the sample's elsewhere.
+export PATH="$bin:$PATH"
+station=$work/station/VXN48
+mkdir -p "$station" "$work/d/DB"
+touch "$station/VXNTOOL.EXE"
+{ printf 'x\0\0D:\\DB\\'; head -c 265 /dev/zero; } >"$station/CONFIG.VXN"
+printf '; the station\r\n vxn_drive_d = %s \r\n' "$work/d" >"$station/VXNHOST.INI"
+vxndb dump "$bin/../database/DATA.DB" | sed 's/name: "VXN5470"/name: "VXN5400"/' >"$work/site.yaml"
+vxndb build "$work/site.yaml" "$work/d/DB" >/dev/null || fail "building the station's database"
+while IFS='|' read -r environment line expected; do
+  got=$(env $environment bash -c 'source "$1"; source "$2"; candidates "$3"' _ "$script" "$work/candidates.sh" "$line")
+  [ "$got" = "$expected" ] || fail "$environment '$line': '$got', expected '$expected'"
+done <<CASES
+HOME=$work|./station/VXN48/VXNTOOL.EXE vxn54|VXN5400
+HOME=$work|$station/VXNTOOL.EXE 5|5680QZT 5710QZT
+VXN_PROGRAM=$station/VXNTOOL.EXE|vxntool VXN54|VXN5400
+HOME=$work|vxntool VXN54|VXN5470
+VXN_DRIVE_D=$work/nowhere|./station/VXN48/VXNTOOL.EXE VXN54|VXN5470
+HOME=$work|vxndb log --database $work/d/DB/DATA.DB --product VXN54|VXN5400
+HOME=$work|vxndb log --database $work/nowhere.db --product VXN54|VXN5470
 CASES
 
 for option in $("$bin/vxndb" --help | grep -oE -- '--[a-z-]+' | sort -u); do

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "vxndb 1.0";
+constexpr const char* kVersion = "vxndb (vxn48) " VXN_VERSION;
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
 

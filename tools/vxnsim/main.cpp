@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kDefaultIdleSeconds = 60;
 
-constexpr const char* kVersion = "vxnsim 1.0";
+constexpr const char* kVersion = "vxnsim (vxn48) " VXN_VERSION;
 
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;

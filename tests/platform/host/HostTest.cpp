@@ -111,6 +111,8 @@ TEST_F(HostTest, DriveSettingsMapLettersAndDriveCDefaultsUnderHome)
     ScopedEnvironment home("HOME", dir.c_str());
     ScopedEnvironment driveC("VXN_DRIVE_C", nullptr);
     EXPECT_EQ(host::DriveRoot('c'), (dir / ".vxn/drive_c").string());
+    EXPECT_FALSE(std::filesystem::exists(dir / ".vxn")) << "asking for a drive made its directory";
+    host::MakeDefaultDriveC();
     EXPECT_TRUE(std::filesystem::is_directory(dir / ".vxn/drive_c"));
     host::test::SetSetting("VXN_DRIVE_D", (dir / "floppy/").string());
     EXPECT_EQ(host::DriveRoot('D'), (dir / "floppy").string());
