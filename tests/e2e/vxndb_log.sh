@@ -80,6 +80,7 @@ usage_error vxndb "frobnicate: not a command" frobnicate
 usage_error vxndb "check takes" check
 usage_error vxnsim "--bogus: not an option" --bogus
 usage_error vxnsim "--idle 0: not a number" --rfc2217 127.0.0.1:0 --idle 0
+usage_error vxnsim "--rfc2217 192.0.2.1:7000: only a loopback address" --rfc2217 192.0.2.1:7000
 usage_error vxnsim "option \"drop=2\" not understood" --rfc2217 127.0.0.1:0 drop=2
 run 1 "$bin/vxnsim" --rfc2217 127.0.0.1:0 "config=$work/missing/pager.bin"
 grep -qF "vxnsim: $work/missing/pager.bin.new: No such file or directory" "$work/err" || fail "vxnsim image: $(cat "$work/err")"

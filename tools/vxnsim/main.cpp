@@ -61,6 +61,10 @@ int main(int argc, char** argv)
         return UsageError(std::string(argv[1]) + ": not an option of vxnsim here (the first is --rfc2217)");
     if (argc < 3)
         return UsageError("--rfc2217 takes 127.0.0.1:PORT");
+    std::string error;
+    int port = 0;
+    if (!host::ParseLoopbackAddress(argv[2], &port, &error))
+        return UsageError(std::string("--rfc2217 ") + argv[2] + ": " + error);
     int first = 3;
     int idleSeconds = kDefaultIdleSeconds;
     if (argc > 3 && std::strcmp(argv[3], "--idle") == 0) {
@@ -79,7 +83,6 @@ int main(int argc, char** argv)
             return UsageError(std::string(argv[i]) + ": not an option of vxnsim");
         options += std::string(i > first ? "," : "") + argv[i];
     }
-    std::string error;
     vxnsim::SimOptions parsed;
     if (!vxnsim::ParseSimOptions(options, &parsed, &error))
         return UsageError(error.substr(error.rfind("vxnsim: ", 0) == 0 ? 8 : 0));
