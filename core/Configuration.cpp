@@ -11,6 +11,7 @@
 #include "core/Station.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/DosFile.h"
+#include "platform/dos/FailureReason.h"
 #include "platform/host/Medium.h"
 #include "platform/host/Settings.h"
 
@@ -94,7 +95,14 @@ bool ReadText(dos::FILE* file, char* field, size_t size)
 
 } // namespace
 
-bool DirectoryExists(char* directory)
+namespace {
+// The DOS error codes of a search that found nothing.
+constexpr int kDosFileNotFound = 2;
+constexpr int kDosPathNotFound = 3;
+constexpr int kDosNoMoreFiles = 18;
+} // namespace
+
+bool DirectoryExists(char* directory, const char** unsearchable)
 {
     size_t length = std::strlen(directory);
     if (length == 0)
@@ -109,9 +117,13 @@ bool DirectoryExists(char* directory)
     }
     directory[length - 1] = '\0';
     dos::find_t found;
-    bool exists = findfirstAlias(directory, &found, dos::_A_SUBDIR) == 0;
+    dos::ClearFailureReason();
+    int search = findfirstAlias(directory, &found, dos::_A_SUBDIR);
     directory[length - 1] = '\\';
-    return exists;
+    if (unsearchable && search != 0 && search != kDosFileNotFound && search != kDosPathNotFound &&
+        search != kDosNoMoreFiles && search != RESULT_SEARCH_CRITICAL_ERROR && *dos::LastFailureReason())
+        *unsearchable = dos::LastFailureReason();
+    return search == 0;
 }
 
 namespace {
@@ -131,28 +143,42 @@ int ReadConfigurationFields(dos::FILE* file)
 
     if (!ReadText(file, DatabaseFileDirectory, sizeof DatabaseFileDirectory))
         return ReadFailure();
-    if (!DirectoryExists(DatabaseFileDirectory)) {
-        PrintInteractive("Error - Database Directory does not exist\n");
+    const char* unsearchable = nullptr;
+    if (!DirectoryExists(DatabaseFileDirectory, &unsearchable)) {
         RecordExitCode(DATABASE_FILE_NOT_FOUND);
-        Diagnose("database directory %s does not exist", DatabaseFileDirectory);
+        if (unsearchable) {
+            PrintInteractive(
+                ("Error - Database Directory cannot be read: " + std::string(unsearchable) + "\n").c_str());
+            Diagnose("database directory %s cannot be searched: %s", DatabaseFileDirectory, unsearchable);
+        } else {
+            PrintInteractive("Error - Database Directory does not exist\n");
+            Diagnose("database directory %s does not exist", DatabaseFileDirectory);
+        }
         return RESULT_DATABASE_DIRECTORY_MISSING;
     }
 
     if (!ReadText(file, DataFileDirectory, sizeof DataFileDirectory))
         return ReadFailure();
-    if (!DirectoryExists(DataFileDirectory)) {
+    if (!DirectoryExists(DataFileDirectory, &unsearchable)) {
         RecordExitCode(INPUT_FILE_NOT_FOUND);
-        Diagnose("data file directory %s does not exist", DataFileDirectory);
+        if (unsearchable)
+            Diagnose("data file directory %s cannot be searched: %s", DataFileDirectory, unsearchable);
+        else
+            Diagnose("data file directory %s does not exist", DataFileDirectory);
         if (OperatingMode == COMMAND_MODE)
             return RESULT_CONFIG_FILE_INVALID;
-        bios::cputs("Warning - data file directory does not exist\n");
+        bios::cputs(unsearchable
+                        ? ("Warning - data file directory cannot be read: " + std::string(unsearchable) + "\n").c_str()
+                        : "Warning - data file directory does not exist\n");
     }
 
     if (!ReadText(file, LogFileDirectory, sizeof LogFileDirectory))
         return ReadFailure();
-    if (LoggingEnabled != 0 && !DirectoryExists(LogFileDirectory)) {
+    if (LoggingEnabled != 0 && !DirectoryExists(LogFileDirectory, &unsearchable)) {
         InitErrors |= INIT_LOG_DIRECTORY_MISSING;
         RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
+        if (unsearchable)
+            Diagnose("warning: log file directory %s cannot be searched: %s", LogFileDirectory, unsearchable);
     }
 
     if (!ReadText(file, InDataFilename, sizeof InDataFilename) ||

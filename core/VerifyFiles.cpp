@@ -7,6 +7,7 @@
 #include "core/MessageFormat.h"
 #include "core/Reporting.h"
 #include "core/Station.h"
+#include "platform/dos/FailureReason.h"
 
 const char* LogFilename = "VXN48.LOG";
 int LogCount;
@@ -28,6 +29,7 @@ int VerifyFiles()
             LogCount = static_cast<int>(found.size / kLogRecordSize);
         } else {
             LogCount = 0;
+            dos::ClearFailureReason();
             dos::FILE* log = fopenAlias(path, "a+");
             if (log) {
                 fcloseAlias(log);
@@ -36,7 +38,8 @@ int VerifyFiles()
                     InitErrors |= INIT_LOG_NOT_CREATED;
                 else
                     RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
-                Diagnose("warning: %s: the log file cannot be created; logging is off", path);
+                Diagnose("warning: %s: the log file cannot be created (%s); logging is off", path,
+                         dos::LastFailureReason());
                 LoggingEnabled = 0;
             }
         }

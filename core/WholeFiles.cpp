@@ -6,6 +6,7 @@
 #include "core/Reporting.h"
 #include "core/Station.h"
 #include "platform/dos/DosMemory.h"
+#include "platform/dos/FailureReason.h"
 
 namespace {
 // Files of 64 KB and more are not supported.
@@ -31,19 +32,21 @@ bool TemporaryPath(const char* path, char (&temporary)[kTemporaryPathSize])
 }
 
 // A failed transfer: the file closed, the exit code recorded, the path and
-// the reason told when diagnostics are wanted.
-int Failed(dos::FILE* file, int exitCode, int result, const char* path, const char* reason)
+// what failed told when diagnostics are wanted, with the host's reason when
+// a DOS call failed.
+int Failed(dos::FILE* file, int exitCode, int result, const char* path, const char* what)
 {
     if (file)
         fcloseAlias(file);
     RecordExitCode(exitCode);
-    Diagnose("%s: %s", path, reason);
+    DiagnoseFileFailure(path, what);
     return result;
 }
 } // namespace
 
 int ReadFile(const char* path, char** buffer, long* length, int mode)
 {
+    dos::ClearFailureReason();
     dos::_fmode = mode;
     dos::FILE* file = fopenAlias(path, "r");
     if (!file)
@@ -71,6 +74,7 @@ int ReadFile(const char* path, char** buffer, long* length, int mode)
 
 int WriteFile(const char* path, const void* data, long length, int mode)
 {
+    dos::ClearFailureReason();
     // A read-only file is not replaced, as it could not be rewritten. A file
     // that cannot be written at all is a file error (26), as when one cannot
     // be opened for reading; a transfer that fails once open stays internal.
@@ -105,6 +109,7 @@ int WriteFile(const char* path, const void* data, long length, int mode)
 
 int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord, int count)
 {
+    dos::ClearFailureReason();
     dos::_fmode = dos::O_BINARY;
     dos::FILE* file = fopenAlias(path, "r");
     if (!file)
@@ -120,6 +125,7 @@ int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord,
 
 int WriteRecords(const char* path, const void* data, int recordSize, int count)
 {
+    dos::ClearFailureReason();
     dos::_fmode = dos::O_BINARY;
     dos::FILE* file = fopenAlias(path, "a");
     if (!file)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageNumbers.h"
 #include "core/Reporting.h"
@@ -11,6 +12,7 @@
 #include "dataset/FixedItems.h"
 #include "files/ActivityLog.h"
 #include "platform/dos/DosDate.h"
+#include "platform/dos/FailureReason.h"
 
 namespace {
 
@@ -85,16 +87,20 @@ int ArchiveLog(const char* logPath)
 {
     char archivePath[kPathSize];
     bool named = FindArchiveName(archivePath);
+    dos::ClearFailureReason();
     if (!named || renameAlias(logPath, archivePath) != 0) {
         if (named)
             RecordExitCode(FILE_IO_ERROR);
+        DiagnoseFileFailure(logPath, named ? "cannot be renamed to its archive name" : "no archive name is free today");
         ReportWarning(MSG_LOG_NOT_ARCHIVED, 0);
         return RESULT_REPORTED;
     }
     // Created without truncating: another station may have started it already.
+    dos::ClearFailureReason();
     dos::FILE* log = fopenAlias(logPath, "a+b");
     if (!log) {
         RecordExitCode(FILE_IO_ERROR);
+        DiagnoseFileFailure(logPath, "the new log cannot be created after archiving");
         return RESULT_FILE_IO;
     }
     fcloseAlias(log);
@@ -117,9 +123,11 @@ int LogData()
 
     char logPath[kPathSize];
     std::snprintf(logPath, sizeof logPath, "%s%s", LogFileDirectory, LogFilename);
+    dos::ClearFailureReason();
     long count = AppendRecord(logPath, bytes);
     if (count < 0) {
         RecordExitCode(FILE_IO_ERROR);
+        DiagnoseFileFailure(logPath, "the log record was not written");
         return RESULT_FILE_IO;
     }
     LogCount = static_cast<int>(count);

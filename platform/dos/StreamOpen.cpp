@@ -12,6 +12,7 @@
 
 #include "platform/dos/DosAttributes.h"
 #include "platform/dos/DriveAccess.h"
+#include "platform/dos/FailureReason.h"
 #include "platform/dos/Stream.h"
 #include "platform/host/DriveMap.h"
 #include "platform/host/ProgramExit.h"
@@ -77,7 +78,7 @@ long OpenHostFile(const std::string& hostPath, int flags)
     if (::stat(hostPath.c_str(), &info) == 0) {
         bool writing = (flags & (O_WRONLY | O_RDWR)) != 0;
         if (S_ISDIR(info.st_mode) || (writing && IsReadOnly(info))) {
-            errno = EACCES;
+            errno = S_ISDIR(info.st_mode) ? EISDIR : EACCES; // both access denied to DOS
             return -1;
         }
     }
@@ -170,6 +171,7 @@ FILE* _fsopen(const char* path, const char* mode, int shflag)
     for (int waited = 0; ::flock(stream->handle, LOCK_EX | LOCK_NB) != 0; waited += kPauseMs) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kWaitMs) {
             fclose(stream);
+            KeepFailureReason("another program holds it open (sharing violation)");
             errno = EACCES; // sharing violation
             return nullptr;
         }

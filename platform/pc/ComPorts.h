@@ -23,8 +23,9 @@ Uart& ComUart(int port);
 // works or is being opened, and for a port without a line.
 std::string LineFailure(int port);
 // Whether a failed line is also told on standard error (at first, yes): not
-// where standard error lies under the screen.
-void TellLineFailuresOnStandardError(bool tell);
+// where standard error lies under the screen. With a program name the line
+// starts with it ("vxntool: VXN_COM1=/dev/ttyS0: Permission denied").
+void TellLineFailuresOnStandardError(bool tell, const char* program = nullptr);
 
 namespace test {
 void AttachLine(int port, std::unique_ptr<LineBackend> line);

@@ -31,6 +31,7 @@ std::array<ComPort, 2>& Ports()
 }
 
 std::atomic<bool> failuresOnStandardError{true};
+std::atomic<const char*> failuresProgram{nullptr};
 
 const char* SettingName(int port) { return port == 0 ? "VXN_COM1" : "VXN_COM2"; }
 
@@ -46,7 +47,11 @@ void ReportLineFailure(int port, const std::string& reason)
             return;
         com.lastReport = report;
     }
-    if (failuresOnStandardError)
+    if (!failuresOnStandardError)
+        return;
+    if (const char* program = failuresProgram)
+        std::fprintf(stderr, "%s: %s\n", program, report.c_str());
+    else
         std::fprintf(stderr, "%s\n", report.c_str());
 }
 
@@ -91,7 +96,11 @@ std::string LineFailure(int port)
     return Ports()[port & 1].failure;
 }
 
-void TellLineFailuresOnStandardError(bool tell) { failuresOnStandardError = tell; }
+void TellLineFailuresOnStandardError(bool tell, const char* program)
+{
+    failuresOnStandardError = tell;
+    failuresProgram = program;
+}
 
 std::unique_ptr<LineBackend> OpenLine(const std::string& setting, LineSide& side, std::string* error)
 {
