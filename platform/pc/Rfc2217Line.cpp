@@ -21,11 +21,12 @@
 // describe. A flood that lasts kFloodFailMs is a failed line whose reason
 // names what floods.
 //
-// The round trip to the server is measured from the negotiation: from the
-// client's opening requests to the agreement on the COM-PORT-OPTION, and
-// from the settings sent then to the first answer to them (the longer of the
-// two). Waits for the far end allow for it (LineRoundTripMs); a server slower
-// than kLongestRoundTripMs is a failed line.
+// The round trip to the server is measured by the connection's handshake and
+// the negotiation: from the client's opening requests to the agreement on the
+// COM-PORT-OPTION, and from the settings sent then to the first answer to
+// them (the longest of the three; known from the agreement on). Waits for the
+// far end allow for it (LineRoundTripMs); a server slower than
+// kLongestRoundTripMs is a failed line.
 //
 // Servers report modem-line changes late (some poll the port about once a
 // second), so a change of DTR or RTS, and a read of the modem status whose
@@ -224,6 +225,7 @@ private:
     void Run()
     {
         std::string error;
+        const int64_t connectAt = SteadyMs();
         int fd = Connect(&error);
         {
             std::lock_guard<std::mutex> guard(mutex_);
@@ -234,12 +236,13 @@ private:
             fd_ = fd;
             connected_ = true;
             openedAtMs_ = SteadyMs();
+            roundTripMs_ = int(openedAtMs_ - connectAt); // the handshake's round trip, over a network
             SendLocked();
         }
         int64_t negotiationDeadline = SteadyMs() + kNegotiationWaitMs;
         while (!stop_) {
-            bool waitingToSend, accepted, refused, measuring;
-            int64_t stalledSince, acceptedAt;
+            bool waitingToSend, accepted, refused;
+            int64_t stalledSince;
             {
                 std::lock_guard<std::mutex> guard(mutex_);
                 if (failed_)
@@ -248,8 +251,6 @@ private:
                 stalledSince = stalledSinceMs_;
                 accepted = session_.Accepted();
                 refused = session_.Refused();
-                measuring = accepted && !roundTripKnown_;
-                acceptedAt = acceptedAtMs_;
             }
             int64_t now = SteadyMs();
             if (refused)
@@ -258,12 +259,8 @@ private:
                 return Fail("the server stopped taking data");
             if (!accepted && now >= negotiationDeadline)
                 return Fail("no answer to the COM-PORT-OPTION");
-            if (measuring && now >= acceptedAt + kNegotiationWaitMs)
-                RoundTripMeasured(); // no answer to the settings: the negotiation's measure stands
             int64_t until = accepted ? -1 : negotiationDeadline;
             const auto before = [&until](int64_t at) { until = until < 0 ? at : std::min(until, at); };
-            if (measuring)
-                before(acceptedAt + kNegotiationWaitMs);
             if (waitingToSend && stalledSince)
                 before(stalledSince + kStallMs);
             const bool reading = floodedUntilMs_ <= now;
@@ -292,36 +289,28 @@ private:
         }
     }
 
-    // Under mutex_: the round trip is known; waits for it may go on.
-    void RoundTripMeasuredLocked()
+    // Under mutex_, after the session has taken a read: the round trip from
+    // the agreement (known from then on) and from the first answer to the
+    // settings sent with it.
+    void MeasureRoundTripLocked(int64_t nowMs, const Session::Traffic& traffic)
     {
-        roundTripKnown_ = true;
-        host::Notify();
+        if (!session_.Accepted() || answerMeasured_)
+            return;
+        if (!roundTripKnown_) {
+            roundTripKnown_ = true;
+            acceptedAtMs_ = nowMs;
+            settingAnswersAtAccept_ = traffic.settingAnswers;
+            roundTripMs_ = std::max(roundTripMs_, int(nowMs - openedAtMs_));
+        } else if (traffic.settingAnswers > settingAnswersAtAccept_) {
+            answerMeasured_ = true;
+            roundTripMs_ = std::max(roundTripMs_, int(nowMs - acceptedAtMs_));
+        } else {
+            return;
+        }
+        host::Notify(); // for the waits for the round trip
         if (roundTripMs_ > kLongestRoundTripMs)
             FailLocked("the server is too slow: a round trip of " + std::to_string(roundTripMs_) + " ms (at most " +
                        std::to_string(kLongestRoundTripMs) + " ms)");
-    }
-    void RoundTripMeasured()
-    {
-        std::lock_guard<std::mutex> guard(mutex_);
-        RoundTripMeasuredLocked();
-    }
-
-    // Under mutex_, after the session has taken a read: the round trip's
-    // samples, from the agreement and from the first answer to the settings
-    // sent with it.
-    void MeasureRoundTripLocked(int64_t nowMs, const Session::Traffic& traffic)
-    {
-        if (roundTripKnown_ || !session_.Accepted())
-            return;
-        if (acceptedAtMs_ == 0) {
-            acceptedAtMs_ = nowMs;
-            settingAnswersAtAccept_ = traffic.settingAnswers;
-            roundTripMs_ = int(nowMs - openedAtMs_);
-        } else if (traffic.settingAnswers > settingAnswersAtAccept_) {
-            roundTripMs_ = std::max(roundTripMs_, int(nowMs - acceptedAtMs_));
-            RoundTripMeasuredLocked();
-        }
     }
 
     // Under mutex_, from the session: a data character the line has time for.
@@ -371,12 +360,12 @@ private:
     }
 
     // Under mutex_: how the connection ended when the server closed it.
-    std::string ClosedLocked()
+    std::string ClosedLocked() const
     {
         std::string reason = "the server closed the connection";
         if (session_.InSubnegotiation())
             return reason + " in the middle of a subnegotiation";
-        if (SteadyMs() - lastDataMs_ < kFrameGapMs || sent_ < session_.Output().size())
+        if (lastDataMs_ && SteadyMs() - lastDataMs_ < kFrameGapMs)
             return reason + " in the middle of a frame";
         return reason + " while the line was idle";
     }
@@ -561,7 +550,7 @@ private:
     int64_t openedAtMs_ = 0, acceptedAtMs_ = 0;
     uint64_t settingAnswersAtAccept_ = 0;
     int roundTripMs_ = 0;
-    bool roundTripKnown_ = false;
+    bool roundTripKnown_ = false, answerMeasured_ = false;
     // The worker's: no read before floodedUntilMs_; a flood going on since
     // floodSinceMs_.
     int64_t floodedUntilMs_ = 0, floodSinceMs_ = 0;
