@@ -132,7 +132,8 @@ std::unique_ptr<HostSerialPort> OpenTermiosPort(const std::string& path, std::st
 {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *error = path + ": " + std::strerror(errno);
+        // EBUSY: a program has the terminal for itself alone (TIOCEXCL).
+        *error = path + ": " + (errno == EBUSY ? "in use by another program" : std::strerror(errno));
         return nullptr;
     }
     termios t;
