@@ -185,7 +185,10 @@ void Uart::Write(unsigned offset, uint8_t value)
         uint8_t changed = uint8_t((mcr_ ^ value) & (kMcrDtr | kMcrRts));
         bool dtrRaised = (changed & kMcrDtr) && (value & kMcrDtr);
         mcr_ = value & 0x1F;
-        if (dtrRaised && lineFailed_ && reopen_) {
+        // A failure the line has reported counts at once, before its event
+        // has told it: a DTR raise in between opens the line again too.
+        const bool failed = lineFailed_ || failedLine_.load() == lineNumber_.load();
+        if (dtrRaised && failed && reopen_) {
             lineFailed_ = false; // a new attempt, whose failure is told again
             ++lineNumber_;
             reopen_(); // a new line gets the modem control from Attach
@@ -416,6 +419,7 @@ void Uart::LineFailed(const std::string& reason)
 {
     uint64_t generation = generation_.load();
     uint64_t lineNumber = lineNumber_.load();
+    failedLine_ = lineNumber;
     host::Schedule(host::NowMs(), [this, generation, lineNumber, reason] {
         std::function<void(const std::string&)> reported;
         {

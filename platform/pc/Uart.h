@@ -109,6 +109,7 @@ private:
     std::atomic<uint64_t> generation_{0};
     std::atomic<uint64_t> lineNumber_{0}; // counts the lines taken away and the reopenings
     bool lineFailed_ = false;
+    std::atomic<uint64_t> failedLine_{UINT64_MAX}; // the lineNumber_ of the last line that reported a failure
     std::function<void(const std::string&)> reported_;
     std::function<void()> reopen_;
 

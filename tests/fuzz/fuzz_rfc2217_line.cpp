@@ -2,10 +2,13 @@
 // server on loopback that sends anything and then closes: the input's first
 // byte gives how often the rest is sent (1 to 16 times), the second the sizes
 // of the writes, between which the driver transmits and reads the modem
-// status. However the bytes fall (negotiation, notifications, subnegotiations,
-// data, a close in the middle of any of them), the station must see the
-// close (no hang), keep a few events waiting on the clock (notifications
-// merged, characters paced) and its memory bounded.
+// status, and how the server ends: a close (its top three bits set) or a
+// reset (a closing server leaves its end of each connection waiting a minute,
+// too many of which slow every later connection down). However the bytes
+// fall (negotiation, notifications, subnegotiations, data, an end in the
+// middle of any of them), the station must see a close (no hang), keep a
+// few events waiting on the clock (notifications merged, characters paced)
+// and its memory bounded.
 #include "platform/host/Clock.h"
 #include "platform/pc/LineBackend.h"
 #include "platform/pc/Uart.h"
@@ -113,20 +116,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 Drain(server);
             }
         }
-        shutdown(server, SHUT_WR);
-        // The station closes its end once it has seen the close (or failed the line before).
-        for (uint8_t buffer[4096];;) {
-            ReadableOrAbort(server);
-            if (recv(server, buffer, sizeof buffer, 0) <= 0)
-                break;
+        if ((plan & 0xE0) == 0xE0) {
+            shutdown(server, SHUT_WR);
+            // The station closes its end once it has seen the close (or failed the line before).
+            for (uint8_t buffer[4096];;) {
+                ReadableOrAbort(server);
+                if (recv(server, buffer, sizeof buffer, 0) <= 0)
+                    break;
+            }
+        } else {
+            const linger reset{1, 0};
+            setsockopt(server, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
         }
         if (host::test::PendingEvents() > kMostPendingEvents)
             std::abort();
         if (HeapInUse() > heapBefore + kMostHeapGrowth)
             std::abort();
+        close(server);
         host::test::Advance(1000);
         uart.Reset();
-        close(server);
     }
     host::test::UseVirtualClock(); // what the UART left scheduled goes with it
     return 0;

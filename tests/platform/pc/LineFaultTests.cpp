@@ -132,9 +132,16 @@ TEST_F(LineFaultTest, PtyHangUpIsAGoneDeviceWithoutSpinningAndALaterOpenTriesAga
     EXPECT_LT(CpuSeconds() - cpuBefore, 0.2) << "the reader spun after the hang-up";
     EXPECT_EQ(inp(kMsr) & 0xB0, 0) << "CTS, DSR and DCD off";
 
-    outp(kMcr, 0x0A); // the driver's release and a new initialisation
+    // The driver's release and a new initialisation open the device again
+    // (gone with the master, unless another program's new pseudo-terminal
+    // has taken its number meanwhile, as in parallel tests): the hang-up is
+    // no longer the port's failure.
+    const std::string gone = pc::LineFailure(0);
+    ASSERT_EQ(gone, "VXN_COM1=" + slave + ": the device has gone");
+    outp(kMcr, 0x0A);
     outp(kMcr, 0x0B);
-    EXPECT_TRUE(errors.WaitFor(slave + ": No such file", 3000)) << "the open is tried again: " << errors.Text();
+    EXPECT_TRUE(host::WaitUntil([&] { return pc::LineFailure(0) != gone; }, host::NowMs() + 3000))
+        << "the open is tried again: " << errors.Text();
 }
 
 // An RFC 2217 server not started yet: the refused connection is a failed

@@ -307,6 +307,14 @@ TEST(UartLineFailure, CountsForTheLineItComesFrom)
     uart.Write(4, 0x09); // DTR raised
     EXPECT_EQ(reopened, 1);
 
+    // A DTR raise after the line reported its failure, before the failure's
+    // event has run, opens it again as well.
+    uart.Attach(nullptr);
+    uart.Attach(std::make_unique<FailsAtOnce>(uart));
+    uart.Write(4, 0x08);
+    uart.Write(4, 0x09);
+    EXPECT_EQ(reopened, 2);
+
     uart.LineFailed("told by the line taken away");
     uart.Attach(nullptr);
     host::test::Advance(1);
