@@ -429,30 +429,31 @@ private:
         return "";
     }
 
-    // Under mutex_: the notifications of one read as the UART takes them, the
-    // last modem lines with the changes on the way and the errors together,
-    // after the data.
+    // Under mutex_: the notifications of one read as the UART takes them,
+    // after the data: the errors together, the first modem lines and the
+    // last with the changes on the way from the first.
     void MergeNotificationsLocked()
     {
-        std::optional<Arrival> lines, errors;
+        std::optional<Arrival> errors, firstLines, lastLines;
         size_t kept = 0;
         for (const Arrival& arrival : arrived_) {
             if (arrival.kind == Arrival::Data) {
                 arrived_[kept++] = arrival;
             } else if (arrival.kind == Arrival::LineErrors) {
                 errors = Arrival{Arrival::LineErrors, uint8_t((errors ? errors->value : 0) | arrival.value), 0};
-            } else if (!lines) {
-                lines = arrival;
+            } else if (!firstLines) {
+                firstLines = arrival;
             } else {
-                lines->deltas |= ModemDeltas(lines->value, arrival.value);
-                lines->value = arrival.value;
+                const Arrival& before = lastLines ? *lastLines : *firstLines;
+                const uint8_t deltas = uint8_t((lastLines ? lastLines->deltas : 0) |
+                                               ModemDeltas(before.value, arrival.value));
+                lastLines = Arrival{Arrival::ModemLines, arrival.value, deltas};
             }
         }
         arrived_.resize(kept);
-        if (errors)
-            arrived_.push_back(*errors);
-        if (lines)
-            arrived_.push_back(*lines);
+        for (const std::optional<Arrival>& merged : {errors, firstLines, lastLines})
+            if (merged)
+                arrived_.push_back(*merged);
     }
 
     // Tells the UART what the last read brought, without the lock (the UART

@@ -30,8 +30,6 @@ public:
     };
     explicit Decoder(Handler handler) : handler_(std::move(handler)) {}
     void Feed(const uint8_t* bytes, size_t count);
-    // Inside a negotiation or a subnegotiation (not between commands).
-    bool InCommand() const { return state_ != State::Data; }
     bool InSubnegotiation() const { return state_ == State::Sub || state_ == State::SubIac; }
     // Bytes of subnegotiations beyond kMaxSubnegotiation, all told.
     uint64_t OversizeBytes() const { return oversizeBytes_; }

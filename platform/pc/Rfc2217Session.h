@@ -59,8 +59,8 @@ public:
     // While false (a flood), negotiation requests are counted and left
     // unanswered and unacted on.
     void AnswerRequests(bool answer) { answerRequests_ = answer; }
-    // Inside a negotiation or subnegotiation of the server's.
-    bool InSubnegotiation() const { return decoder_.InCommand(); }
+    // Inside a subnegotiation of the server's.
+    bool InSubnegotiation() const { return decoder_.InSubnegotiation(); }
 
 private:
     enum class Q : uint8_t { No, Yes, WantNo, WantYes };
