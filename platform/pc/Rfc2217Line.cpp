@@ -14,12 +14,13 @@
 // Every kind of traffic is bounded. Data comes in no faster than the line
 // carries it: the excess is dropped as an overrun. All the server sends
 // (data, notifications, subnegotiations, negotiation requests) counts against
-// kTrafficBytesPerSecond. A server over either limit (a flood) is read only
-// every kFloodPauseMs, so the flood costs a bounded share of a core and is
-// slowed down by the connection's own flow control; its negotiation requests
-// go unanswered meanwhile, and notifications are merged into the state they
-// describe. A flood that lasts kFloodFailMs is a failed line whose reason
-// names what floods.
+// kTrafficBytesPerSecond, beyond which (a flood no serial port explains) the
+// line fails at once. A server that sends data faster than the line carries
+// it is read only every kFloodPauseMs, so the flood costs a bounded share of
+// a core and is slowed down by the connection's own flow control; its
+// negotiation requests go unanswered meanwhile; after kFloodFailMs of it the
+// line fails. Notifications are merged into the state they describe. The
+// reason of a failed line names what floods.
 //
 // The round trip to the server is measured by the connection's handshake and
 // the negotiation: from the client's opening requests to the agreement on the
@@ -336,14 +337,17 @@ private:
     }
 
     // Under mutex_: what the server sent since `before` that went over its
-    // limits, or "" when it kept to them.
-    std::string FloodLocked(const Session::Traffic& before, const Session::Traffic& now, size_t bytes, int64_t nowUs)
+    // limits, or "" when it kept to them; *overwhelming when it sent more
+    // than all its traffic may be.
+    std::string FloodLocked(const Session::Traffic& before, const Session::Traffic& now, size_t bytes, int64_t nowUs,
+                            bool* overwhelming)
     {
         traffic_ = std::min(kTrafficBurstBytes, traffic_ + double(nowUs - trafficAtUs_) * kTrafficBytesPerSecond / 1e6);
         trafficAtUs_ = nowUs;
         traffic_ -= double(bytes);
+        *overwhelming = traffic_ < 0;
         const bool dropped = std::exchange(dropped_, false);
-        if (!dropped && traffic_ >= 0)
+        if (!dropped && !*overwhelming)
             return "";
         // Named by what took the most bytes (a notification is 7 bytes on the wire).
         const std::pair<uint64_t, const char*> kinds[] = {
@@ -377,6 +381,7 @@ private:
         uint8_t buffer[4096];
         const size_t most = floodedUntilMs_ ? kFloodReadBytes : sizeof buffer;
         std::string flood, ended;
+        bool overwhelming = false;
         for (size_t taken = 0; taken < most;) {
             ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -399,9 +404,13 @@ private:
             const Session::Traffic after = session_.Counts();
             MeasureRoundTripLocked(nowUs / 1000, after);
             SendLocked();
-            std::string over = FloodLocked(before, after, size_t(n), nowUs);
-            if (flood.empty())
+            std::string over = FloodLocked(before, after, size_t(n), nowUs, &overwhelming);
+            if (flood.empty() || overwhelming)
                 flood = over;
+            if (overwhelming) {
+                ended = "the server floods the line with " + flood;
+                break;
+            }
             if (flood.empty())
                 break; // not flooded: one read as before
         }

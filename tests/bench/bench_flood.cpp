@@ -2,7 +2,8 @@
 // process agrees to the COM-PORT-OPTION and then sends one kind of traffic as
 // fast as loopback takes it (data, line-state notifications, modem-state
 // notifications toggling CTS, oversized subnegotiations, negotiation
-// requests), or nothing (the same station idle), while the station's port is
+// requests; data at 10 KB/s, eight times what 1200 baud carries), or nothing
+// (the same station idle), while the station's port is
 // open and idle (as with a dialog open). Measured from the port's opening
 // until the line fails (the flood named) or 3 s: the station's CPU time (its
 // own accounting, all its threads; the peer is another process) over the wall
@@ -47,7 +48,7 @@ double CpuSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-enum Flood { kIdle, kData, kLineStates, kModemStates, kOversized, kRequests };
+enum Flood { kIdle, kData, kLineStates, kModemStates, kOversized, kRequests, kSlowData };
 
 std::vector<uint8_t> Notification(uint8_t command, uint8_t value)
 {
@@ -61,6 +62,7 @@ std::vector<uint8_t> FloodUnit(Flood flood)
     switch (flood) {
     case kIdle: break;
     case kData: unit.assign(1 << 16, 0x41); break;
+    case kSlowData: unit.assign(1024, 0x41); break; // every 100 ms: 10 KB/s, within the traffic limit
     case kLineStates:
         for (int i = 0; i < 1024; ++i) {
             auto n = Notification(kNotifyLinestate, 0x0E);
@@ -123,6 +125,8 @@ struct FloodingPeer {
             }
             for (ssize_t n; (n = send(fd, unit.data(), unit.size(), MSG_NOSIGNAL)) > 0;) {
                 sent->fetch_add(uint64_t(n));
+                if (flood == kSlowData)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 while (recv(fd, answers, sizeof answers, MSG_DONTWAIT) > 0) {
                 }
             }
@@ -193,7 +197,7 @@ void BM_Flood(benchmark::State& state)
 }
 BENCHMARK(BM_Flood)
     ->ArgName("kind")
-    ->DenseRange(kIdle, kRequests)
+    ->DenseRange(kIdle, kSlowData)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
