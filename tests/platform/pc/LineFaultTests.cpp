@@ -330,15 +330,15 @@ TEST_F(LineFaultTest, HostilePeersEndAsFailedLinesInBoundedCpuAndMemory)
     };
     const Case cases[] = {
         {"data flood", [](int fd) { SendUntilDropped(fd, std::vector<uint8_t>(1 << 16, 0x41)); },
-         "the server floods the line with data faster than the line carries", 1.5, true},
+         "the server floods the line with data faster than the line carries", 0.5, true},
         {"line-state flood", [](int fd) { SendUntilDropped(fd, Repeated(Notification(kNotifyLinestate, 0x0E), 2048)); },
-         "the server floods the line with line-state notifications", 1.5},
+         "the server floods the line with line-state notifications", 0.5},
         {"modem-state flood, CTS toggling", [&](int fd) { SendUntilDropped(fd, Repeated(toggling, 1024)); },
-         "the server floods the line with modem-state notifications", 1.5},
+         "the server floods the line with modem-state notifications", 0.5},
         {"oversized subnegotiations", [&](int fd) { SendUntilDropped(fd, oversized); },
-         "the server floods the line with oversized subnegotiations", 1.5},
+         "the server floods the line with oversized subnegotiations", 0.5},
         {"negotiation flood", [&](int fd) { SendUntilDropped(fd, Repeated(requests, 20)); },
-         "the server floods the line with negotiation requests", 1.5},
+         "the server floods the line with negotiation requests", 0.5},
         {"close mid-frame",
          [](int fd) {
              const uint8_t part[] = {0x02, 0x00, 0x05};
