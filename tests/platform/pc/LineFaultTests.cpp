@@ -222,8 +222,8 @@ private:
 };
 
 // Requests the client must refuse, sent without ever reading its answers:
-// the answers fill the connection and the line fails; meanwhile every
-// register access returns.
+// the line fails (as a flood, or when the answers fill the connection, if
+// the flood is slow enough); meanwhile every register access returns.
 TEST_F(LineFaultTest, PeerThatStopsReadingEndsAsAFailedLine)
 {
     std::atomic<bool> done{false};
@@ -237,7 +237,8 @@ TEST_F(LineFaultTest, PeerThatStopsReadingEndsAsAFailedLine)
     host::test::SetSetting("VXN_COM1", peer.Url());
     StderrCapture errors;
     ProgramPort();
-    ASSERT_TRUE(host::WaitUntil([] { return inp(kMsr) & 0x10; }, host::NowMs() + 3000)) << "negotiated, CTS on";
+    ASSERT_TRUE(host::WaitUntil([&] { return (inp(kMsr) & 0x10) || errors.Has("VXN_COM1="); }, host::NowMs() + 3000))
+        << "negotiated (CTS on), or failed already";
     bool failed = host::WaitUntil(
         [&] {
             outp(kRbr, 0x55); // transmit, and read the modem status, while the peer does not read
