@@ -143,14 +143,17 @@ int LookForOpticalInterface(int port)
     const unsigned base = PortBase(port);
     if (!IsFitted(port))
         return WARNING_PORT_NOT_FITTED;
+    // CTS follows RTS within 100 ms, and the line's round trip (a distant
+    // port) later.
+    const unsigned settleMs = 100 + unsigned(pc::LineRoundTripMs(port));
     int control = pc::inp(base + kUartMcr);
     pc::inp(base + kUartMsr);
     pc::outp(base + kUartMcr, control & ~kMcrRtsBit);
-    bios::delay(100);
+    bios::delay(settleMs);
     bool found = false;
     if (!(pc::inp(base + kUartMsr) & kMsrCtsBit)) {
         pc::outp(base + kUartMcr, control | kMcrRtsBit);
-        bios::delay(100);
+        bios::delay(settleMs);
         found = pc::inp(base + kUartMsr) & kMsrCtsBit;
     }
     if (found)

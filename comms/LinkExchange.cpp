@@ -7,11 +7,13 @@
 #include "comms/Link.h"
 
 #include "comms/SerialPort.h"
+#include "core/Configuration.h"
 #include "core/Diagnostics.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "platform/bios/Timer.h"
 #include "platform/host/Clock.h"
+#include "platform/pc/ComPorts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,10 +29,11 @@ constexpr uint64_t kMsAddedOnce = 120;
 constexpr unsigned kPauseBeforeSendMs = 1;
 
 // Time allowed for a reply of `expected` bytes, from the moment the request
-// has been handed to the UART.
-uint64_t ReplyTimeMs(int expected) { return uint64_t(expected - 1) * kMsPerExpectedByte + kMsAddedOnce; }
-
-const uint64_t kLongestReplyMs = ReplyTimeMs(kMaxFrame);
+// has been handed to the UART, and the line's round trip (a distant port).
+uint64_t ReplyTimeMs(int expected)
+{
+    return uint64_t(expected - 1) * kMsPerExpectedByte + kMsAddedOnce + uint64_t(pc::LineRoundTripMs(ComPort));
+}
 
 // Takes reply bytes one at a time until `expected` are in RxFrame or the
 // deadline passes; woken by every byte the serial interrupt queues.
@@ -70,7 +73,7 @@ bool DrainLine()
         return count > 0;
     };
     const uint64_t giveUp = host::NowMs() + kLongestDrainMs;
-    while (host::WaitUntil(discardSome, host::NowMs() + kLongestReplyMs))
+    while (host::WaitUntil(discardSome, host::NowMs() + ReplyTimeMs(kMaxFrame)))
         if (host::NowMs() >= giveUp)
             return false;
     return true;

@@ -30,6 +30,8 @@ bool UserIsInGroup(gid_t group)
 
 std::string DeviceOpenFailure(const std::string& path, int error)
 {
+    if (error == EBUSY) // a program has the terminal for itself alone (TIOCEXCL)
+        return path + ": in use by another program";
     std::string reason = path + ": " + std::strerror(error);
     struct stat info;
     if ((error != EACCES && error != EPERM) || ::stat(path.c_str(), &info) != 0)

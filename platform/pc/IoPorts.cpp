@@ -1,5 +1,6 @@
 #include "platform/pc/IoPorts.h"
 
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "platform/pc/ComPorts.h"
 #include "platform/pc/HardwareLock.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 
 namespace pc {
 namespace {
@@ -94,6 +96,21 @@ std::string LineFailure(int port)
 {
     HardwareLock guard(InterruptMutex());
     return Ports()[port & 1].failure;
+}
+
+int LineRoundTripMs(int port)
+{
+    // Connecting and negotiating at their slowest, before the line fails.
+    constexpr uint64_t kLongestMeasureMs = 8000;
+    Uart& uart = ComUart(port);
+    std::optional<int> roundTrip;
+    host::WaitUntil(
+        [&] {
+            roundTrip = uart.LineRoundTripMs();
+            return roundTrip.has_value();
+        },
+        host::NowMs() + kLongestMeasureMs);
+    return roundTrip.value_or(0);
 }
 
 void TellLineFailuresOnStandardError(bool tell, const char* program)
