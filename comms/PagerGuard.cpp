@@ -2,6 +2,7 @@
 // fault.
 #include "comms/PagerGuard.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "comms/EEPROMImage.h"
@@ -21,9 +22,33 @@ constexpr int kRounds = 3;
 
 uint8_t rowsHeld[kEEPROMBytes]; // by row address, as the pager must hold them
 unsigned rowsKnown = 0;         // bit r: row r read or written
+uint8_t rowsUnacknowledged[kEEPROMBytes];
+unsigned rowsWithoutAck = 0; // bit r: the last write of row r got no acknowledgement
 bool releaseSent = false;
 
+// The first read of the command whose value is in doubt.
+struct {
+    bool seen;
+    char place[80];
+    uint8_t first[kMaxPayload], taken[kMaxPayload];
+    int count;
+} readInDoubt;
+
 unsigned RowBit(int rowAddress) { return 1u << (rowAddress / kEEPROMRowSize); }
+
+// The bytes as "01 4F 00 12".
+void HexBytes(const uint8_t* bytes, int count, char* text, size_t size)
+{
+    text[0] = 0;
+    for (int i = 0, used = 0; i < count && size_t(used) + 4 <= size; ++i)
+        used += std::snprintf(text + used, size - size_t(used), i ? " %02X" : "%02X", bytes[i]);
+}
+
+bool HoldsUnacknowledgedWrite(const HeldPlace& place, const uint8_t* bytes)
+{
+    return place.busAddress == kConfigurationRows && (rowsWithoutAck & RowBit(place.address)) &&
+           std::memcmp(bytes, rowsUnacknowledged + place.address, kRowBytes) == 0;
+}
 
 void Hold(int rowAddress, const uint8_t row[kRowBytes])
 {
@@ -70,14 +95,27 @@ int PutBackWhatTheLineChanged(int* repairs)
 {
     int result = EnterProgrammingMode();
     for (int round = 0; round < kRounds && result == 0; ++round) {
+        const unsigned faultsBefore = LineFaults;
         int found = 0;
         if ((result = RecheckRows(&found)) == 0)
             result = RecheckPromptsWritten(&found);
-        if (result == 0 && found == 0)
-            return releaseSent ? SendReleaseRequest() : 0;
         *repairs += found;
+        if (result == 0 && found == 0 && LineFaults == faultsBefore)
+            return releaseSent ? SendReleaseRequest() : 0;
     }
     return result < 0 ? result : RESULT_VERIFY_DIFFERENCE;
+}
+
+// The reason a command does not succeed on a read in doubt.
+void DescribeReadInDoubt(char (&text)[kAlertTextSize])
+{
+    char first[3 * kMaxPayload], taken[3 * kMaxPayload];
+    HexBytes(readInDoubt.first, readInDoubt.count, first, sizeof first);
+    HexBytes(readInDoubt.taken, readInDoubt.count, taken, sizeof taken);
+    char full[sizeof readInDoubt.place + sizeof first + sizeof taken + 64];
+    std::snprintf(full, sizeof full, "%s read %s, then twice %s: the station cannot know which the pager holds",
+                  readInDoubt.place, first, taken);
+    CopyText(text, full);
 }
 
 int TellRepairs(int repairs)
@@ -94,8 +132,9 @@ int TellRepairs(int repairs)
 void StartGuardedCommand()
 {
     PagerInDoubt = 0;
-    rowsKnown = 0;
+    rowsKnown = rowsWithoutAck = 0;
     releaseSent = false;
+    readInDoubt.seen = false;
     ForgetPromptsWritten();
 }
 
@@ -105,9 +144,30 @@ void NoteRowRead(int rowAddress, const uint8_t row[kRowBytes])
         Hold(rowAddress, row);
 }
 
-void NoteRowWritten(int rowAddress, const uint8_t row[kRowBytes]) { Hold(rowAddress, row); }
+void NoteRowWritten(int rowAddress, const uint8_t row[kRowBytes])
+{
+    Hold(rowAddress, row);
+    rowsWithoutAck &= ~RowBit(rowAddress);
+}
+
+void NoteRowWriteUnacknowledged(int rowAddress, const uint8_t row[kRowBytes])
+{
+    std::memcpy(rowsUnacknowledged + rowAddress, row, kRowBytes);
+    rowsWithoutAck |= RowBit(rowAddress);
+}
 
 void NoteReleaseSent() { releaseSent = true; }
+
+void NoteReadInDoubt(const uint8_t* payload, int length, const uint8_t* first, const uint8_t* taken, int count)
+{
+    if (readInDoubt.seen)
+        return;
+    readInDoubt.seen = true;
+    DescribeReadRequest(payload, length, readInDoubt.place, sizeof readInDoubt.place);
+    std::memcpy(readInDoubt.first, first, size_t(count));
+    std::memcpy(readInDoubt.taken, taken, size_t(count));
+    readInDoubt.count = count;
+}
 
 int PutBackIfChanged(const HeldPlace& place, int* repairs)
 {
@@ -117,13 +177,18 @@ int PutBackIfChanged(const HeldPlace& place, int* repairs)
     int result = ReadPlace(place, bytes, expected);
     if (result < 0 || std::memcmp(bytes, place.held, place.heldCount) == 0)
         return result;
+    const bool ownWrite = HoldsUnacknowledgedWrite(place, bytes);
     std::memcpy(due, bytes, place.count);
     std::memcpy(due, place.held, place.heldCount);
     if ((result = WritePlace(place, due)) < 0 || (result = ReadPlace(place, bytes, due)) < 0)
         return result;
     if (std::memcmp(bytes, due, place.count) != 0)
         return RESULT_VERIFY_DIFFERENCE;
-    if (place.busAddress == kConfigurationRows)
+    if (ownWrite)
+        Diagnose("row %d of the configuration EEPROM held the station's own write, which the pager did not "
+                 "acknowledge: written back as the command leaves it and verified",
+                 place.address);
+    else if (place.busAddress == kConfigurationRows)
         Diagnose("the line changed row %d of the configuration EEPROM: written back and verified", place.address);
     else
         Diagnose("the line changed %d byte(s) at %d of the prompts EEPROM: written back and verified", place.heldCount,
@@ -142,6 +207,16 @@ int GuardPagerAfterCommand(int result)
     int repairs = 0;
     const int checked = PutBackWhatTheLineChanged(&repairs);
     ForgetPromptsWritten();
+    if (checked == 0 && readInDoubt.seen) {
+        char reason[kAlertTextSize];
+        DescribeReadInDoubt(reason);
+        Diagnose("%s", reason);
+        TellRepairs(repairs);
+        if (result < 0)
+            return result;
+        RecordExitCode(PAGER_NOT_RESPONDING);
+        return OperatingMode == COMMAND_MODE ? RESULT_PAGER_NOT_RESPONDING : ReportPagerFailureText(reason);
+    }
     if (checked == 0) {
         const int shown = TellRepairs(repairs);
         return result < 0 || shown >= 0 ? result : shown;
