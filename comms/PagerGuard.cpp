@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "comms/EEPROMImage.h"
 #include "comms/Link.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr size_t kChecksPerPlace = 6; // at most, on average over the places
 
 uint8_t rowsHeld[kEEPROMBytes]; // by row address, as the pager must hold them
 unsigned rowsKnown = 0;         // bit r: row r read or written
@@ -77,33 +78,63 @@ int WritePlace(const HeldPlace& place, const uint8_t* bytes)
     return result;
 }
 
-int RecheckRows(int* repairs)
+// The places the command must leave as held: the rows read or written,
+// then the prompt places written.
+int PlacesHeld(std::vector<HeldPlace>& places)
 {
-    for (int rowAddress = 0; rowAddress < kEEPROMBytes; rowAddress += kEEPROMRowSize) {
-        int result;
-        if ((rowsKnown & RowBit(rowAddress)) &&
-            (result = PutBackIfChanged({kConfigurationRows, rowAddress, kRowBytes, rowsHeld + rowAddress, kRowBytes},
-                                       repairs)) < 0)
-            return result;
-    }
-    return 0;
+    for (int rowAddress = 0; rowAddress < kEEPROMBytes; rowAddress += kEEPROMRowSize)
+        if (rowsKnown & RowBit(rowAddress))
+            places.push_back({kConfigurationRows, rowAddress, kRowBytes, rowsHeld + rowAddress, kRowBytes});
+    return AddPromptPlacesWritten(places);
 }
 
-// Rounds of reading back until one finds nothing changed; the pager left
-// released when the command released it.
+// Reads the places back in turn until every one has been found as held by
+// a check that nothing later could have undone. A repair may have written
+// anywhere: every place is checked again after it. A line fault may hide a
+// read changed on the line into a write; such a write lands where that read
+// addresses (seen by the read itself) or where the request before it on the
+// same EEPROM left the address: the place checked before it is checked again
+// at once. The pager is left released when the command released it.
 int PutBackWhatTheLineChanged(int* repairs)
 {
-    int result = EnterProgrammingMode();
-    for (int round = 0; round < kRounds && result == 0; ++round) {
+    std::vector<HeldPlace> places;
+    int result = PlacesHeld(places);
+    if (result < 0 || (result = EnterProgrammingMode()) < 0)
+        return result;
+    const size_t count = places.size();
+    std::vector<bool> clean(count, false);
+    size_t cleanCount = 0, cursor = 0;
+    const auto mark = [&](size_t place, bool isClean) {
+        if (clean[place] != isClean)
+            isClean ? ++cleanCount : --cleanCount;
+        clean[place] = isClean;
+    };
+    // The place last checked on each EEPROM (configuration, prompts); count: none.
+    size_t lastChecked[2] = {count, count};
+    for (size_t check = 0; check < kChecksPerPlace * count && cleanCount < count; ++check) {
+        size_t place = cursor;
+        while (clean[place])
+            place = (place + 1) % count;
         const unsigned faultsBefore = LineFaults;
         int found = 0;
-        if ((result = RecheckRows(&found)) == 0)
-            result = RecheckPromptsWritten(&found);
+        if ((result = PutBackIfChanged(places[place], &found)) < 0)
+            return result;
         *repairs += found;
-        if (result == 0 && found == 0 && LineFaults == faultsBefore)
-            return releaseSent ? SendReleaseRequest() : 0;
+        size_t& before = lastChecked[places[place].busAddress == kConfigurationRows ? 0 : 1];
+        cursor = (place + 1) % count;
+        if (found != 0) {
+            for (size_t other = 0; other < count; ++other)
+                mark(other, false);
+        } else {
+            mark(place, true);
+            if (LineFaults != faultsBefore && before != count && before != place)
+                mark(before, false), cursor = before;
+        }
+        before = place;
     }
-    return result < 0 ? result : RESULT_VERIFY_DIFFERENCE;
+    if (cleanCount < count)
+        return RESULT_VERIFY_DIFFERENCE;
+    return releaseSent ? SendReleaseRequest() : 0;
 }
 
 // The reason a command does not succeed on a read in doubt.

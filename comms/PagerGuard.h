@@ -31,9 +31,8 @@ void NoteReadInDoubt(const uint8_t* payload, int length, const uint8_t* first, c
 // After the command, which ended with result. Without a line fault seen, or
 // with nothing read or written, result. Otherwise each row noted and each
 // prompt region written is read back; one that differs is written back and
-// verified, and the rounds of reads are repeated until one finds nothing
-// changed and meets no line fault (a fault may have changed a place the
-// round had already read). The repairs go to the diagnostics and,
+// verified, and the reads go on until every place has been found as held
+// by a read that no later repair or line fault could have undone. The repairs go to the diagnostics and,
 // interactively, to the status line; the command ends with result unless it
 // succeeded and the check failed or a read was in doubt: then -1028 with
 // exit code 51 (interactively reported, -1).

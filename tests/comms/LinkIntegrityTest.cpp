@@ -335,17 +335,17 @@ TEST_F(LinkIntegrityTest, CleanFrameListsOfVerifyAndRestart)
     EXPECT_EQ(std::vector<std::string>(restart, reset.end()), expected);
 }
 
-// Runs in which the station saw the pager in doubt: a line fault inside the
-// last round of the check after the command, or a row whose first intact
-// reply a later agreeing pair contradicts (READ: its second read of row 8
+// Runs in which the station saw the pager in doubt: a line fault in the
+// check after the command once the place before had been found as held, or
+// a row whose first intact reply a later agreeing pair contradicts (READ: its second read of row 8
 // turned into a write of that row). None may end 0 with the pager or the
 // file wrong; the contradicted row cannot end 0 at all, and is named with
 // both values.
 TEST_F(LinkIntegrityTest, ACommandThatSawThePagerInDoubtDoesNotEndZeroWithItWrong)
 {
-    // READ with one attempt unanswered, so that the check runs; in its first
-    // round (programming mode, then the rows read once each) the read of
-    // row 40 turned into a write of 28h into row 32, checked just before.
+    // READ with one attempt unanswered, so that the check runs; in it
+    // (programming mode, then the rows read once each) the read of row 40
+    // turned into a write of 28h into row 32, found as held just before.
     const auto faultInTheCheckRound = [this](const RequestList& clean) {
         Faults().noAnswer = 1;
         Faults().twinRequest = {long(clean.size()) + 1 + 3 + 5 + 1, 3, 0x07 ^ 0x0A};
