@@ -39,8 +39,8 @@ extern uint32_t LastKeepaliveTime;
 // wrote, a reset sequence cut off with a flag bit set (PagerGuard.h).
 extern int PagerInDoubt;
 // Line faults met since the program started: failed attempts and confirmed
-// reads whose replies disagreed. The check after a command counts a round
-// clean only when none came during it.
+// reads whose replies disagreed. The check after a command reads again what
+// a fault during it may have changed.
 extern unsigned LineFaults;
 extern uint32_t LastTime;
 extern uint32_t DayOffset;
@@ -61,9 +61,10 @@ bool ParseProgModeCode(const char* text, uint8_t code[kProgModeCodeSize]);
 int SendPagerCommand(const uint8_t* payload, uint8_t* reply, int length, int replyLength, int acceptFF);
 // Sends the frame and takes a reply of expectLength bytes into RxFrame, up
 // to ten attempts; on success the first expectLength bytes of the reply frame
-// are copied to reply. 0, or -1028 with exit code 51 recorded. Retries follow
-// each other at once; after a failed attempt the line is drained (quiet for
-// the longest reply time) before the next frame that differs.
+// are copied to reply. 0, or -1028 with exit code 51 recorded. A retry follows
+// at once unless bytes are still arriving; after a failed attempt the line
+// is drained (quiet for the longest reply time) before the next frame that
+// differs.
 int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expectLength, int acceptFF);
 // A fresh line: no reply to an earlier request is on its way.
 void ForgetLateReplies();

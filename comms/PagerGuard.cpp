@@ -230,31 +230,34 @@ int PutBackIfChanged(const HeldPlace& place, int* repairs)
 
 int GuardPagerAfterCommand(int result)
 {
-    // Nothing read or written: nothing the pager must hold to check it against.
-    if (!PagerInDoubt || (rowsKnown == 0 && !AnyPromptsWritten()))
+    if (!PagerInDoubt)
         return result;
-    SetKeepalive(0);
-    WaitLineIdle();
-    int repairs = 0;
-    const int checked = PutBackWhatTheLineChanged(&repairs);
-    ForgetPromptsWritten();
-    if (checked == 0 && readInDoubt.seen) {
-        char reason[kAlertTextSize];
+    int checked = 0, repairs = 0;
+    // Nothing read or written: nothing the pager must hold to check it against.
+    if (rowsKnown != 0 || AnyPromptsWritten()) {
+        SetKeepalive(0);
+        WaitLineIdle();
+        checked = PutBackWhatTheLineChanged(&repairs);
+        ForgetPromptsWritten();
+    }
+    char reason[kAlertTextSize] = "";
+    if (readInDoubt.seen) {
         DescribeReadInDoubt(reason);
         Diagnose("%s", reason);
-        TellRepairs(repairs);
+    }
+    if (checked != 0) {
+        RecordExitCode(PAGER_NOT_RESPONDING);
+        Diagnose("after a line fault the pager could not be read back or put back as it must be");
         if (result < 0)
             return result;
+        return OperatingMode == COMMAND_MODE ? RESULT_PAGER_NOT_RESPONDING : ReportPagerNotPutBack();
+    }
+    const int shown = TellRepairs(repairs);
+    if (result < 0)
+        return result;
+    if (readInDoubt.seen) {
         RecordExitCode(PAGER_NOT_RESPONDING);
         return OperatingMode == COMMAND_MODE ? RESULT_PAGER_NOT_RESPONDING : ReportPagerFailureText(reason);
     }
-    if (checked == 0) {
-        const int shown = TellRepairs(repairs);
-        return result < 0 || shown >= 0 ? result : shown;
-    }
-    RecordExitCode(PAGER_NOT_RESPONDING);
-    Diagnose("after a line fault the pager could not be read back or put back as it must be");
-    if (result < 0)
-        return result;
-    return OperatingMode == COMMAND_MODE ? RESULT_PAGER_NOT_RESPONDING : ReportPagerNotPutBack();
+    return shown >= 0 ? result : shown;
 }
