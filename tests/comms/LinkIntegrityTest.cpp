@@ -389,33 +389,38 @@ TEST_F(LinkIntegrityTest, ACommandThatSawThePagerInDoubtDoesNotEndZeroWithItWron
     }
 }
 
-// A row write that reached the pager but whose reply was lost: the check
-// puts the row back and names the station's own write, not the line.
+// A row write that reached the pager but whose reply was lost, crafted and
+// as the soak met it: the check puts the row back and names the station's
+// own write, not the line.
 TEST_F(LinkIntegrityTest, ARepairOfTheStationsOwnUnacknowledgedWriteSaysSo)
 {
-    SetImages(erased_);
     const RequestList clean = CleanRunRequests(CMD_PROGRAM, erased_);
     const size_t target = RowWriteOf(clean, 0);
     ASSERT_LT(target, clean.size());
-    SetImages(erased_);
-    // Every reply to the row write is lost: once the request before it is in
-    // and answered, the next ten get no reply.
-    const size_t before = Requests().size();
-    bool cut = false;
-    AfterEachByte([&] {
-        if (!cut && Requests().size() == before + target)
-            cut = true, Faults().noAnswer = kExchangeAttempts;
-    });
-    std::string told;
-    EXPECT_EQ(RunTold(CMD_PROGRAM, &told), PAGER_NOT_RESPONDING);
-    AfterEachByte(nullptr);
-    EXPECT_TRUE(cut);
-    EXPECT_TRUE(Images().config == erased_.config) << "put back as the command found it";
-    EXPECT_NE(told.find("row 0 of the configuration EEPROM held the station's own write, which the pager did not "
-                        "acknowledge"),
-              std::string::npos)
-        << told;
-    EXPECT_EQ(told.find("the line changed row 0"), std::string::npos) << told;
+    for (const char* line : {"", "corrupt=0.02,seed=110105911"}) {
+        SCOPED_TRACE(line);
+        CloseLinkPort();
+        OpenPager(line);
+        SetImages(erased_);
+        // Crafted: once the request before the row write is in and answered,
+        // the next ten (the write's attempts) get no reply.
+        const size_t before = Requests().size();
+        bool cut = false;
+        AfterEachByte([&] {
+            if (*line == 0 && !cut && Requests().size() == before + target)
+                cut = true, Faults().noAnswer = kExchangeAttempts;
+        });
+        std::string told;
+        EXPECT_EQ(RunTold(CMD_PROGRAM, &told), PAGER_NOT_RESPONDING);
+        AfterEachByte(nullptr);
+        EXPECT_EQ(cut, *line == 0);
+        EXPECT_TRUE(Images().config == erased_.config) << "put back as the command found it";
+        EXPECT_NE(told.find("row 0 of the configuration EEPROM held the station's own write, which the pager did "
+                            "not acknowledge"),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(told.find("the line changed row 0"), std::string::npos) << told;
+    }
 }
 
 // A pager that never answers is reported in the time of the ten attempts
