@@ -346,20 +346,23 @@ TEST_F(LinkIntegrityTest, ACommandThatSawThePagerInDoubtDoesNotEndZeroWithItWron
     // READ with one attempt unanswered, so that the check runs; in it
     // (programming mode, then the rows read once each) the read of row 40
     // turned into a write of 28h into row 32, found as held just before.
-    const auto faultInTheCheckRound = [this](const RequestList& clean) {
+    const auto faultInTheCheck = [this](const RequestList& clean) {
         Faults().noAnswer = 1;
         Faults().twinRequest = {long(clean.size()) + 1 + 3 + 5 + 1, 3, 0x07 ^ 0x0A};
     };
+    // The outcome a case must have; kEither: 0 with the pager and the file
+    // right, or 51.
+    constexpr int kEither = -1;
     const struct {
         const char* name;
         int command;
         const char* line;
         std::function<void(const RequestList&)> craft;
-        bool mustFail;
+        int exitCode;
     } cases[] = {
-        {"FaultInTheLastCheckRound", CMD_READ, "", faultInTheCheckRound, false},
-        {"ResetFaultInTheLastCheckRound", CMD_RESET, "corrupt=0.03,seed=450089574", nullptr, false},
-        {"ReadContradictedRow", CMD_READ, "twinrequest=7:5:06", nullptr, true},
+        {"FaultInTheCheck", CMD_READ, "", faultInTheCheck, SUCCESSFUL_COMPLETION},
+        {"ResetFaultInTheCheck", CMD_RESET, "corrupt=0.03,seed=450089574", nullptr, kEither},
+        {"ReadContradictedRow", CMD_READ, "twinrequest=7:5:06", nullptr, PAGER_NOT_RESPONDING},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,14 +376,16 @@ TEST_F(LinkIntegrityTest, ACommandThatSawThePagerInDoubtDoesNotEndZeroWithItWron
             c.craft(clean);
         std::string told;
         const int exitCode = RunTold(c.command, &told);
+        if (c.exitCode != kEither) {
+            EXPECT_EQ(exitCode, c.exitCode) << told;
+        }
         if (exitCode == SUCCESSFUL_COMPLETION) {
-            EXPECT_FALSE(c.mustFail) << told;
             EXPECT_TRUE(Images() == programmed_) << told;
             EXPECT_EQ(OutputFile(), readFile_);
             continue;
         }
         EXPECT_EQ(exitCode, PAGER_NOT_RESPONDING) << told;
-        if (c.mustFail) {
+        if (c.exitCode == PAGER_NOT_RESPONDING) {
             const std::string reason = "row 8 of the configuration EEPROM read " + Hex(programmed_.config.data() + 8) +
                                        ", then twice " + Hex(Images().config.data() + 8) +
                                        ": the station cannot know which the pager holds";
