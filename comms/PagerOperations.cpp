@@ -72,6 +72,7 @@ int ChangeCOMPort()
         return port;
     SetKeepalive(0);
     ReleaseSerialPortHandler();
+    ForgetLateReplies();
     ComPort = port;
     if (InitialiseSerialPort(port) != 0)
         WarnAboutPort(MSG_PORT_NOT_OPENED, port);
