@@ -37,7 +37,10 @@ int Failed(dos::FILE* file, int exitCode, int result, const char* path, const ch
     if (file)
         fcloseAlias(file);
     RecordExitCode(exitCode);
-    Diagnose("%s: %s", path, reason);
+    if (const char* kind = file ? nullptr : dos::SpecialFileKind(path))
+        Diagnose("%s: %s: it is %s, not a file", path, reason, kind);
+    else
+        Diagnose("%s: %s", path, reason);
     return result;
 }
 } // namespace
@@ -79,6 +82,8 @@ int WriteFile(const char* path, const void* data, long length, int mode)
     if (exists && (attributes & (dos::_A_RDONLY | dos::_A_SUBDIR)))
         return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path,
                       attributes & dos::_A_SUBDIR ? "is a directory" : "is read-only");
+    if (dos::SpecialFileKind(path)) // a FIFO or a device is not replaced by a file either
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "cannot be written");
     char temporary[kTemporaryPathSize];
     if (!TemporaryPath(path, temporary))
         return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "no file name to write");

@@ -30,7 +30,11 @@ int Fail(dos::FILE* file, int exitCode, const char* text, int result)
     int length = static_cast<int>(std::strlen(text));
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == ' '))
         --length;
-    Diagnose("%s%s: %.*s", DatabaseFileDirectory, DatabaseFile, length, text);
+    char path[kDirectorySize + kFilenameSize];
+    FormatText(path, "%s%s", {DatabaseFileDirectory, DatabaseFile});
+    const char* kind = file ? nullptr : dos::SpecialFileKind(path);
+    Diagnose("%s: %.*s%s%s%s", path, length, text, kind ? " (it is " : "", kind ? kind : "",
+             kind ? ", not a file)" : "");
     if (file)
         fcloseAlias(file);
     return result;
