@@ -1,5 +1,6 @@
 // Whole-file and record transfers on top of the guarded wrappers.
 #include <cstring>
+#include <string>
 
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
@@ -37,11 +38,16 @@ int Failed(dos::FILE* file, int exitCode, int result, const char* path, const ch
     if (file)
         fcloseAlias(file);
     RecordExitCode(exitCode);
-    if (const char* kind = file ? nullptr : dos::SpecialFileKind(path))
-        Diagnose("%s: %s: it is %s, not a file", path, reason, kind);
-    else
-        Diagnose("%s: %s", path, reason);
+    Diagnose("%s: %s", path, reason);
     return result;
+}
+
+// The reason of a file that could not be opened, with the kind of entry
+// when the path names no regular file (a FIFO, a device).
+std::string NotOpened(const char* path, const char* reason)
+{
+    const char* kind = dos::SpecialFileKind(path);
+    return kind ? std::string(reason) + ": it is " + kind + ", not a file" : reason;
 }
 } // namespace
 
@@ -50,7 +56,8 @@ int ReadFile(const char* path, char** buffer, long* length, int mode)
     dos::_fmode = mode;
     dos::FILE* file = fopenAlias(path, "r");
     if (!file)
-        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "cannot be opened for reading");
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path,
+                      NotOpened(path, "cannot be opened for reading").c_str());
     long size = filelengthAlias(dos::fileno(file));
     if (size < 0)
         return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "its length cannot be read");
@@ -83,7 +90,7 @@ int WriteFile(const char* path, const void* data, long length, int mode)
         return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path,
                       attributes & dos::_A_SUBDIR ? "is a directory" : "is read-only");
     if (dos::SpecialFileKind(path)) // a FIFO or a device is not replaced by a file either
-        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "cannot be written");
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, NotOpened(path, "cannot be written").c_str());
     char temporary[kTemporaryPathSize];
     if (!TemporaryPath(path, temporary))
         return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "no file name to write");
@@ -113,7 +120,8 @@ int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord,
     dos::_fmode = dos::O_BINARY;
     dos::FILE* file = fopenAlias(path, "r");
     if (!file)
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path, "cannot be opened for reading");
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path,
+                      NotOpened(path, "cannot be opened for reading").c_str());
     long offset = static_cast<long>(recordSize) * (firstRecord - 1);
     if (firstRecord < 1 || fseekAlias(file, offset, SEEK_SET) != 0 ||
         freadAlias(buffer, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) !=
@@ -128,7 +136,8 @@ int WriteRecords(const char* path, const void* data, int recordSize, int count)
     dos::_fmode = dos::O_BINARY;
     dos::FILE* file = fopenAlias(path, "a");
     if (!file)
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path, "cannot be opened for appending");
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path,
+                      NotOpened(path, "cannot be opened for appending").c_str());
     if (fwriteAlias(data, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) !=
         static_cast<size_t>(count))
         return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "writing failed");

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The interactive station told to stop, in a private tmux server: a hang-up
+# The interactive station told to stop, in a private tmux server. A help
+# file that is a FIFO is refused at once (F1 says it cannot be read; Esc and
+# F10 still work, exit code 0). A hang-up
 # while it waits for a key ends it at once with the terminal's modes as they
 # were; closing its terminal in the middle of a programming (F6) does not cut
 # the programming: the pager holds the new serial number and the log its
@@ -15,6 +17,21 @@ lock=$station/VXNTOOL.LCK
 station_pid() { cat "$lock" 2>/dev/null; }
 
 program_pager
+
+help=$station/DATABASE/VXNHELP.HLP
+rm "$help"
+mkfifo "$help"
+start_station
+pass_startup
+step="help file as a FIFO"
+keys F1
+expect "Cannot read C:\VXN48\DATABASE\VXNHELP.HLP"
+keys Escape
+expect_gone "Cannot read"
+keys F10
+expect_exit 0
+[ -p "$help" ] || fail "the FIFO was replaced"
+tmux_ kill-session -t station 2>/dev/null
 
 tmux_ new-session -d -s station -x 80 -y 25 "${station_env[@]}" LC_ALL=C.UTF-8 \
   sh -c 'stty -g >"$1/before"; "$1/c/VXN48/vxntool" 2>"$1/stderr"; echo $? >"$1/status"; stty -g >"$1/after"' sh "$work"
