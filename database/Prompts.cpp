@@ -1,4 +1,5 @@
 #include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
 #include "core/Reporting.h"
@@ -108,6 +109,9 @@ int GetPromptsData(int Product, int PromptsVariant, int MessagesVariant, int Mas
     if (!file) {
         dos::farfree(data);
         RecordExitCode(INTERNAL_FAILURE);
+        const char* kind = dos::SpecialFileKind(path);
+        Diagnose("%s: cannot be opened%s%s%s", path, kind ? ": it is " : "", kind ? kind : "",
+                 kind ? ", not a file" : "");
         return RESULT_DATABASE_NOT_OPENED;
     }
     const bool read = info->DataIndex <= 0x7FFFFFFF &&

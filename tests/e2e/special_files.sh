@@ -32,6 +32,7 @@ kind_of() {
 station_cases=(
   "CONFIG.VXN|READ|24|is KIND, not a file"
   "DATABASE/DATA.DB|READ|23|it is KIND, not a file"
+  "DATABASE/PROMPTS.DB|PROGRAM PROMPTS|100|it is KIND, not a file"
   "DATA/INFILE.DAT|PROGRAM|26|it is KIND, not a file|20|input data file not found"
   "DATA/OUTFILE.DAT|READ|26|cannot be written: it is KIND, not a file|26|is a directory"
   "LOG/VXN48.LOG|PROGRAM|1|logging is off"
@@ -55,7 +56,10 @@ for kind in "${kinds[@]}"; do
     expect_status "$code"
     grep -qF "${reason/KIND/a ${kind/fifo/FIFO}}" "$work/out" || fail "no reason \"$reason\": $(cat "$work/out")"
     [ "$(kind_of "$station/$file")" = "$kind" ] || fail "the $kind became a $(kind_of "$station/$file")"
-    if [ "$file" != LOG/VXN48.LOG ] && [ -f "$pager" ]; then fail "the pager was written"; fi
+    # PROGRAM PROMPTS programs the parameters before it reads the prompt texts.
+    if [ "$file" != LOG/VXN48.LOG ] && [ "$command" != "PROGRAM PROMPTS" ] && [ -f "$pager" ]; then
+      fail "the pager was written"
+    fi
   done
 done
 
