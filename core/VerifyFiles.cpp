@@ -26,7 +26,7 @@ std::string LogRefusal(const char* path)
         return std::string("it is ") + kind + ", not a file";
     dos::FILE* log = fopenAlias(path, "rb");
     if (!log)
-        return "it cannot be opened";
+        return ""; // the append reports a log it cannot write
     const int links = dos::HardLinks(dos::fileno(log));
     fcloseAlias(log);
     if (!LogLinksRefused(links))
@@ -46,7 +46,7 @@ void SwitchLoggingOff(const char* path, const std::string& reason)
 }
 } // namespace
 
-bool LogLinksRefused(int links) { return links != 1 && !host::HasSetting(kLogHardLinksSetting); }
+bool LogLinksRefused(int links) { return links > 1 && !host::HasSetting(kLogHardLinksSetting); }
 
 int VerifyFiles()
 {
