@@ -65,6 +65,18 @@ void TellHowToMakeAStation()
     Diagnose("%s: configuration file not found; make a station with VXNINST.EXE %s", ConfigFilePath, where.c_str());
 }
 
+// CONFIG.VXN names a FIFO, a device, a socket or a directory: the station
+// refuses it as a configuration file that cannot be opened (24).
+int RefuseSpecialFile()
+{
+    const std::string text = std::string("Error - ") + ConfigFilePath + " is " + dos::SpecialFileKind(ConfigFilePath) +
+                             ", not a configuration data file. Unable to continue\n";
+    PrintInteractive(text.c_str());
+    RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
+    Diagnose("%s: is %s, not a file", ConfigFilePath, dos::SpecialFileKind(ConfigFilePath));
+    return RESULT_CONFIG_FILE_NOT_FOUND;
+}
+
 int ReadFailure()
 {
     // In both modes: a start that cannot continue never ends with success.
@@ -231,6 +243,8 @@ int LoadConfigurationDataFile()
     if (findfirstAlias(journal.c_str(), &found, dos::_A_HIDDEN | dos::_A_SYSTEM | dos::_A_RDONLY) == 0)
         return RefuseHalfMadeInstallation(journal);
     dos::FILE* file = fopenAlias(ConfigFilePath, "rb");
+    if (!file && dos::SpecialFileKind(ConfigFilePath))
+        return RefuseSpecialFile();
     if (!file) {
         PrintInteractive("Error - Cannot find configuration data file. Unable to continue\n");
         RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);

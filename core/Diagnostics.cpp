@@ -43,6 +43,7 @@ const char* ExitCodeName(int code)
     case ILLEGAL_DATA_ITEM: return "ILLEGAL_DATA_ITEM";
     case DATA_ITEM_MISMATCH: return "DATA_ITEM_MISMATCH";
     case PROMPTS_MISMATCH: return "PROMPTS_MISMATCH";
+    case STATION_STOPPED: return "STATION_STOPPED";
     case INTERNAL_FAILURE: return "INTERNAL_FAILURE";
     default: return "unknown";
     }

@@ -1,5 +1,6 @@
 // Whole-file and record transfers on top of the guarded wrappers.
 #include <cstring>
+#include <string>
 
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
@@ -42,6 +43,14 @@ int Failed(dos::FILE* file, int exitCode, int result, const char* path, const ch
     DiagnoseFileFailure(path, what);
     return result;
 }
+
+// The reason of a file that could not be opened, with the kind of entry
+// when the path names no regular file (a FIFO, a device).
+std::string NotOpened(const char* path, const char* reason)
+{
+    const char* kind = dos::SpecialFileKind(path);
+    return kind ? std::string(reason) + ": it is " + kind + ", not a file" : reason;
+}
 } // namespace
 
 int ReadFile(const char* path, char** buffer, long* length, int mode)
@@ -50,7 +59,8 @@ int ReadFile(const char* path, char** buffer, long* length, int mode)
     dos::_fmode = mode;
     dos::FILE* file = fopenAlias(path, "r");
     if (!file)
-        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "cannot be opened for reading");
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path,
+                      NotOpened(path, "cannot be opened for reading").c_str());
     long size = filelengthAlias(dos::fileno(file));
     if (size < 0)
         return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "its length cannot be read");
@@ -83,6 +93,8 @@ int WriteFile(const char* path, const void* data, long length, int mode)
     if (exists && (attributes & (dos::_A_RDONLY | dos::_A_SUBDIR)))
         return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path,
                       attributes & dos::_A_SUBDIR ? "is a directory" : "is read-only");
+    if (dos::SpecialFileKind(path)) // a FIFO or a device is not replaced by a file either
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, NotOpened(path, "cannot be written").c_str());
     char temporary[kTemporaryPathSize];
     if (!TemporaryPath(path, temporary))
         return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "no file name to write");
@@ -113,7 +125,8 @@ int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord,
     dos::_fmode = dos::O_BINARY;
     dos::FILE* file = fopenAlias(path, "r");
     if (!file)
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path, "cannot be opened for reading");
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path,
+                      NotOpened(path, "cannot be opened for reading").c_str());
     long offset = static_cast<long>(recordSize) * (firstRecord - 1);
     if (firstRecord < 1 || fseekAlias(file, offset, SEEK_SET) != 0 ||
         freadAlias(buffer, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) !=
@@ -129,7 +142,8 @@ int WriteRecords(const char* path, const void* data, int recordSize, int count)
     dos::_fmode = dos::O_BINARY;
     dos::FILE* file = fopenAlias(path, "a");
     if (!file)
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path, "cannot be opened for appending");
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path,
+                      NotOpened(path, "cannot be opened for appending").c_str());
     if (fwriteAlias(data, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) !=
         static_cast<size_t>(count))
         return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "writing failed");

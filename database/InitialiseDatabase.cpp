@@ -31,11 +31,16 @@ int Fail(dos::FILE* file, int exitCode, const char* text, int result)
     int length = static_cast<int>(std::strlen(text));
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == ' '))
         --length;
-    // A file that did not open says the host's reason.
-    if (!file && *dos::LastFailureReason())
-        Diagnose("%s%s: %.*s: %s", DatabaseFileDirectory, DatabaseFile, length, text, dos::LastFailureReason());
+    char path[kDirectorySize + kFilenameSize];
+    FormatText(path, "%s%s", {DatabaseFileDirectory, DatabaseFile});
+    // A file that did not open says the host's reason, or what the path names instead of a file.
+    const char* kind = file ? nullptr : dos::SpecialFileKind(path);
+    if (kind)
+        Diagnose("%s: %.*s (it is %s, not a file)", path, length, text, kind);
+    else if (!file && *dos::LastFailureReason())
+        Diagnose("%s: %.*s: %s", path, length, text, dos::LastFailureReason());
     else
-        Diagnose("%s%s: %.*s", DatabaseFileDirectory, DatabaseFile, length, text);
+        Diagnose("%s: %.*s", path, length, text);
     if (file)
         fcloseAlias(file);
     return result;

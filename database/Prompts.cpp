@@ -115,7 +115,10 @@ int GetPromptsData(int Product, int PromptsVariant, int MessagesVariant, int Mas
     if (!file) {
         dos::farfree(data);
         RecordExitCode(INTERNAL_FAILURE);
-        DiagnoseFileFailure(path, "the prompts database cannot be opened");
+        if (const char* kind = dos::SpecialFileKind(path))
+            Diagnose("%s: the prompts database cannot be opened: it is %s, not a file", path, kind);
+        else
+            DiagnoseFileFailure(path, "the prompts database cannot be opened");
         return RESULT_DATABASE_NOT_OPENED;
     }
     const bool read = info->DataIndex <= 0x7FFFFFFF &&

@@ -45,8 +45,11 @@ int BuildRecord(LogRecord* record)
 
 // Writes the record after the last whole record of the log, so that a record
 // torn by an interrupted write is replaced rather than misaligning every later
-// one. The log is held against other stations sharing the directory from its
-// length to the commit at the close, so none overwrites another's record.
+// one; a write that fails part way (a full disk, a file size limit) is cut
+// back to that record boundary before the failure is told, so the log holds
+// whole records only. The log is held against other stations sharing the
+// directory from its length to the commit at the close, so none overwrites
+// another's record. A log with more hard links than allowed is not written.
 // Returns the number of records in the log, or -1 when it was not written.
 long AppendRecord(const char* path, const uint8_t (&bytes)[kLogRecordSize])
 {
@@ -55,10 +58,14 @@ long AppendRecord(const char* path, const uint8_t (&bytes)[kLogRecordSize])
         log = fsopenAlias(path, "a+b", dos::_SH_DENYWR);
     if (!log)
         return -1;
-    long length = filelengthAlias(dos::fileno(log));
+    const int handle = dos::fileno(log);
+    long length = filelengthAlias(handle);
     long whole = length - length % kLogRecordSize;
-    bool written = length >= 0 && fseekAlias(log, whole, SEEK_SET) == 0 &&
-                   fwriteAlias(bytes, kLogRecordSize, 1, log) == 1;
+    bool written = length >= 0 && !LogLinksRefused(dos::HardLinks(handle)) && fseekAlias(log, whole, SEEK_SET) == 0;
+    if (written && fwriteAlias(bytes, kLogRecordSize, 1, log) != 1) {
+        dos::chsize(handle, whole);
+        written = false;
+    }
     if (fcloseAlias(log) != 0 || !written)
         return -1;
     return whole / kLogRecordSize + 1;

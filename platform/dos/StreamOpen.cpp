@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/dos/DosAttributes.h"
 #include "platform/dos/DriveAccess.h"
 #include "platform/dos/FailureReason.h"
 #include "platform/dos/Stream.h"
@@ -71,20 +70,6 @@ bool ParseMode(const char* mode, OpenMode& parsed)
 
 mode_t CreationMode(const std::string& hostPath) { return IsProgramName(hostPath) ? 0777 : 0666; }
 
-// open(2) with the DOS rules: no directories, no writing to read-only files.
-long OpenHostFile(const std::string& hostPath, int flags)
-{
-    struct stat info;
-    if (::stat(hostPath.c_str(), &info) == 0) {
-        bool writing = (flags & (O_WRONLY | O_RDWR)) != 0;
-        if (S_ISDIR(info.st_mode) || (writing && IsReadOnly(info))) {
-            errno = S_ISDIR(info.st_mode) ? EISDIR : EACCES; // both access denied to DOS
-            return -1;
-        }
-    }
-    return ::open(hostPath.c_str(), flags | O_CLOEXEC, CreationMode(hostPath));
-}
-
 } // namespace
 
 bool IsProgramName(const std::string& hostPath)
@@ -116,7 +101,7 @@ FILE* fopen(const char* path, const char* mode)
             [&](const std::string& host) {
                 struct stat info;
                 created = (parsed.flags & O_CREAT) && ::lstat(host.c_str(), &info) != 0;
-                return OpenHostFile(host, parsed.flags);
+                return OpenRegularFile(host, parsed.flags, CreationMode(host));
             },
             parsed.exclusive ? LastElement::Entry : LastElement::Followed);
     }
