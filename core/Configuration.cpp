@@ -77,6 +77,16 @@ int RefuseSpecialFile()
     return RESULT_CONFIG_FILE_NOT_FOUND;
 }
 
+// The configuration file is there but cannot be opened (no file handle left,
+// no permission): said with the host's reason, never as a missing station.
+int CannotOpen()
+{
+    PrintInteractive("Error - Cannot read configuration data file. Unable to continue\n");
+    RecordExitCode(FILE_IO_ERROR);
+    DiagnoseFileFailure(ConfigFilePath, "cannot be opened");
+    return RESULT_CONFIG_FILE_INVALID;
+}
+
 int ReadFailure()
 {
     // In both modes: a start that cannot continue never ends with success.
@@ -245,6 +255,9 @@ int LoadConfigurationDataFile()
     dos::FILE* file = fopenAlias(ConfigFilePath, "rb");
     if (!file && dos::SpecialFileKind(ConfigFilePath))
         return RefuseSpecialFile();
+    unsigned attributes = 0;
+    if (!file && dos::_dos_getfileattr(ConfigFilePath, &attributes) == 0) // there, but not opened
+        return CannotOpen();
     if (!file) {
         PrintInteractive("Error - Cannot find configuration data file. Unable to continue\n");
         RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);

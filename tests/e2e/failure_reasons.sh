@@ -73,6 +73,8 @@ expect 50 "vxntool: COM1 (VXN_COM1 $device): optical interface not found: the li
 case=no-file-handle-left
 stage 3
 said files=4 READ
+expect 26 'vxntool: C:\VXN48\CONFIG.VXN: cannot be opened: Too many open files' "not found"
+said files=5 READ
 expect 23 'vxntool: database directory C:\VXN48\DATABASE\ cannot be searched: Too many open files' "does not exist"
 
 case=no-file-handle-left-interactive
@@ -84,7 +86,7 @@ if grep -q __ubsan_handle "$station/vxntool"; then
 else
   shown=$(
     cd "$work" && export HOME="$work" VXN_DRIVE_C="$work/drive_c" VXN_COM1="$com1"
-    at_most_descriptors 4
+    at_most_descriptors 5
     "$station/vxntool" </dev/null 2>&1
   )
   status=$?
@@ -102,7 +104,7 @@ case=log-link-out-of-the-drive
 stage 3
 ln -s /dev/full "$station/LOG/VXN48.LOG"
 said plain PROGRAM
-expect 26 'vxntool: C:\VXN48\LOG\VXN48.LOG: the log record was not written: a link leads out of the drive'
+expect 1 'vxntool: warning: C:\VXN48\LOG\VXN48.LOG: the log file is not used: it is a device, not a file; logging is off'
 
 case=prompts-database-missing
 stage 2

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(FailureReason, EachFailureKeepsTheHostsReason)
 {
-    // A drive whose directory is /dev: its FULL is the device that is always full.
+    // A drive whose directory is /dev: its FULL is a device, refused as a file.
     host::test::MapDrive('D', "/dev");
     std::filesystem::create_symlink("/dev/null", root / "LINK.TXT");
     std::filesystem::create_directory(root / "DIR");
@@ -36,14 +36,7 @@ TEST_F(FailureReason, EachFailureKeepsTheHostsReason)
         const char* reason;
     } cases[] = {
         {"missing file", [] { EXPECT_FALSE(dos::fopen("C:\\MISSING.TXT", "r")); }, "No such file or directory"},
-        {"full device",
-         [] {
-             dos::FILE* full = dos::fopen("D:\\FULL", "wb");
-             ASSERT_TRUE(full);
-             dos::fputs("record", full);
-             dos::fclose(full);
-         },
-         "No space left on device"},
+        {"a device", [] { EXPECT_FALSE(dos::fopen("D:\\FULL", "wb")); }, "Permission denied"},
         {"link out of the drive", [] { EXPECT_FALSE(dos::fopen("C:\\LINK.TXT", "r")); },
          "a link leads out of the drive"},
         {"no such drive", [] { EXPECT_FALSE(dos::fopen("Q:\\X.TXT", "r")); }, "no such drive"},

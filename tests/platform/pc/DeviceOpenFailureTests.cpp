@@ -78,7 +78,8 @@ TEST(DeviceOpenFailure, ARefusedDeviceNamesWhoMayOpenIt)
 TEST(DeviceOpenFailure, OtherFailuresSayTheHostsReasonAlone)
 {
     EXPECT_EQ(pc::DeviceOpenFailure("/nonexistent/ttyUSB9", ENOENT), "/nonexistent/ttyUSB9: No such file or directory");
-    EXPECT_EQ(pc::DeviceOpenFailure("/dev/ttyS0", EBUSY), "/dev/ttyS0: Device or resource busy");
+    EXPECT_EQ(pc::DeviceOpenFailure("/dev/ttyS0", EIO), "/dev/ttyS0: Input/output error");
+    EXPECT_EQ(pc::DeviceOpenFailure("/dev/ttyS0", EBUSY), "/dev/ttyS0: in use by another program");
 }
 
 } // namespace
