@@ -43,7 +43,10 @@ int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes])
     if (result < 0)
         return result;
     uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    return SendPagerCommand(payload, reply, RowWriteRequest(payload, rowAddress, row), 0, 0);
+    const int result = SendPagerCommand(payload, reply, RowWriteRequest(payload, rowAddress, row), 0, 0);
+    if (result < 0)
+        NoteRowWriteUnacknowledged(rowAddress, row);
+    return result;
 }
 
 int ReadEEPROMImage(int showStatus, int mode)

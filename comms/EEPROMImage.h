@@ -25,7 +25,8 @@ extern uint8_t EEPROMMap[kEEPROMBytes];
 // The six bytes of a row of the pager, by its row address (0, 8 ... 56), as
 // two reads agree on them or as one read gives `expected` (when not null).
 // The first row read, and every row the image writes, are what the pager
-// must hold at the end of the command (PagerGuard.h).
+// must hold at the end of the command (PagerGuard.h); a write without an
+// acknowledgement is noted as such.
 int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes], const uint8_t* expected = nullptr);
 int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes]);
 

@@ -49,7 +49,8 @@ int InitialiseHardware()
 {
     // Standard error lies under the interactive screen: there a failed line
     // is shown on the screen, and told on standard error only on request.
-    pc::TellLineFailuresOnStandardError(OperatingMode == COMMAND_MODE || host::HasSetting("VXN_DIAGNOSTICS"));
+    pc::TellLineFailuresOnStandardError(OperatingMode == COMMAND_MODE || host::HasSetting("VXN_DIAGNOSTICS"),
+                                        "vxntool");
     SetScreenMode();
     int r = GetHardwareConfiguration();
     if (r != 0 && OperatingMode == COMMAND_MODE)
@@ -142,22 +143,31 @@ int LookForOpticalInterface(int port)
     const unsigned base = PortBase(port);
     if (!IsFitted(port))
         return WARNING_PORT_NOT_FITTED;
+    // CTS follows RTS within 100 ms, and the line's round trip (a distant
+    // port) later.
+    const unsigned settleMs = 100 + unsigned(pc::LineRoundTripMs(port));
     int control = pc::inp(base + kUartMcr);
     pc::inp(base + kUartMsr);
     pc::outp(base + kUartMcr, control & ~kMcrRtsBit);
-    bios::delay(100);
+    bios::delay(settleMs);
     bool found = false;
     if (!(pc::inp(base + kUartMsr) & kMsrCtsBit)) {
         pc::outp(base + kUartMcr, control | kMcrRtsBit);
-        bios::delay(100);
+        bios::delay(settleMs);
         found = pc::inp(base + kUartMsr) & kMsrCtsBit;
     }
     if (found)
         return RESULT_OK;
     if (OperatingMode == COMMAND_MODE) {
         RecordExitCode(OPTICAL_IF_NOT_FOUND);
-        Diagnose("COM%d (VXN_COM%d %s): optical interface not found: RTS dropped and raised, CTS did not follow",
-                 port + 1, port + 1, LineOf(port).c_str());
+        // A line that never opened says nothing of the interface: its failure
+        // (already told) is the reason.
+        if (!LineFailure(port).empty())
+            Diagnose("COM%d (VXN_COM%d %s): optical interface not found: the line is not open", port + 1, port + 1,
+                     LineOf(port).c_str());
+        else
+            Diagnose("COM%d (VXN_COM%d %s): optical interface not found: RTS dropped and raised, CTS did not follow",
+                     port + 1, port + 1, LineOf(port).c_str());
         return RESULT_OPTICAL_IF_NOT_FOUND;
     }
     return WARNING_OPTICAL_IF_NOT_FOUND;

@@ -38,6 +38,10 @@ extern uint32_t LastKeepaliveTime;
 // reached the pager changed on the line), a failed verification of what it
 // wrote, a reset sequence cut off with a flag bit set (PagerGuard.h).
 extern int PagerInDoubt;
+// Line faults met since the program started: failed attempts and confirmed
+// reads whose replies disagreed. The check after a command reads again what
+// a fault during it may have changed.
+extern unsigned LineFaults;
 extern uint32_t LastTime;
 extern uint32_t DayOffset;
 
@@ -57,8 +61,13 @@ bool ParseProgModeCode(const char* text, uint8_t code[kProgModeCodeSize]);
 int SendPagerCommand(const uint8_t* payload, uint8_t* reply, int length, int replyLength, int acceptFF);
 // Sends the frame and takes a reply of expectLength bytes into RxFrame, up
 // to ten attempts; on success the first expectLength bytes of the reply frame
-// are copied to reply. 0, or -1028 with exit code 51 recorded.
+// are copied to reply. 0, or -1028 with exit code 51 recorded. A retry follows
+// at once unless bytes are still arriving; after a failed attempt the line
+// is drained (quiet for the longest reply time) before the next frame that
+// differs.
 int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expectLength, int acceptFF);
+// A fresh line: no reply to an earlier request is on its way.
+void ForgetLateReplies();
 // Sends a read request (a bus script whose reply is an unused status byte
 // and the count bytes read) until two replies agree on the bytes read, or one
 // gives `expected` (when not null); then the bytes read are in data. At most

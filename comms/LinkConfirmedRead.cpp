@@ -1,8 +1,10 @@
 // Reads confirmed by agreeing replies: a corruption the checksum does not see
 // changes one reply, not two alike. Replies that differ put the pager in
-// doubt.
+// doubt; a value taken from an agreeing pair that the first reply
+// contradicts is in doubt for good (PagerGuard.h).
 #include "comms/Link.h"
 
+#include "comms/PagerGuard.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 
@@ -17,12 +19,21 @@ int ReadConfirmed(const uint8_t* payload, int length, uint8_t* data, int count, 
         if (result < 0)
             return result;
         std::memcpy(seen[read], reply + 1, count);
-        if (std::memcmp(seen[read], seen[0], count) != 0)
+        bool paired = false, disagreed = false;
+        for (int earlier = 0; earlier < read; ++earlier) {
+            const bool same = std::memcmp(seen[earlier], seen[read], count) == 0;
+            paired = paired || same;
+            disagreed = disagreed || !same;
+        }
+        if (disagreed) {
             PagerInDoubt = 1;
-        bool confirmed = expected && std::memcmp(seen[read], expected, count) == 0;
-        for (int earlier = 0; earlier < read && !confirmed; ++earlier)
-            confirmed = std::memcmp(seen[earlier], seen[read], count) == 0;
-        if (confirmed) {
+            ++LineFaults;
+        }
+        // The first reply tells what the pager held before any of these
+        // requests could have changed it.
+        if (paired && std::memcmp(seen[0], seen[read], count) != 0)
+            NoteReadInDoubt(payload, length, seen[0], seen[read], count);
+        if (paired || (expected && std::memcmp(seen[read], expected, count) == 0)) {
             std::memcpy(data, seen[read], count);
             return RESULT_OK;
         }

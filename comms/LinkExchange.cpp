@@ -1,17 +1,22 @@
 // Request and reply frames and the exchange with its deadlines and retries.
 //
 // A reply is taken only from bytes that arrive after the request is out and
-// before its deadline; after a failed attempt the line is drained until it
-// has been quiet for the longest time any reply may take, so a late reply
-// costs a retry and is never taken as the answer to a later request.
+// before its deadline. A failed attempt may leave its reply on its way: a
+// retry asks the same question and may take it, but before the next request
+// that differs the line is drained until it has been quiet for the longest
+// time any reply may take, so a late reply is never taken as the answer to a
+// later request. A retry waits only when bytes are still arriving; then the
+// line is drained first.
 #include "comms/Link.h"
 
 #include "comms/SerialPort.h"
+#include "core/Configuration.h"
 #include "core/Diagnostics.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "platform/bios/Timer.h"
 #include "platform/host/Clock.h"
+#include "platform/pc/ComPorts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +24,7 @@
 uint8_t TxFrame[kMaxFrame];
 uint8_t RxFrame[kMaxFrame];
 int PagerInDoubt = 0;
+unsigned LineFaults = 0;
 
 namespace {
 
@@ -27,10 +33,11 @@ constexpr uint64_t kMsAddedOnce = 120;
 constexpr unsigned kPauseBeforeSendMs = 1;
 
 // Time allowed for a reply of `expected` bytes, from the moment the request
-// has been handed to the UART.
-uint64_t ReplyTimeMs(int expected) { return uint64_t(expected - 1) * kMsPerExpectedByte + kMsAddedOnce; }
-
-const uint64_t kLongestReplyMs = ReplyTimeMs(kMaxFrame);
+// has been handed to the UART, and the line's round trip (a distant port).
+uint64_t ReplyTimeMs(int expected)
+{
+    return uint64_t(expected - 1) * kMsPerExpectedByte + kMsAddedOnce + uint64_t(pc::LineRoundTripMs(ComPort));
+}
 
 // Takes reply bytes one at a time until `expected` are in RxFrame or the
 // deadline passes; woken by every byte the serial interrupt queues.
@@ -58,22 +65,43 @@ void WaitTxEmpty()
 // A line still busy after this long carries no reply that could be trusted.
 constexpr uint64_t kLongestDrainMs = 3000;
 
+// The request whose attempt failed since the line was last drained
+// (unsettledLength 0: none): a reply to it may still be on its way.
+uint8_t unsettledFrame[kMaxFrame];
+int unsettledLength = 0;
+
+bool Unsettled(const uint8_t* frame, int length)
+{
+    return unsettledLength != 0 &&
+           (length != unsettledLength || std::memcmp(frame, unsettledFrame, size_t(length)) != 0);
+}
+
+bool DiscardSome()
+{
+    uint8_t bytes[kMaxFrame];
+    int count = kMaxFrame;
+    ReadString(bytes, &count);
+    return count > 0;
+}
+
 // Discards what arrives until nothing has come for the longest time a reply
 // may take: no reply to an earlier attempt is left on its way. False when the
 // line does not fall quiet within kLongestDrainMs (a flooding peer).
 bool DrainLine()
 {
-    const auto discardSome = [] {
-        uint8_t bytes[kMaxFrame];
-        int count = kMaxFrame;
-        ReadString(bytes, &count);
-        return count > 0;
-    };
     const uint64_t giveUp = host::NowMs() + kLongestDrainMs;
-    while (host::WaitUntil(discardSome, host::NowMs() + kLongestReplyMs))
+    while (host::WaitUntil(DiscardSome, host::NowMs() + ReplyTimeMs(kMaxFrame)))
         if (host::NowMs() >= giveUp)
             return false;
+    unsettledLength = 0;
     return true;
+}
+
+// Whether a byte comes within the time allowed for one, and the line's round
+// trip: a reply (or noise) still on its way.
+bool BytesStillArriving()
+{
+    return host::WaitUntil(DiscardSome, host::NowMs() + kMsPerExpectedByte + uint64_t(pc::LineRoundTripMs(ComPort)));
 }
 
 int LengthByte() { return int(int8_t(RxFrame[2])); }
@@ -121,6 +149,8 @@ bool Attempt(const uint8_t* frame, int sendLength, int expectLength, bool accept
 
 } // namespace
 
+void ForgetLateReplies() { unsettledLength = 0; }
+
 uint8_t FrameChecksum(const uint8_t* bytes, int count)
 {
     uint8_t sum = 0;
@@ -131,7 +161,9 @@ uint8_t FrameChecksum(const uint8_t* bytes, int count)
 
 int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expectLength, int acceptFF)
 {
-    for (int attempt = 0; attempt < kExchangeAttempts; ++attempt) {
+    // A late reply to an earlier, different request must not answer this one.
+    bool quiet = !Unsettled(frame, sendLength) || DrainLine();
+    for (int attempt = 0; attempt < kExchangeAttempts && quiet; ++attempt) {
         int replyBytes = 0;
         if (Attempt(frame, sendLength, expectLength, acceptFF != 0, &replyBytes)) {
             // The caller's buffer is sized for the expected frame; a longer
@@ -140,11 +172,19 @@ int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expe
             return RESULT_OK;
         }
         PagerInDoubt = 1;
-        if (!DrainLine())
-            break;
+        ++LineFaults;
+        unsettledLength = std::min(sendLength, kMaxFrame);
+        std::memcpy(unsettledFrame, frame, size_t(unsettledLength));
+        // A retry asks the same question and goes out at once, unless bytes
+        // are still arriving: sent into them it would be lost.
+        if (attempt + 1 < kExchangeAttempts && BytesStillArriving())
+            quiet = DrainLine();
     }
     RecordExitCode(PAGER_NOT_RESPONDING);
-    Diagnose("the pager did not answer (%d attempts)", kExchangeAttempts);
+    if (quiet)
+        Diagnose("the pager did not answer (%d attempts)", kExchangeAttempts);
+    else
+        Diagnose("the line did not fall quiet within %u ms", unsigned(kLongestDrainMs));
     return RESULT_PAGER_NOT_RESPONDING;
 }
 

@@ -2,6 +2,7 @@
 
 #include "comms/Link.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -100,4 +101,17 @@ int PromptReadRequest(uint8_t* payload, int iicAddress, int address, int count)
         kScriptEnd};
     std::memcpy(payload, script, sizeof script);
     return sizeof script;
+}
+
+void DescribeReadRequest(const uint8_t* payload, int length, char* text, int size)
+{
+    uint8_t rowRead[kMaxPayload];
+    if (length > 4 && length == RowReadRequest(rowRead, payload[4]) &&
+        std::memcmp(payload, rowRead, size_t(length)) == 0)
+        std::snprintf(text, size_t(size), "row %d of the configuration EEPROM", payload[4]);
+    else if (length == 8 && payload[6] > kReadSegment)
+        std::snprintf(text, size_t(size), "%d byte(s) at %02Xh of the prompts EEPROM at bus address %02Xh",
+                      payload[6] - kReadSegment, payload[3], payload[2]);
+    else
+        std::snprintf(text, size_t(size), "the bytes of a read request");
 }

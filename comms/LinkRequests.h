@@ -24,3 +24,8 @@ int RowWriteRequest(uint8_t* payload, int rowAddress, const uint8_t data[kRowByt
 uint8_t PromptDeviceByte(int iicAddress, int address);
 int PromptWriteRequest(uint8_t* payload, int iicAddress, int address, const uint8_t* data, int count); // reply 0
 int PromptReadRequest(uint8_t* payload, int iicAddress, int address, int count); // reply count + 1
+
+// What a read request of the above reads, for messages: "row 8 of the
+// configuration EEPROM", or "16 byte(s) at 20h of the prompts EEPROM at bus
+// address A2h" (the address within the device's page, and its device byte).
+void DescribeReadRequest(const uint8_t* payload, int length, char* text, int size);

@@ -2,7 +2,9 @@
 // fault.
 #include "comms/PagerGuard.h"
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "comms/EEPROMImage.h"
 #include "comms/Link.h"
@@ -18,13 +20,37 @@
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr size_t kChecksPerPlace = 6; // at most, on average over the places
 
 uint8_t rowsHeld[kEEPROMBytes]; // by row address, as the pager must hold them
 unsigned rowsKnown = 0;         // bit r: row r read or written
+uint8_t rowsUnacknowledged[kEEPROMBytes];
+unsigned rowsWithoutAck = 0; // bit r: the last write of row r got no acknowledgement
 bool releaseSent = false;
 
+// The first read of the command whose value is in doubt.
+struct {
+    bool seen;
+    char place[80];
+    uint8_t first[kMaxPayload], taken[kMaxPayload];
+    int count;
+} readInDoubt;
+
 unsigned RowBit(int rowAddress) { return 1u << (rowAddress / kEEPROMRowSize); }
+
+// The bytes as "01 4F 00 12".
+void HexBytes(const uint8_t* bytes, int count, char* text, size_t size)
+{
+    text[0] = 0;
+    for (int i = 0, used = 0; i < count && size_t(used) + 4 <= size; ++i)
+        used += std::snprintf(text + used, size - size_t(used), i ? " %02X" : "%02X", bytes[i]);
+}
+
+bool HoldsUnacknowledgedWrite(const HeldPlace& place, const uint8_t* bytes)
+{
+    return place.busAddress == kConfigurationRows && (rowsWithoutAck & RowBit(place.address)) &&
+           std::memcmp(bytes, rowsUnacknowledged + place.address, kRowBytes) == 0;
+}
 
 void Hold(int rowAddress, const uint8_t row[kRowBytes])
 {
@@ -59,32 +85,75 @@ int WritePlace(const HeldPlace& place, const uint8_t* bytes)
     return result;
 }
 
-int RecheckRows(int* repairs)
+// The places the command must leave as held: the rows read or written,
+// then the prompt places written.
+int PlacesHeld(std::vector<HeldPlace>& places)
 {
-    for (int rowAddress = 0; rowAddress < kEEPROMBytes; rowAddress += kEEPROMRowSize) {
-        int result;
-        if ((rowsKnown & RowBit(rowAddress)) &&
-            (result = PutBackIfChanged({kConfigurationRows, rowAddress, kRowBytes, rowsHeld + rowAddress, kRowBytes},
-                                       repairs)) < 0)
-            return result;
-    }
-    return 0;
+    for (int rowAddress = 0; rowAddress < kEEPROMBytes; rowAddress += kEEPROMRowSize)
+        if (rowsKnown & RowBit(rowAddress))
+            places.push_back({kConfigurationRows, rowAddress, kRowBytes, rowsHeld + rowAddress, kRowBytes});
+    return AddPromptPlacesWritten(places);
 }
 
-// Rounds of reading back until one finds nothing changed; the pager left
-// released when the command released it.
+// Reads the places back in turn until every one has been found as held by
+// a check that nothing later could have undone. A repair may have written
+// anywhere: every place is checked again after it. A line fault may hide a
+// read changed on the line into a write; such a write lands where that read
+// addresses (seen by the read itself) or where the request before it on the
+// same EEPROM left the address: the place checked before it is checked again
+// at once. The pager is left released when the command released it.
 int PutBackWhatTheLineChanged(int* repairs)
 {
-    int result = EnterProgrammingMode();
-    for (int round = 0; round < kRounds && result == 0; ++round) {
+    std::vector<HeldPlace> places;
+    int result = PlacesHeld(places);
+    if (result < 0 || (result = EnterProgrammingMode()) < 0)
+        return result;
+    const size_t count = places.size();
+    std::vector<bool> clean(count, false);
+    size_t cleanCount = 0, cursor = 0;
+    const auto mark = [&](size_t place, bool isClean) {
+        if (clean[place] != isClean)
+            isClean ? ++cleanCount : --cleanCount;
+        clean[place] = isClean;
+    };
+    // The place last checked on each EEPROM (configuration, prompts); count: none.
+    size_t lastChecked[2] = {count, count};
+    for (size_t check = 0; check < kChecksPerPlace * count && cleanCount < count; ++check) {
+        size_t place = cursor;
+        while (clean[place])
+            place = (place + 1) % count;
+        const unsigned faultsBefore = LineFaults;
         int found = 0;
-        if ((result = RecheckRows(&found)) == 0)
-            result = RecheckPromptsWritten(&found);
-        if (result == 0 && found == 0)
-            return releaseSent ? SendReleaseRequest() : 0;
+        if ((result = PutBackIfChanged(places[place], &found)) < 0)
+            return result;
         *repairs += found;
+        size_t& before = lastChecked[places[place].busAddress == kConfigurationRows ? 0 : 1];
+        cursor = (place + 1) % count;
+        if (found != 0) {
+            for (size_t other = 0; other < count; ++other)
+                mark(other, false);
+        } else {
+            mark(place, true);
+            if (LineFaults != faultsBefore && before != count && before != place)
+                mark(before, false), cursor = before;
+        }
+        before = place;
     }
-    return result < 0 ? result : RESULT_VERIFY_DIFFERENCE;
+    if (cleanCount < count)
+        return RESULT_VERIFY_DIFFERENCE;
+    return releaseSent ? SendReleaseRequest() : 0;
+}
+
+// The reason a command does not succeed on a read in doubt.
+void DescribeReadInDoubt(char (&text)[kAlertTextSize])
+{
+    char first[3 * kMaxPayload], taken[3 * kMaxPayload];
+    HexBytes(readInDoubt.first, readInDoubt.count, first, sizeof first);
+    HexBytes(readInDoubt.taken, readInDoubt.count, taken, sizeof taken);
+    char full[sizeof readInDoubt.place + sizeof first + sizeof taken + 64];
+    std::snprintf(full, sizeof full, "%s read %s, then twice %s: the station cannot know which the pager holds",
+                  readInDoubt.place, first, taken);
+    CopyText(text, full);
 }
 
 int TellRepairs(int repairs)
@@ -101,8 +170,9 @@ int TellRepairs(int repairs)
 void StartGuardedCommand()
 {
     PagerInDoubt = 0;
-    rowsKnown = 0;
+    rowsKnown = rowsWithoutAck = 0;
     releaseSent = false;
+    readInDoubt.seen = false;
     ForgetPromptsWritten();
 }
 
@@ -112,9 +182,30 @@ void NoteRowRead(int rowAddress, const uint8_t row[kRowBytes])
         Hold(rowAddress, row);
 }
 
-void NoteRowWritten(int rowAddress, const uint8_t row[kRowBytes]) { Hold(rowAddress, row); }
+void NoteRowWritten(int rowAddress, const uint8_t row[kRowBytes])
+{
+    Hold(rowAddress, row);
+    rowsWithoutAck &= ~RowBit(rowAddress);
+}
+
+void NoteRowWriteUnacknowledged(int rowAddress, const uint8_t row[kRowBytes])
+{
+    std::memcpy(rowsUnacknowledged + rowAddress, row, kRowBytes);
+    rowsWithoutAck |= RowBit(rowAddress);
+}
 
 void NoteReleaseSent() { releaseSent = true; }
+
+void NoteReadInDoubt(const uint8_t* payload, int length, const uint8_t* first, const uint8_t* taken, int count)
+{
+    if (readInDoubt.seen)
+        return;
+    readInDoubt.seen = true;
+    DescribeReadRequest(payload, length, readInDoubt.place, sizeof readInDoubt.place);
+    std::memcpy(readInDoubt.first, first, size_t(count));
+    std::memcpy(readInDoubt.taken, taken, size_t(count));
+    readInDoubt.count = count;
+}
 
 int PutBackIfChanged(const HeldPlace& place, int* repairs)
 {
@@ -124,13 +215,18 @@ int PutBackIfChanged(const HeldPlace& place, int* repairs)
     int result = ReadPlace(place, bytes, expected);
     if (result < 0 || std::memcmp(bytes, place.held, place.heldCount) == 0)
         return result;
+    const bool ownWrite = HoldsUnacknowledgedWrite(place, bytes);
     std::memcpy(due, bytes, place.count);
     std::memcpy(due, place.held, place.heldCount);
     if ((result = WritePlace(place, due)) < 0 || (result = ReadPlace(place, bytes, due)) < 0)
         return result;
     if (std::memcmp(bytes, due, place.count) != 0)
         return RESULT_VERIFY_DIFFERENCE;
-    if (place.busAddress == kConfigurationRows)
+    if (ownWrite)
+        Diagnose("row %d of the configuration EEPROM held the station's own write, which the pager did not "
+                 "acknowledge: written back as the command leaves it and verified",
+                 place.address);
+    else if (place.busAddress == kConfigurationRows)
         Diagnose("the line changed row %d of the configuration EEPROM: written back and verified", place.address);
     else
         Diagnose("the line changed %d byte(s) at %d of the prompts EEPROM: written back and verified", place.heldCount,
@@ -141,21 +237,34 @@ int PutBackIfChanged(const HeldPlace& place, int* repairs)
 
 int GuardPagerAfterCommand(int result)
 {
-    // Nothing read or written: nothing the pager must hold to check it against.
-    if (!PagerInDoubt || (rowsKnown == 0 && !AnyPromptsWritten()))
+    if (!PagerInDoubt)
         return result;
-    SetKeepalive(0);
-    WaitLineIdle();
-    int repairs = 0;
-    const int checked = PutBackWhatTheLineChanged(&repairs);
-    ForgetPromptsWritten();
-    if (checked == 0) {
-        const int shown = TellRepairs(repairs);
-        return result < 0 || shown >= 0 ? result : shown;
+    int checked = 0, repairs = 0;
+    // Nothing read or written: nothing the pager must hold to check it against.
+    if (rowsKnown != 0 || AnyPromptsWritten()) {
+        SetKeepalive(0);
+        WaitLineIdle();
+        checked = PutBackWhatTheLineChanged(&repairs);
+        ForgetPromptsWritten();
     }
-    RecordExitCode(PAGER_NOT_RESPONDING);
-    Diagnose("after a line fault the pager could not be read back or put back as it must be");
+    char reason[kAlertTextSize] = "";
+    if (readInDoubt.seen) {
+        DescribeReadInDoubt(reason);
+        Diagnose("%s", reason);
+    }
+    if (checked != 0) {
+        RecordExitCode(PAGER_NOT_RESPONDING);
+        Diagnose("after a line fault the pager could not be read back or put back as it must be");
+        if (result < 0)
+            return result;
+        return OperatingMode == COMMAND_MODE ? RESULT_PAGER_NOT_RESPONDING : ReportPagerNotPutBack();
+    }
+    const int shown = TellRepairs(repairs);
     if (result < 0)
         return result;
-    return OperatingMode == COMMAND_MODE ? RESULT_PAGER_NOT_RESPONDING : ReportPagerNotPutBack();
+    if (readInDoubt.seen) {
+        RecordExitCode(PAGER_NOT_RESPONDING);
+        return OperatingMode == COMMAND_MODE ? RESULT_PAGER_NOT_RESPONDING : ReportPagerFailureText(reason);
+    }
+    return shown >= 0 ? result : shown;
 }

@@ -16,16 +16,26 @@ void StartGuardedCommand();
 // command writes it.
 void NoteRowRead(int rowAddress, const uint8_t row[kRowBytes]);
 void NoteRowWritten(int rowAddress, const uint8_t row[kRowBytes]);
+// A row write that got no acknowledgement: the pager may hold it or not.
+// Found there by the check, it is named the station's own write, not the
+// line's change.
+void NoteRowWriteUnacknowledged(int rowAddress, const uint8_t row[kRowBytes]);
 // The command has released the pager: the check releases it again.
 void NoteReleaseSent();
+// A confirmed read took the value of an agreeing pair of replies that its
+// first intact reply contradicted: the station cannot know which the
+// pager holds, and the command does not succeed (the first such read is
+// named in the reason).
+void NoteReadInDoubt(const uint8_t* payload, int length, const uint8_t* first, const uint8_t* taken, int count);
 
 // After the command, which ended with result. Without a line fault seen, or
-// with nothing read or written, result. Otherwise each row noted and each prompt region written is read
-// back; one that differs is written back and verified, and the reads are
-// repeated until nothing differs (at most three rounds). The repairs go to
-// the diagnostics and, interactively, to the status line; the command ends
-// with result unless it succeeded and the check failed: then -1028 with exit
-// code 51 (interactively reported, -1).
+// with nothing read or written, result. Otherwise each row noted and each
+// prompt region written is read back; one that differs is written back and
+// verified, and the reads go on until every place has been found as held
+// by a read that no later repair or line fault could have undone. The repairs go to the diagnostics and,
+// interactively, to the status line; the command ends with result unless it
+// succeeded and the check failed or a read was in doubt: then -1028 with
+// exit code 51 (interactively reported, -1).
 int GuardPagerAfterCommand(int result);
 
 // Bytes the pager must hold: a row of the configuration EEPROM (busAddress

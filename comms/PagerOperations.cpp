@@ -2,6 +2,8 @@
 // display they share.
 #include "comms/PagerOperations.h"
 
+#include <optional>
+
 #include "comms/Hardware.h"
 #include "comms/Link.h"
 #include "comms/PagerGuard.h"
@@ -16,6 +18,7 @@
 #include "core/Reporting.h"
 #include "core/Station.h"
 #include "database/Database.h"
+#include "platform/host/StopSignals.h"
 
 namespace {
 
@@ -55,10 +58,27 @@ void WarnAboutPort(int message, int port)
     ReportWarningString(warning, 0);
 }
 
+// How long a request to stop may wait for a pager command: the longest
+// command (PROGRAM PROMPTS, 14 s on a clean line) with its requests retried
+// to their limit.
+constexpr unsigned kStopHoldSeconds = 180;
+
+// A request to stop that waited for the command ends the station now, with
+// what the command recorded if it failed, else with the stop's own code.
+[[noreturn]] void StopAfterCommand(int signal)
+{
+    RecordExitCode(STATION_STOPPED);
+    Diagnose("signal %d: stopped after the command ran to its end", signal);
+    Hooks.ExitProgrammer(DOSReturnCode);
+}
+
 } // namespace
 
 int PagerAccess(int command)
 {
+    std::optional<host::StopSignalHold> hold; // the port choice is a dialog, not a pager operation
+    if (command != CMD_CHOOSE_PORT)
+        hold.emplace(kStopHoldSeconds);
     StartGuardedCommand();
     StartPagerStates(command);
     const int result = GuardPagerAfterCommand(OperatingMode == COMMAND_MODE ? CommandMode(command)
@@ -68,6 +88,8 @@ int PagerAccess(int command)
     else if (command == CMD_READ && result >= 0)
         Hooks.ComparePagerHistory();
     SetKeepalive(1);
+    if (const int signal = hold ? hold->End() : 0)
+        StopAfterCommand(signal);
     return result;
 }
 
@@ -78,6 +100,7 @@ int ChangeCOMPort()
         return port;
     SetKeepalive(0);
     ReleaseSerialPortHandler();
+    ForgetLateReplies();
     ComPort = port;
     if (InitialiseSerialPort(port) != 0)
         WarnAboutPort(MSG_PORT_NOT_OPENED, port);

@@ -191,24 +191,22 @@ int ProgramPrompts(int showStatus)
     return CompareTexts(data, showStatus);
 }
 
-int RecheckPromptsWritten(int* repairs)
+int AddPromptPlacesWritten(std::vector<HeldPlace>& places)
 {
     const PromptData& texts = textsWritten;
-    for (int i = 0; texts.bytes && i < BlockCount(texts.length); ++i) {
-        // The detail block may follow the data in its last block.
-        const int result = PutBackIfChanged({texts.busAddress, texts.offset + i * kPromptBlockBytes, kPromptBlockBytes,
-                                             texts.bytes + i * kPromptBlockBytes, BlockDataBytes(texts, i)},
-                                            repairs);
-        if (result < 0)
-            return result;
-    }
+    // The detail block may follow the data in its last block.
+    for (int i = 0; texts.bytes && i < BlockCount(texts.length); ++i)
+        places.push_back({texts.busAddress, texts.offset + i * kPromptBlockBytes, kPromptBlockBytes,
+                          texts.bytes + i * kPromptBlockBytes, BlockDataBytes(texts, i)});
     if (!detailsWritten.written)
         return 0;
     int busAddress = 0, offset = 0, length = 0;
-    int result = GetPromptDetails(detailsWritten.product, detailsWritten.mask, &busAddress, &offset, &length);
-    if (result < 0 || (result = PutBackIfChanged({busAddress, length + 6, 1, &detailsWritten.flags, 1}, repairs)) < 0)
+    const int result = GetPromptDetails(detailsWritten.product, detailsWritten.mask, &busAddress, &offset, &length);
+    if (result < 0)
         return result;
-    return PutBackIfChanged({busAddress, length, kPromptQuadBytes, detailsWritten.bytes, kPromptQuadBytes}, repairs);
+    places.push_back({busAddress, length + 6, 1, &detailsWritten.flags, 1});
+    places.push_back({busAddress, length, kPromptQuadBytes, detailsWritten.bytes, kPromptQuadBytes});
+    return 0;
 }
 
 bool AnyPromptsWritten() { return textsWritten.bytes != nullptr || detailsWritten.written; }

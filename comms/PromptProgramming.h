@@ -3,6 +3,10 @@
 // the prompt data.
 #pragma once
 
+#include <vector>
+
+#include "comms/PagerGuard.h"
+
 #include <cstdint>
 
 constexpr int kPromptDetailBytes = 4;
@@ -20,10 +24,10 @@ int WritePromptDetails(int product, int mask, uint8_t flags, const uint8_t bytes
 // The flag byte and the four detail bytes, each as two reads agree on it.
 int ReadPromptDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDetailBytes]);
 
-// The prompt texts and the detail block the command has written, for the
-// check at its end (PagerGuard.h): each read back and put back when the line
-// changed it. 0, or the first failure.
-int RecheckPromptsWritten(int* repairs);
+// The places of the prompt texts and the detail block the command has
+// written, for the check at its end (PagerGuard.h), added to places. 0, or
+// the failure of finding the detail block.
+int AddPromptPlacesWritten(std::vector<HeldPlace>& places);
 // Before a command and after its check: nothing written.
 void ForgetPromptsWritten();
 // Whether the command has written prompt texts or details.

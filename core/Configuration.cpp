@@ -11,6 +11,7 @@
 #include "core/Station.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/DosFile.h"
+#include "platform/dos/FailureReason.h"
 #include "platform/host/Medium.h"
 #include "platform/host/Settings.h"
 
@@ -64,6 +65,28 @@ void TellHowToMakeAStation()
     Diagnose("%s: configuration file not found; make a station with VXNINST.EXE %s", ConfigFilePath, where.c_str());
 }
 
+// CONFIG.VXN names a FIFO, a device, a socket or a directory: the station
+// refuses it as a configuration file that cannot be opened (24).
+int RefuseSpecialFile()
+{
+    const std::string text = std::string("Error - ") + ConfigFilePath + " is " + dos::SpecialFileKind(ConfigFilePath) +
+                             ", not a configuration data file. Unable to continue\n";
+    PrintInteractive(text.c_str());
+    RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);
+    Diagnose("%s: is %s, not a file", ConfigFilePath, dos::SpecialFileKind(ConfigFilePath));
+    return RESULT_CONFIG_FILE_NOT_FOUND;
+}
+
+// The configuration file is there but cannot be opened (no file handle left,
+// no permission): said with the host's reason, never as a missing station.
+int CannotOpen()
+{
+    PrintInteractive("Error - Cannot read configuration data file. Unable to continue\n");
+    RecordExitCode(FILE_IO_ERROR);
+    DiagnoseFileFailure(ConfigFilePath, "cannot be opened");
+    return RESULT_CONFIG_FILE_INVALID;
+}
+
 int ReadFailure()
 {
     // In both modes: a start that cannot continue never ends with success.
@@ -94,7 +117,14 @@ bool ReadText(dos::FILE* file, char* field, size_t size)
 
 } // namespace
 
-bool DirectoryExists(char* directory)
+namespace {
+// The DOS error codes of a search that found nothing.
+constexpr int kDosFileNotFound = 2;
+constexpr int kDosPathNotFound = 3;
+constexpr int kDosNoMoreFiles = 18;
+} // namespace
+
+bool DirectoryExists(char* directory, const char** unsearchable)
 {
     size_t length = std::strlen(directory);
     if (length == 0)
@@ -109,9 +139,13 @@ bool DirectoryExists(char* directory)
     }
     directory[length - 1] = '\0';
     dos::find_t found;
-    bool exists = findfirstAlias(directory, &found, dos::_A_SUBDIR) == 0;
+    dos::ClearFailureReason();
+    int search = findfirstAlias(directory, &found, dos::_A_SUBDIR);
     directory[length - 1] = '\\';
-    return exists;
+    if (unsearchable && search != 0 && search != kDosFileNotFound && search != kDosPathNotFound &&
+        search != kDosNoMoreFiles && search != RESULT_SEARCH_CRITICAL_ERROR && *dos::LastFailureReason())
+        *unsearchable = dos::LastFailureReason();
+    return search == 0;
 }
 
 namespace {
@@ -131,28 +165,42 @@ int ReadConfigurationFields(dos::FILE* file)
 
     if (!ReadText(file, DatabaseFileDirectory, sizeof DatabaseFileDirectory))
         return ReadFailure();
-    if (!DirectoryExists(DatabaseFileDirectory)) {
-        PrintInteractive("Error - Database Directory does not exist\n");
+    const char* unsearchable = nullptr;
+    if (!DirectoryExists(DatabaseFileDirectory, &unsearchable)) {
         RecordExitCode(DATABASE_FILE_NOT_FOUND);
-        Diagnose("database directory %s does not exist", DatabaseFileDirectory);
+        if (unsearchable) {
+            PrintInteractive(
+                ("Error - Database Directory cannot be read: " + std::string(unsearchable) + "\n").c_str());
+            Diagnose("database directory %s cannot be searched: %s", DatabaseFileDirectory, unsearchable);
+        } else {
+            PrintInteractive("Error - Database Directory does not exist\n");
+            Diagnose("database directory %s does not exist", DatabaseFileDirectory);
+        }
         return RESULT_DATABASE_DIRECTORY_MISSING;
     }
 
     if (!ReadText(file, DataFileDirectory, sizeof DataFileDirectory))
         return ReadFailure();
-    if (!DirectoryExists(DataFileDirectory)) {
+    if (!DirectoryExists(DataFileDirectory, &unsearchable)) {
         RecordExitCode(INPUT_FILE_NOT_FOUND);
-        Diagnose("data file directory %s does not exist", DataFileDirectory);
+        if (unsearchable)
+            Diagnose("data file directory %s cannot be searched: %s", DataFileDirectory, unsearchable);
+        else
+            Diagnose("data file directory %s does not exist", DataFileDirectory);
         if (OperatingMode == COMMAND_MODE)
             return RESULT_CONFIG_FILE_INVALID;
-        bios::cputs("Warning - data file directory does not exist\n");
+        bios::cputs(unsearchable
+                        ? ("Warning - data file directory cannot be read: " + std::string(unsearchable) + "\n").c_str()
+                        : "Warning - data file directory does not exist\n");
     }
 
     if (!ReadText(file, LogFileDirectory, sizeof LogFileDirectory))
         return ReadFailure();
-    if (LoggingEnabled != 0 && !DirectoryExists(LogFileDirectory)) {
+    if (LoggingEnabled != 0 && !DirectoryExists(LogFileDirectory, &unsearchable)) {
         InitErrors |= INIT_LOG_DIRECTORY_MISSING;
         RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
+        if (unsearchable)
+            Diagnose("warning: log file directory %s cannot be searched: %s", LogFileDirectory, unsearchable);
     }
 
     if (!ReadText(file, InDataFilename, sizeof InDataFilename) ||
@@ -205,6 +253,11 @@ int LoadConfigurationDataFile()
     if (findfirstAlias(journal.c_str(), &found, dos::_A_HIDDEN | dos::_A_SYSTEM | dos::_A_RDONLY) == 0)
         return RefuseHalfMadeInstallation(journal);
     dos::FILE* file = fopenAlias(ConfigFilePath, "rb");
+    if (!file && dos::SpecialFileKind(ConfigFilePath))
+        return RefuseSpecialFile();
+    unsigned attributes = 0;
+    if (!file && dos::_dos_getfileattr(ConfigFilePath, &attributes) == 0) // there, but not opened
+        return CannotOpen();
     if (!file) {
         PrintInteractive("Error - Cannot find configuration data file. Unable to continue\n");
         RecordExitCode(CONFIGURATION_FILE_NOT_FOUND);

@@ -22,5 +22,7 @@ extern int ComPort;
 
 int LoadConfigurationDataFile();
 int UpdatePortInConfigFile(int port);
-// True when the directory text (ending with a backslash) exists.
-bool DirectoryExists(char* directory);
+// True when the directory text (ending with a backslash) exists. False also
+// when it cannot be searched (no file handle or memory left, no access);
+// then *unsearchable, when given, is set to the host's reason.
+bool DirectoryExists(char* directory, const char** unsearchable = nullptr);

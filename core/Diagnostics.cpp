@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/Station.h"
+#include "platform/dos/FailureReason.h"
 #include "platform/host/Settings.h"
 #include "platform/host/StandardError.h"
 
@@ -42,6 +43,7 @@ const char* ExitCodeName(int code)
     case ILLEGAL_DATA_ITEM: return "ILLEGAL_DATA_ITEM";
     case DATA_ITEM_MISMATCH: return "DATA_ITEM_MISMATCH";
     case PROMPTS_MISMATCH: return "PROMPTS_MISMATCH";
+    case STATION_STOPPED: return "STATION_STOPPED";
     case INTERNAL_FAILURE: return "INTERNAL_FAILURE";
     default: return "unknown";
     }
@@ -63,6 +65,15 @@ void Diagnose(const char* format, ...)
     EndProgressLine();
     std::fprintf(stderr, "vxntool: %s\n", text);
     std::fflush(stderr);
+}
+
+void DiagnoseFileFailure(const char* path, const char* what)
+{
+    const char* reason = dos::LastFailureReason();
+    if (*reason)
+        Diagnose("%s: %s: %s", path, what, reason);
+    else
+        Diagnose("%s: %s", path, what);
 }
 
 void DiagnoseExit(int code) { Diagnose("exit code %d %s", code, ExitCodeName(code)); }

@@ -8,6 +8,9 @@
 bool DiagnosticsWanted();
 // One line "vxntool: TEXT" on standard error when diagnostics are wanted.
 void Diagnose(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// "vxntool: PATH: WHAT: REASON" with the host's reason for the last DOS call
+// that failed ("No space left on device"), when diagnostics are wanted.
+void DiagnoseFileFailure(const char* path, const char* what);
 // The exit code and its name ("exit code 27 FILE_CONTENTS_INCORRECT").
 void DiagnoseExit(int code);
 // Diagnostics wanted and standard error a terminal: pager operations then

@@ -10,6 +10,11 @@ extern long FilePosition;
 extern const char* LogFilename; // "VXN48.LOG"
 extern int LogCount;
 constexpr int kLogRecordSize = 73;
+// A log reached by more than one directory entry (a hard link, perhaps to a
+// file outside the drive) is not written, unless this host setting is set.
+constexpr char kLogHardLinksSetting[] = "VXN_LOG_HARD_LINKS";
+// Whether a log of that many hard links is refused.
+bool LogLinksRefused(int links);
 
 // The DOS critical-error handler: stores the error in CriticalErrorValue and
 // fails the call.

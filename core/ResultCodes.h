@@ -80,5 +80,6 @@ enum ReturnCodes : int {
     ILLEGAL_DATA_ITEM = 62,
     DATA_ITEM_MISMATCH = 70,
     PROMPTS_MISMATCH = 71,
+    STATION_STOPPED = 80, // told to stop (a hang-up, SIGTERM) while a pager command ran; it ran to its end
     INTERNAL_FAILURE = 100,
 };

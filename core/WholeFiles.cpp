@@ -1,11 +1,13 @@
 // Whole-file and record transfers on top of the guarded wrappers.
 #include <cstring>
+#include <string>
 
 #include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/Reporting.h"
 #include "core/Station.h"
 #include "platform/dos/DosMemory.h"
+#include "platform/dos/FailureReason.h"
 
 namespace {
 // Files of 64 KB and more are not supported.
@@ -31,23 +33,34 @@ bool TemporaryPath(const char* path, char (&temporary)[kTemporaryPathSize])
 }
 
 // A failed transfer: the file closed, the exit code recorded, the path and
-// the reason told when diagnostics are wanted.
-int Failed(dos::FILE* file, int exitCode, int result, const char* path, const char* reason)
+// what failed told when diagnostics are wanted, with the host's reason when
+// a DOS call failed.
+int Failed(dos::FILE* file, int exitCode, int result, const char* path, const char* what)
 {
     if (file)
         fcloseAlias(file);
     RecordExitCode(exitCode);
-    Diagnose("%s: %s", path, reason);
+    DiagnoseFileFailure(path, what);
     return result;
+}
+
+// The reason of a file that could not be opened, with the kind of entry
+// when the path names no regular file (a FIFO, a device).
+std::string NotOpened(const char* path, const char* reason)
+{
+    const char* kind = dos::SpecialFileKind(path);
+    return kind ? std::string(reason) + ": it is " + kind + ", not a file" : reason;
 }
 } // namespace
 
 int ReadFile(const char* path, char** buffer, long* length, int mode)
 {
+    dos::ClearFailureReason();
     dos::_fmode = mode;
     dos::FILE* file = fopenAlias(path, "r");
     if (!file)
-        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "cannot be opened for reading");
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path,
+                      NotOpened(path, "cannot be opened for reading").c_str());
     long size = filelengthAlias(dos::fileno(file));
     if (size < 0)
         return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "its length cannot be read");
@@ -71,6 +84,7 @@ int ReadFile(const char* path, char** buffer, long* length, int mode)
 
 int WriteFile(const char* path, const void* data, long length, int mode)
 {
+    dos::ClearFailureReason();
     // A read-only file is not replaced, as it could not be rewritten. A file
     // that cannot be written at all is a file error (26), as when one cannot
     // be opened for reading; a transfer that fails once open stays internal.
@@ -79,6 +93,8 @@ int WriteFile(const char* path, const void* data, long length, int mode)
     if (exists && (attributes & (dos::_A_RDONLY | dos::_A_SUBDIR)))
         return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path,
                       attributes & dos::_A_SUBDIR ? "is a directory" : "is read-only");
+    if (dos::SpecialFileKind(path)) // a FIFO or a device is not replaced by a file either
+        return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, NotOpened(path, "cannot be written").c_str());
     char temporary[kTemporaryPathSize];
     if (!TemporaryPath(path, temporary))
         return Failed(nullptr, FILE_IO_ERROR, RESULT_FILE_IO, path, "no file name to write");
@@ -105,10 +121,12 @@ int WriteFile(const char* path, const void* data, long length, int mode)
 
 int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord, int count)
 {
+    dos::ClearFailureReason();
     dos::_fmode = dos::O_BINARY;
     dos::FILE* file = fopenAlias(path, "r");
     if (!file)
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path, "cannot be opened for reading");
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path,
+                      NotOpened(path, "cannot be opened for reading").c_str());
     long offset = static_cast<long>(recordSize) * (firstRecord - 1);
     if (firstRecord < 1 || fseekAlias(file, offset, SEEK_SET) != 0 ||
         freadAlias(buffer, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) !=
@@ -120,10 +138,12 @@ int ReadRecords(const char* path, void* buffer, int recordSize, int firstRecord,
 
 int WriteRecords(const char* path, const void* data, int recordSize, int count)
 {
+    dos::ClearFailureReason();
     dos::_fmode = dos::O_BINARY;
     dos::FILE* file = fopenAlias(path, "a");
     if (!file)
-        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path, "cannot be opened for appending");
+        return Failed(nullptr, INTERNAL_FAILURE, RESULT_FILE_IO, path,
+                      NotOpened(path, "cannot be opened for appending").c_str());
     if (fwriteAlias(data, static_cast<size_t>(recordSize), static_cast<size_t>(count), file) !=
         static_cast<size_t>(count))
         return Failed(file, INTERNAL_FAILURE, RESULT_FILE_IO, path, "writing failed");

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
@@ -73,6 +75,7 @@ void DatabaseOutOfMemory(dos::FILE* file, int recordedCode, int status)
 {
     PrintDatabaseMessage(MSG_DATABASE_OUT_OF_MEMORY);
     RecordExitCode(recordedCode);
+    Diagnose("%s%s: no memory left to load it", DatabaseFileDirectory, DatabaseFile);
     fcloseAlias(file);
     Hooks.ExitProgrammer(status < 0 ? DOSReturnCode : status);
 }

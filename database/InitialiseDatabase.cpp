@@ -12,6 +12,7 @@
 #include "database/DatabaseReading.h"
 #include "platform/bios/Console.h"
 #include "platform/dos/DosMemory.h"
+#include "platform/dos/FailureReason.h"
 
 const char* DatabaseFile = "DATA.DB";
 
@@ -30,7 +31,16 @@ int Fail(dos::FILE* file, int exitCode, const char* text, int result)
     int length = static_cast<int>(std::strlen(text));
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == ' '))
         --length;
-    Diagnose("%s%s: %.*s", DatabaseFileDirectory, DatabaseFile, length, text);
+    char path[kDirectorySize + kFilenameSize];
+    FormatText(path, "%s%s", {DatabaseFileDirectory, DatabaseFile});
+    // A file that did not open says the host's reason, or what the path names instead of a file.
+    const char* kind = file ? nullptr : dos::SpecialFileKind(path);
+    if (kind)
+        Diagnose("%s: %.*s (it is %s, not a file)", path, length, text, kind);
+    else if (!file && *dos::LastFailureReason())
+        Diagnose("%s: %.*s: %s", path, length, text, dos::LastFailureReason());
+    else
+        Diagnose("%s: %.*s", path, length, text);
     if (file)
         fcloseAlias(file);
     return result;
@@ -103,6 +113,7 @@ int InitialiseDatabase()
     ReleaseDatabaseTables();
     char path[kDirectorySize + kFilenameSize];
     FormatText(path, "%s%s", {DatabaseFileDirectory, DatabaseFile});
+    dos::ClearFailureReason();
     dos::FILE* file = fopenAlias(path, "rb");
     if (!file)
         return Fail(nullptr, DATABASE_FILE_NOT_FOUND, "Error - Failure in opening database file\n",

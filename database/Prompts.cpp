@@ -1,4 +1,7 @@
+#include <cstdio>
+
 #include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageFormat.h"
 #include "core/Reporting.h"
@@ -6,6 +9,7 @@
 #include "database/Database.h"
 #include "database/DatabaseReading.h"
 #include "platform/dos/DosMemory.h"
+#include "platform/dos/FailureReason.h"
 
 PromptsDatabaseTag PromptsDatabase;
 const char* PromptsDatabaseFile = "PROMPTS.DB";
@@ -98,17 +102,23 @@ int GetPromptsData(int Product, int PromptsVariant, int MessagesVariant, int Mas
         return RESULT_NO_PROMPTS_RECORD;
     StoreDetails(*info, vpIICAddress, vpEEPROMOffset, vpDataLength);
 
+    char path[kPromptsPathSize];
+    FormatText(path, "%s%s", {DatabaseFileDirectory, PromptsDatabaseFile});
+    dos::ClearFailureReason();
     auto* data = static_cast<uint8_t*>(dos::farmalloc(static_cast<size_t>(info->DataLength) + 1));
     if (!data) {
         RecordExitCode(INTERNAL_FAILURE);
+        Diagnose("%s: no memory for %d bytes of prompts", path, info->DataLength);
         return RESULT_NO_MEMORY;
     }
-    char path[kPromptsPathSize];
-    FormatText(path, "%s%s", {DatabaseFileDirectory, PromptsDatabaseFile});
     dos::FILE* file = fopenAlias(path, "rb");
     if (!file) {
         dos::farfree(data);
         RecordExitCode(INTERNAL_FAILURE);
+        if (const char* kind = dos::SpecialFileKind(path))
+            Diagnose("%s: the prompts database cannot be opened: it is %s, not a file", path, kind);
+        else
+            DiagnoseFileFailure(path, "the prompts database cannot be opened");
         return RESULT_DATABASE_NOT_OPENED;
     }
     const bool read = info->DataIndex <= 0x7FFFFFFF &&
@@ -118,6 +128,11 @@ int GetPromptsData(int Product, int PromptsVariant, int MessagesVariant, int Mas
     if (!read) {
         dos::farfree(data);
         RecordExitCode(INTERNAL_FAILURE);
+        char what[96];
+        std::snprintf(what, sizeof what, "%d bytes of prompts at offset %lu cannot be read%s", info->DataLength,
+                      static_cast<unsigned long>(info->DataIndex),
+                      *dos::LastFailureReason() ? "" : " (the file ends before them)");
+        DiagnoseFileFailure(path, what);
         return RESULT_PROMPTS_NOT_READ;
     }
     *vpData = data;

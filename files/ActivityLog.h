@@ -2,6 +2,7 @@
 // archived under a dated name after its 999th record; and its display.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 
@@ -12,6 +13,9 @@ constexpr int kLogArchiveCount = 999;
 constexpr int kLogPageLines = 17;
 // A displayed line: up to 138 characters and the terminator.
 constexpr int kLogLineSize = 139;
+// The codes as the line shows them, in their templates with separators.
+constexpr size_t kLogServiceCodeSize = 22;
+constexpr size_t kLogOptionCodeSize = 30;
 
 // A log record as the program holds it (the file keeps it packed, little-endian).
 struct LogRecord {
@@ -30,6 +34,8 @@ LogRecord UnpackLogRecord(const uint8_t (&bytes)[kLogRecordSize]);
 // shown as the local time given, or as the record's time in local time.
 void FormatLogLine(const LogRecord& record, const std::tm& local, char* line);
 void FormatLogLine(const LogRecord& record, char* line);
+void FormatLogCodes(const LogRecord& record, char (&serviceCode)[kLogServiceCodeSize],
+                    char (&optionCode)[kLogOptionCodeSize]);
 
 // Appends a record of the read-write data set; archives the log at its 999th record.
 int LogData();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Configuration.h"
+#include "core/Diagnostics.h"
 #include "core/FileAccess.h"
 #include "core/MessageNumbers.h"
 #include "core/Reporting.h"
@@ -11,6 +12,7 @@
 #include "dataset/FixedItems.h"
 #include "files/ActivityLog.h"
 #include "platform/dos/DosDate.h"
+#include "platform/dos/FailureReason.h"
 
 namespace {
 
@@ -43,8 +45,11 @@ int BuildRecord(LogRecord* record)
 
 // Writes the record after the last whole record of the log, so that a record
 // torn by an interrupted write is replaced rather than misaligning every later
-// one. The log is held against other stations sharing the directory from its
-// length to the commit at the close, so none overwrites another's record.
+// one; a write that fails part way (a full disk, a file size limit) is cut
+// back to that record boundary before the failure is told, so the log holds
+// whole records only. The log is held against other stations sharing the
+// directory from its length to the commit at the close, so none overwrites
+// another's record. A log with more hard links than allowed is not written.
 // Returns the number of records in the log, or -1 when it was not written.
 long AppendRecord(const char* path, const uint8_t (&bytes)[kLogRecordSize])
 {
@@ -53,10 +58,14 @@ long AppendRecord(const char* path, const uint8_t (&bytes)[kLogRecordSize])
         log = fsopenAlias(path, "a+b", dos::_SH_DENYWR);
     if (!log)
         return -1;
-    long length = filelengthAlias(dos::fileno(log));
+    const int handle = dos::fileno(log);
+    long length = filelengthAlias(handle);
     long whole = length - length % kLogRecordSize;
-    bool written = length >= 0 && fseekAlias(log, whole, SEEK_SET) == 0 &&
-                   fwriteAlias(bytes, kLogRecordSize, 1, log) == 1;
+    bool written = length >= 0 && !LogLinksRefused(dos::HardLinks(handle)) && fseekAlias(log, whole, SEEK_SET) == 0;
+    if (written && fwriteAlias(bytes, kLogRecordSize, 1, log) != 1) {
+        dos::chsize(handle, whole);
+        written = false;
+    }
     if (fcloseAlias(log) != 0 || !written)
         return -1;
     return whole / kLogRecordSize + 1;
@@ -85,16 +94,20 @@ int ArchiveLog(const char* logPath)
 {
     char archivePath[kPathSize];
     bool named = FindArchiveName(archivePath);
+    dos::ClearFailureReason();
     if (!named || renameAlias(logPath, archivePath) != 0) {
         if (named)
             RecordExitCode(FILE_IO_ERROR);
+        DiagnoseFileFailure(logPath, named ? "cannot be renamed to its archive name" : "no archive name is free today");
         ReportWarning(MSG_LOG_NOT_ARCHIVED, 0);
         return RESULT_REPORTED;
     }
     // Created without truncating: another station may have started it already.
+    dos::ClearFailureReason();
     dos::FILE* log = fopenAlias(logPath, "a+b");
     if (!log) {
         RecordExitCode(FILE_IO_ERROR);
+        DiagnoseFileFailure(logPath, "the new log cannot be created after archiving");
         return RESULT_FILE_IO;
     }
     fcloseAlias(log);
@@ -117,9 +130,11 @@ int LogData()
 
     char logPath[kPathSize];
     std::snprintf(logPath, sizeof logPath, "%s%s", LogFileDirectory, LogFilename);
+    dos::ClearFailureReason();
     long count = AppendRecord(logPath, bytes);
     if (count < 0) {
         RecordExitCode(FILE_IO_ERROR);
+        DiagnoseFileFailure(logPath, "the log record was not written");
         return RESULT_FILE_IO;
     }
     LogCount = static_cast<int>(count);

@@ -34,6 +34,8 @@ void FillTemplate(const char (&code)[N], const char (&templ)[M], char (&out)[M])
     FormatString(text, out, static_cast<int>(M - 1), kLogSeparators);
 }
 
+static_assert(sizeof kServiceCodeTemplate == kLogServiceCodeSize && sizeof kOptionCodeTemplate == kLogOptionCodeSize);
+
 } // namespace
 
 void PackLogRecord(const LogRecord& record, uint8_t (&bytes)[kLogRecordSize])
@@ -62,6 +64,13 @@ LogRecord UnpackLogRecord(const uint8_t (&bytes)[kLogRecordSize])
     return record;
 }
 
+void FormatLogCodes(const LogRecord& record, char (&serviceCode)[kLogServiceCodeSize],
+                    char (&optionCode)[kLogOptionCodeSize])
+{
+    FillTemplate(record.serviceCode, kServiceCodeTemplate, serviceCode);
+    FillTemplate(record.optionCode, kOptionCodeTemplate, optionCode);
+}
+
 void FormatLogLine(const LogRecord& record, char* line)
 {
     std::time_t time = static_cast<std::time_t>(record.time);
@@ -84,10 +93,9 @@ void FormatLogLine(const LogRecord& record, const std::tm& local, char* line)
     std::memcpy(serial, kSerialTemplate, sizeof serial);
     FormatString(serialDigits, serial, static_cast<int>(sizeof serial - 1), kLogSeparators);
 
-    char serviceCode[sizeof kServiceCodeTemplate];
-    FillTemplate(record.serviceCode, kServiceCodeTemplate, serviceCode);
-    char optionCode[sizeof kOptionCodeTemplate];
-    FillTemplate(record.optionCode, kOptionCodeTemplate, optionCode);
+    char serviceCode[kLogServiceCodeSize];
+    char optionCode[kLogOptionCodeSize];
+    FormatLogCodes(record, serviceCode, optionCode);
 
     char composed[2 * kLogLineSize];
     std::snprintf(composed, sizeof composed, "%s  %s  %s  %s  %s  %07lu %07lu %07lu %07lu %07lu %07lu", when, product,

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: vxninst                installs the pager programmer from the medium it is started\n"
     "                              from, asking for the settings and the installation directory\n"
-    "       vxninst --help | --version\n"
+    "       vxninst --help | -h | --version\n"
     "The host settings (VXN_DRIVE_A ... VXN_DRIVE_Z, VXN_COM1, VXN_COM2) say which host\n"
     "directories and lines the drives and ports are.\n";
 }

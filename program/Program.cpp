@@ -1,6 +1,8 @@
 #include "program/Program.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "comms/Hardware.h"
 #include "comms/PagerOperations.h"
@@ -23,6 +25,9 @@
 #include "platform/dos/CriticalError.h"
 #include "platform/dos/DosMemory.h"
 #include "platform/dos/ProgramExit.h"
+#include "platform/host/Settings.h"
+#include "platform/host/StationLock.h"
+#include "platform/host/StopSignals.h"
 #include "platform/kit/Kit.h"
 #include "program/StationHooks.h"
 #include "ui/Interface.h"
@@ -99,11 +104,31 @@ int UserInterfaceFailure(int result)
     return result;
 }
 
+// A second station started on a running station home says so and ends
+// (26: the station's files are another's to use now).
+int TakeStationHome()
+{
+    const host::StationLock lock = host::LockStationHome();
+    if (lock.taken)
+        return 0;
+    const std::string holder = lock.holder > 0 ? " (process " + std::to_string(lock.holder) + ")" : "";
+    const std::string text = "Error - A station is running in " + host::ProgramDirectory() + holder +
+                             "; one station home runs one station at a time. Unable to continue\n";
+    if (OperatingMode == COMMAND_MODE)
+        std::fputs(("vxntool: " + text).c_str(), stderr);
+    else
+        bios::cputs(text.c_str());
+    RecordExitCode(FILE_IO_ERROR);
+    return RESULT_REPORTED;
+}
+
 } // namespace
 
 int Initialise(int argc, char** argv)
 {
     ScanCommandLine(argc, argv);
+    host::InstallStopSignals(); // a request to stop waits for a pager command to end
+    CheckError(TakeStationHome());
     CheckError(LoadConfigurationDataFile());
     if (ProgrammerCommand != 0 && (UserGroup == POS || UserGroup == SERVICING)) {
         OperatingMode = INTERACTIVE_MODE;

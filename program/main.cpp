@@ -11,7 +11,7 @@ constexpr const char* kUsage =
     "       vxntool PROGRAM PROMPTS  program the pager and its prompt texts\n"
     "       vxntool RDVERIFY       verify the pager against the input data file\n"
     "       vxntool RESET          reset the pager\n"
-    "       vxntool --help | --version\n"
+    "       vxntool --help | -h | --version\n"
     "A command runs without dialogue (user groups MANUFACTURING and DEVELOPMENT);\n"
     "its outcome is the exit code. The data files and the port are those of CONFIG.VXN.\n";
 }

@@ -10,6 +10,7 @@
 #include "platform/bios/Display.h"
 #include "platform/bios/Keyboard.h"
 #include "platform/bios/SizeNotice.h"
+#include "platform/host/StopSignals.h"
 
 #include <atomic>
 #include <cerrno>
@@ -242,14 +243,20 @@ void LeaveScreen()
     tcsetattr(terminalFd, TCSANOW, &shellModes);
 }
 
-// A signal that ends the program: the terminal back as it was before curses,
-// then the signal's own action (the handler was reset to it on entry).
-void OnDeadlySignal(int signal)
+// Before a signal ends the program: the terminal back as it was before curses.
+void GiveTerminalBackOnSignal()
 {
     if (!terminalGivenBack.exchange(true)) {
         dup2(nullFd, drawFd); // the painter's further output goes nowhere
         LeaveScreen();
     }
+}
+
+// A fault or SIGQUIT: the terminal back, then the signal's own action (the
+// handler was reset to it on entry).
+void OnDeadlySignal(int signal)
+{
+    GiveTerminalBackOnSignal();
     raise(signal);
 }
 
@@ -362,7 +369,11 @@ void InstallSignalHandlers()
         stop.sa_handler = OnStop;
         sigaction(SIGTSTP, &stop, nullptr);
     }
-    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    // A request to stop (SIGHUP, SIGINT, SIGTERM) waits for a pager operation
+    // to finish; it gives the terminal back the same way.
+    host::SetSignalRestore(GiveTerminalBackOnSignal);
+    host::InstallStopSignals();
+    for (int signal : {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         if (ignored(signal))
             continue;
         struct sigaction deadly {};

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/dos/DriveAccess.h"
+#include "platform/dos/FailureReason.h"
 #include "platform/dos/ProgramExit.h"
 #include "platform/host/DriveMap.h"
 
@@ -74,16 +75,21 @@ long RunOnDrive(char drive, Access access, const std::function<long()>& hostCall
 {
     for (;;) {
         int code = driveFaults[drive - 'A'] - 1;
-        if (code < 0 && check == DriveCheck::BeforeCall && DriveNotReady(drive))
+        if (code < 0 && check == DriveCheck::BeforeCall && DriveNotReady(drive)) {
             code = kDriveNotReady;
+            KeepFailureReason("the drive's directory is missing");
+        }
         if (code < 0) {
             long result = hostCall();
             if (result >= 0)
                 return result;
             int error = errno;
+            KeepFailureReason(error);
             code = CriticalCode(error, access);
-            if (code < 0 && check == DriveCheck::AfterFailure && DriveNotReady(drive))
+            if (code < 0 && check == DriveCheck::AfterFailure && DriveNotReady(drive)) {
                 code = kDriveNotReady;
+                KeepFailureReason("the drive's directory is missing");
+            }
             errno = error;
             if (code < 0)
                 return result;

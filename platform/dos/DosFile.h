@@ -56,8 +56,19 @@ bool IsBinary(FILE* stream);
 int fileno(FILE* stream);
 // Length of the open file of a handle, or -1.
 long filelength(int handle);
+// Sets the length of the open file of a handle (cut or extended with zero
+// bytes); 0 or -1. A stream reading after it sees the new length.
+int chsize(int handle, long size);
+// The number of directory entries (hard links) of the open file of a handle:
+// 1 for a file that only its own name reaches; -1 on failure.
+int HardLinks(int handle);
 // Creates or truncates a file; returns a handle or -1. Close with close().
 int creat(const char* path, unsigned attrib);
+// Opens and creat() take regular files only: a path that names a directory, a
+// FIFO, a device or a socket fails (access denied) at once. The kind of such
+// an entry for a message ("a FIFO", "a directory", "a device", "a socket"),
+// or null when the path names a regular file or nothing.
+const char* SpecialFileKind(const char* path);
 int close(int handle);
 
 int rename(const char* oldPath, const char* newPath); // 0 or -1

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/dos/DriveAccess.h"
+#include "platform/dos/FailureReason.h"
 #include "platform/host/DriveMap.h"
 
 namespace dos {
@@ -18,19 +19,25 @@ long RunOnPath(const char* dosPath, Access access, std::string& hostPath,
     char drive = host::DriveOfPath(dosPath);
     if (!host::DriveExists(drive)) {
         errno = ENODEV;
+        KeepFailureReason("no such drive");
         return -1;
     }
-    return RunOnDrive(
+    bool outside = false;
+    long result = RunOnDrive(
         drive, access,
         [&] {
             hostPath = host::HostPath(dosPath);
-            if (!host::InsideDrive(drive, hostPath, last == LastElement::Followed)) {
+            outside = !host::InsideDrive(drive, hostPath, last == LastElement::Followed);
+            if (outside) {
                 errno = EACCES;
                 return -1L;
             }
             return hostCall(hostPath);
         },
         DriveCheck::BeforeCall);
+    if (result < 0 && outside)
+        KeepFailureReason("a link leads out of the drive");
+    return result;
 }
 
 std::string HostEntryPath(const char* dosPath)

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <map>
 #include <mutex>
 #include <set>
@@ -52,18 +51,30 @@ long filelength(int handle)
     return result < 0 ? -1 : static_cast<long>(info.st_size);
 }
 
+int chsize(int handle, long size)
+{
+    char drive = HandleDrive(handle);
+    if (!drive || size < 0)
+        return -1;
+    FileStep();
+    return RunOnDrive(drive, Access::Write, [&] { return static_cast<long>(::ftruncate(handle, size)); }) < 0 ? -1 : 0;
+}
+
+int HardLinks(int handle)
+{
+    struct stat info;
+    if (!HandleDrive(handle) || ::fstat(handle, &info) != 0)
+        return -1;
+    return static_cast<int>(info.st_nlink);
+}
+
 // The attributes other than read-only are applied once the file exists; the
 // handle stays open for writing even for a read-only file.
 int creat(const char* path, unsigned attrib)
 {
     std::string hostPath;
-    long handle = RunOnPath(path, Access::Write, hostPath, [&](const std::string& host) -> long {
-        struct stat info;
-        if (::stat(host.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || IsReadOnly(info))) {
-            errno = EACCES;
-            return -1;
-        }
-        return ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    long handle = RunOnPath(path, Access::Write, hostPath, [&](const std::string& host) {
+        return OpenRegularFile(host, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     });
     if (handle < 0)
         return -1;

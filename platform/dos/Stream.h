@@ -2,6 +2,8 @@
 // reads go through a read-ahead buffer, writes reach the file at each call.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,11 @@ void CloseAllStreams();
 
 // New program files (*.EXE, *.COM) can be run on the host.
 bool IsProgramName(const std::string& hostPath);
+
+// open(2) of a host file for a DOS call, with the DOS rules: only a regular
+// file, never a read-only one for writing; anything else fails with EACCES
+// (access denied) without blocking. O_CLOEXEC is added.
+long OpenRegularFile(const std::string& hostPath, int flags, mode_t creationMode);
 
 // A handle on the memory file of a DOS path (test::SetMemoryFile), emptied
 // first when truncate is set; -1 when the path has none.

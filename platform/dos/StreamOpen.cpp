@@ -10,8 +10,8 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/dos/DosAttributes.h"
 #include "platform/dos/DriveAccess.h"
+#include "platform/dos/FailureReason.h"
 #include "platform/dos/Stream.h"
 #include "platform/host/DriveMap.h"
 #include "platform/host/ProgramExit.h"
@@ -70,20 +70,6 @@ bool ParseMode(const char* mode, OpenMode& parsed)
 
 mode_t CreationMode(const std::string& hostPath) { return IsProgramName(hostPath) ? 0777 : 0666; }
 
-// open(2) with the DOS rules: no directories, no writing to read-only files.
-long OpenHostFile(const std::string& hostPath, int flags)
-{
-    struct stat info;
-    if (::stat(hostPath.c_str(), &info) == 0) {
-        bool writing = (flags & (O_WRONLY | O_RDWR)) != 0;
-        if (S_ISDIR(info.st_mode) || (writing && IsReadOnly(info))) {
-            errno = EACCES;
-            return -1;
-        }
-    }
-    return ::open(hostPath.c_str(), flags | O_CLOEXEC, CreationMode(hostPath));
-}
-
 } // namespace
 
 bool IsProgramName(const std::string& hostPath)
@@ -115,7 +101,7 @@ FILE* fopen(const char* path, const char* mode)
             [&](const std::string& host) {
                 struct stat info;
                 created = (parsed.flags & O_CREAT) && ::lstat(host.c_str(), &info) != 0;
-                return OpenHostFile(host, parsed.flags);
+                return OpenRegularFile(host, parsed.flags, CreationMode(host));
             },
             parsed.exclusive ? LastElement::Entry : LastElement::Followed);
     }
@@ -170,6 +156,7 @@ FILE* _fsopen(const char* path, const char* mode, int shflag)
     for (int waited = 0; ::flock(stream->handle, LOCK_EX | LOCK_NB) != 0; waited += kPauseMs) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kWaitMs) {
             fclose(stream);
+            KeepFailureReason("another program holds it open (sharing violation)");
             errno = EACCES; // sharing violation
             return nullptr;
         }

@@ -366,6 +366,13 @@ bool IsVirtual()
     return s.isVirtual;
 }
 
+size_t PendingEvents()
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.events.size();
+}
+
 void Advance(uint64_t ms)
 {
     ClockState& s = State();

@@ -11,6 +11,7 @@
 // that has no event left to advance to returns false at once instead of hanging.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -64,6 +65,8 @@ namespace test {
 void UseVirtualClock(uint64_t timeOfDayMs = 12ull * 3600 * 1000);
 void UseHostClock();
 bool IsVirtual();
+// Events scheduled and not yet run.
+size_t PendingEvents();
 // Advances virtual time by ms, running the events that fall due.
 void Advance(uint64_t ms);
 } // namespace test

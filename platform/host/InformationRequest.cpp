@@ -9,7 +9,7 @@ bool AnswerInformationRequest(int argc, char** argv, const char* usage, const ch
 {
     if (argc < 2)
         return false;
-    if (std::strcmp(argv[1], "--help") == 0)
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
         std::fputs(usage, stdout);
     else if (std::strcmp(argv[1], "--version") == 0)
         std::printf("%s\n", nameAndVersion);

@@ -20,7 +20,7 @@ LoopbackListener::~LoopbackListener()
         close(fd_);
 }
 
-bool LoopbackListener::Listen(const std::string& address, std::string* error)
+bool ParseLoopbackAddress(const std::string& address, int* port, std::string* error)
 {
     size_t colon = address.rfind(':');
     std::string hostName = colon == std::string::npos ? "" : address.substr(0, colon);
@@ -29,11 +29,20 @@ bool LoopbackListener::Listen(const std::string& address, std::string* error)
         return false;
     }
     char* end = nullptr;
-    long port = std::strtol(address.c_str() + colon + 1, &end, 10);
-    if (*end != '\0' || end == address.c_str() + colon + 1 || port < 0 || port > 65535) {
+    long number = std::strtol(address.c_str() + colon + 1, &end, 10);
+    if (*end != '\0' || end == address.c_str() + colon + 1 || number < 0 || number > 65535) {
         *error = "bad port in \"" + address + "\"";
         return false;
     }
+    *port = int(number);
+    return true;
+}
+
+bool LoopbackListener::Listen(const std::string& address, std::string* error)
+{
+    int port = 0;
+    if (!ParseLoopbackAddress(address, &port, error))
+        return false;
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int yes = 1;
     setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);

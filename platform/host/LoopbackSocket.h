@@ -9,6 +9,10 @@
 
 namespace host {
 
+// The port of an address the listener serves (127.0.0.1:PORT or
+// localhost:PORT, PORT 0 to 65535); false with the reason for another.
+bool ParseLoopbackAddress(const std::string& address, int* port, std::string* error);
+
 class LoopbackListener {
 public:
     LoopbackListener() = default;

@@ -22,9 +22,15 @@ Uart& ComUart(int port);
 // ("VXN_COM1=/dev/ttyUSB9: No such file or directory"); empty while the line
 // works or is being opened, and for a port without a line.
 std::string LineFailure(int port);
+// Milliseconds from a request on the port's line to its answer, for waits for
+// the far end to allow for: the round trip to an RFC 2217 server, 0 on a
+// local line. Waits (without spinning) while the line is still measuring it;
+// 0 for a line that fails meanwhile.
+int LineRoundTripMs(int port);
 // Whether a failed line is also told on standard error (at first, yes): not
-// where standard error lies under the screen.
-void TellLineFailuresOnStandardError(bool tell);
+// where standard error lies under the screen. With a program name the line
+// starts with it ("vxntool: VXN_COM1=/dev/ttyS0: Permission denied").
+void TellLineFailuresOnStandardError(bool tell, const char* program = nullptr);
 
 namespace test {
 void AttachLine(int port, std::unique_ptr<LineBackend> line);

@@ -1,5 +1,6 @@
 #include "platform/pc/IoPorts.h"
 
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "platform/pc/ComPorts.h"
 #include "platform/pc/HardwareLock.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 
 namespace pc {
 namespace {
@@ -31,6 +33,7 @@ std::array<ComPort, 2>& Ports()
 }
 
 std::atomic<bool> failuresOnStandardError{true};
+std::atomic<const char*> failuresProgram{nullptr};
 
 const char* SettingName(int port) { return port == 0 ? "VXN_COM1" : "VXN_COM2"; }
 
@@ -46,7 +49,11 @@ void ReportLineFailure(int port, const std::string& reason)
             return;
         com.lastReport = report;
     }
-    if (failuresOnStandardError)
+    if (!failuresOnStandardError)
+        return;
+    if (const char* program = failuresProgram)
+        std::fprintf(stderr, "%s: %s\n", program, report.c_str());
+    else
         std::fprintf(stderr, "%s\n", report.c_str());
 }
 
@@ -91,7 +98,26 @@ std::string LineFailure(int port)
     return Ports()[port & 1].failure;
 }
 
-void TellLineFailuresOnStandardError(bool tell) { failuresOnStandardError = tell; }
+int LineRoundTripMs(int port)
+{
+    // Connecting and negotiating at their slowest, before the line fails.
+    constexpr uint64_t kLongestMeasureMs = 8000;
+    Uart& uart = ComUart(port);
+    std::optional<int> roundTrip;
+    host::WaitUntil(
+        [&] {
+            roundTrip = uart.LineRoundTripMs();
+            return roundTrip.has_value();
+        },
+        host::NowMs() + kLongestMeasureMs);
+    return roundTrip.value_or(0);
+}
+
+void TellLineFailuresOnStandardError(bool tell, const char* program)
+{
+    failuresOnStandardError = tell;
+    failuresProgram = program;
+}
 
 std::unique_ptr<LineBackend> OpenLine(const std::string& setting, LineSide& side, std::string* error)
 {

@@ -27,6 +27,10 @@ constexpr uint8_t kModemDsr = 0x20;
 constexpr uint8_t kModemRi = 0x40;
 constexpr uint8_t kModemDcd = 0x80;
 
+// The MSR change bits (lower nibble) of a change of the modem lines from
+// `before` to `after` (upper-nibble bits above).
+uint8_t ModemDeltas(uint8_t before, uint8_t after);
+
 // Line errors as the UART's LSR shows them.
 constexpr uint8_t kLineOverrun = 0x02;
 constexpr uint8_t kLineParity = 0x04;
@@ -64,6 +68,10 @@ public:
     // The modem lines as they are now, for a read of the MSR, when the
     // backend can find out; otherwise the last ones reported stand.
     virtual std::optional<uint8_t> CurrentModemLines() { return std::nullopt; }
+    // Milliseconds from a request to the far end to its answer, which every
+    // wait for the far end allows for; 0 on a local line; none while it is
+    // being measured.
+    virtual std::optional<int> RoundTripMs() { return 0; }
 };
 
 // The backend a VXN_COMn value names: a device path, "rfc2217://HOST:PORT",

@@ -8,15 +8,32 @@
 // bytes (pending output that makes no progress for kStallMs, or more than
 // kMaxPendingBytes waiting) is a failed line, reported to the UART.
 //
-// Data comes in no faster than the line carries it: a server that sends more
-// (a flood) has the excess dropped as an overrun, and while it goes on the
-// socket is read only every kFloodPauseMs, so the flood costs a bounded share
-// of a core and is slowed down by the connection's own flow control.
+// A connection the server closes is a failed line at once, with what the
+// line was doing then.
+//
+// Every kind of traffic is bounded. Data comes in no faster than the line
+// carries it: the excess is dropped as an overrun. All the server sends
+// (data, notifications, subnegotiations, negotiation requests) counts against
+// kTrafficBytesPerSecond, beyond which (a flood no serial port explains) the
+// line fails at once. A server that sends data faster than the line carries
+// it is read only every kFloodPauseMs, so the flood costs a bounded share of
+// a core and is slowed down by the connection's own flow control; its
+// negotiation requests go unanswered meanwhile; after kFloodFailMs of it the
+// line fails. Notifications are merged into the state they describe. The
+// reason of a failed line names what floods.
+//
+// The round trip to the server is measured by the connection's handshake and
+// the negotiation: from the client's opening requests to the agreement on the
+// COM-PORT-OPTION, and from the settings sent then to the first answer to
+// them (the longest of the three; known from the agreement on). Waits for the
+// far end allow for it (LineRoundTripMs); a server slower than
+// kLongestRoundTripMs is a failed line.
 //
 // Servers report modem-line changes late (some poll the port about once a
 // second), so a change of DTR or RTS, and a read of the modem status whose
 // last report is older than kModemStateFreshMs, ask the server for the
 // current state; the answer updates the UART when it comes.
+#include "platform/host/Clock.h"
 #include "platform/pc/LineBackend.h"
 #include "platform/pc/Rfc2217Session.h"
 
@@ -34,8 +51,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace pc {
 namespace {
@@ -55,6 +75,14 @@ constexpr int kFloodPauseMs = 100;
 // What one read of a flooded socket takes at most, dropped but for the
 // session's own commands.
 constexpr size_t kFloodReadBytes = 256 * 1024;
+// All the server's bytes: far more than the fastest line and its
+// notifications need, far less than a peer on loopback can send.
+constexpr double kTrafficBytesPerSecond = 64 * 1024;
+constexpr double kTrafficBurstBytes = 64 * 1024;
+constexpr int64_t kFloodFailMs = 1000;
+constexpr int kLongestRoundTripMs = 1000;
+// Data moved within this long of a close: the close came mid-frame.
+constexpr int64_t kFrameGapMs = 200;
 
 int64_t SteadyMs()
 {
@@ -74,10 +102,10 @@ public:
                     [this](uint8_t lines) {
                         modemLines_ = lines;
                         modemStateMs_ = SteadyMs();
-                        arrived_.push_back({Arrival::ModemLines, lines});
+                        arrived_.push_back({Arrival::ModemLines, lines, 0});
                     },
                     [this](uint8_t errors) {
-                        arrived_.push_back({Arrival::LineErrors, errors});
+                        arrived_.push_back({Arrival::LineErrors, errors, 0});
                     }})
     {
         worker_ = std::thread([this] { Run(); });
@@ -108,6 +136,7 @@ public:
     void Transmit(uint8_t byte, uint64_t) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
+        lastDataMs_ = SteadyMs();
         session_.Transmit(byte);
         SendLocked();
     }
@@ -122,6 +151,15 @@ public:
             SendLocked();
         }
         return modemLines_;
+    }
+    std::optional<int> RoundTripMs() override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (failed_)
+            return 0;
+        if (!roundTripKnown_)
+            return std::nullopt;
+        return roundTripMs_;
     }
 
 private:
@@ -188,6 +226,7 @@ private:
     void Run()
     {
         std::string error;
+        const int64_t connectAt = SteadyMs();
         int fd = Connect(&error);
         {
             std::lock_guard<std::mutex> guard(mutex_);
@@ -197,6 +236,8 @@ private:
             }
             fd_ = fd;
             connected_ = true;
+            openedAtMs_ = SteadyMs();
+            roundTripMs_ = int(openedAtMs_ - connectAt); // the handshake's round trip, over a network
             SendLocked();
         }
         int64_t negotiationDeadline = SteadyMs() + kNegotiationWaitMs;
@@ -220,12 +261,13 @@ private:
             if (!accepted && now >= negotiationDeadline)
                 return Fail("no answer to the COM-PORT-OPTION");
             int64_t until = accepted ? -1 : negotiationDeadline;
+            const auto before = [&until](int64_t at) { until = until < 0 ? at : std::min(until, at); };
             if (waitingToSend && stalledSince)
-                until = until < 0 ? stalledSince + kStallMs : std::min(until, stalledSince + kStallMs);
+                before(stalledSince + kStallMs);
             const bool reading = floodedUntilMs_ <= now;
             if (!reading)
-                until = until < 0 ? floodedUntilMs_ : std::min(until, floodedUntilMs_);
-            pollfd fds[2] = {{fd_, short((reading ? POLLIN : 0) | (waitingToSend ? POLLOUT : 0)), 0},
+                before(floodedUntilMs_);
+            pollfd fds[2] = {{fd_, short(POLLRDHUP | (reading ? POLLIN : 0) | (waitingToSend ? POLLOUT : 0)), 0},
                              {wake_, POLLIN, 0}};
             int timeout = until < 0 ? -1 : int(std::max<int64_t>(0, until - now));
             if (poll(fds, 2, timeout) < 0 && errno != EINTR)
@@ -234,8 +276,13 @@ private:
                 uint64_t count;
                 [[maybe_unused]] ssize_t n = read(wake_, &count, sizeof count);
             }
-            if (reading && fds[0].revents & (POLLIN | POLLHUP | POLLERR) && !Receive())
-                return Fail("the server closed the connection");
+            // A hang-up is read at once, even in a flood's pause: the read
+            // tells the close from an error.
+            if (fds[0].revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) {
+                std::string ended = Receive();
+                if (!ended.empty())
+                    return Fail(ended);
+            }
             if (fds[0].revents & POLLOUT) {
                 std::lock_guard<std::mutex> guard(mutex_);
                 SendLocked();
@@ -243,12 +290,37 @@ private:
         }
     }
 
+    // Under mutex_, after the session has taken a read: the round trip from
+    // the agreement (known from then on) and from the first answer to the
+    // settings sent with it.
+    void MeasureRoundTripLocked(int64_t nowMs, const Session::Traffic& traffic)
+    {
+        if (!session_.Accepted() || answerMeasured_)
+            return;
+        if (!roundTripKnown_) {
+            roundTripKnown_ = true;
+            acceptedAtMs_ = nowMs;
+            settingAnswersAtAccept_ = traffic.settingAnswers;
+            roundTripMs_ = std::max(roundTripMs_, int(nowMs - openedAtMs_));
+        } else if (traffic.settingAnswers > settingAnswersAtAccept_) {
+            answerMeasured_ = true;
+            roundTripMs_ = std::max(roundTripMs_, int(nowMs - acceptedAtMs_));
+        } else {
+            return;
+        }
+        host::Notify(); // for the waits for the round trip
+        if (roundTripMs_ > kLongestRoundTripMs)
+            FailLocked("the server is too slow: a round trip of " + std::to_string(roundTripMs_) + " ms (at most " +
+                       std::to_string(kLongestRoundTripMs) + " ms)");
+    }
+
     // Under mutex_, from the session: a data character the line has time for.
     void TakeData(uint8_t byte)
     {
         if (allowance_ >= 1.0) {
             allowance_ -= 1.0;
-            arrived_.push_back({Arrival::Data, byte});
+            lastDataMs_ = SteadyMs();
+            arrived_.push_back({Arrival::Data, byte, 0});
         } else {
             dropped_ = true;
         }
@@ -264,45 +336,147 @@ private:
         allowanceAtUs_ = nowUs;
     }
 
-    // Reads what has arrived (after a flood, up to kFloodReadBytes); false when
-    // the connection has ended.
-    bool Receive()
+    // Under mutex_: what the server sent since `before` that went over its
+    // limits, or "" when it kept to them; *overwhelming when it sent more
+    // than all its traffic may be.
+    std::string FloodLocked(const Session::Traffic& before, const Session::Traffic& now, size_t bytes, int64_t nowUs,
+                            bool* overwhelming)
+    {
+        traffic_ = std::min(kTrafficBurstBytes, traffic_ + double(nowUs - trafficAtUs_) * kTrafficBytesPerSecond / 1e6);
+        trafficAtUs_ = nowUs;
+        traffic_ -= double(bytes);
+        *overwhelming = traffic_ < 0;
+        const bool dropped = std::exchange(dropped_, false);
+        if (!dropped && !*overwhelming)
+            return "";
+        // Named by what took the most bytes (a notification is 7 bytes on the wire).
+        const std::pair<uint64_t, const char*> kinds[] = {
+            {now.data - before.data, "data faster than the line carries"},
+            {7 * (now.lineStates - before.lineStates), "line-state notifications"},
+            {7 * (now.modemStates - before.modemStates), "modem-state notifications"},
+            {7 * (now.otherSubnegotiations - before.otherSubnegotiations), "subnegotiations"},
+            {now.oversizeBytes - before.oversizeBytes, "oversized subnegotiations"},
+            {3 * (now.negotiations - before.negotiations), "negotiation requests"},
+        };
+        const auto* most = std::max_element(std::begin(kinds), std::end(kinds),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+        return dropped && most->first == 0 ? kinds[0].second : most->second;
+    }
+
+    // Under mutex_: how the connection ended when the server closed it.
+    std::string ClosedLocked() const
+    {
+        std::string reason = "the server closed the connection";
+        if (session_.InSubnegotiation())
+            return reason + " in the middle of a subnegotiation";
+        if (lastDataMs_ && SteadyMs() - lastDataMs_ < kFrameGapMs)
+            return reason + " in the middle of a frame";
+        return reason + " while the line was idle";
+    }
+
+    // Reads what has arrived (in a flood, up to kFloodReadBytes); the reason
+    // the line has ended, or "".
+    std::string Receive()
     {
         uint8_t buffer[4096];
         const size_t most = floodedUntilMs_ ? kFloodReadBytes : sizeof buffer;
-        bool dropped = false;
+        std::string flood, ended;
+        bool overwhelming = false;
         for (size_t taken = 0; taken < most;) {
             ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return false;
-            if (n <= 0)
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                ended = std::strerror(errno);
                 break;
-            taken += size_t(n);
+            }
+            if (n < 0)
+                break;
             std::lock_guard<std::mutex> guard(mutex_);
-            RefillAllowanceLocked(SteadyUs());
+            if (n == 0) {
+                ended = ClosedLocked();
+                break;
+            }
+            taken += size_t(n);
+            const int64_t nowUs = SteadyUs();
+            RefillAllowanceLocked(nowUs);
+            const Session::Traffic before = session_.Counts();
+            session_.AnswerRequests(floodedUntilMs_ == 0 && flood.empty());
             session_.Feed(buffer, size_t(n));
+            const Session::Traffic after = session_.Counts();
+            MeasureRoundTripLocked(nowUs / 1000, after);
             SendLocked();
-            dropped = dropped || dropped_;
-            dropped_ = false;
-            if (!dropped)
+            std::string over = FloodLocked(before, after, size_t(n), nowUs, &overwhelming);
+            if (flood.empty() || overwhelming)
+                flood = over;
+            if (overwhelming) {
+                ended = "the server floods the line with " + flood;
+                break;
+            }
+            if (flood.empty())
                 break; // not flooded: one read as before
         }
         {
             std::lock_guard<std::mutex> guard(mutex_);
-            if (dropped)
-                arrived_.push_back({Arrival::LineErrors, kLineOverrun});
+            if (!flood.empty())
+                arrived_.push_back({Arrival::LineErrors, kLineOverrun, 0});
+            MergeNotificationsLocked();
             telling_.swap(arrived_);
         }
-        floodedUntilMs_ = dropped ? SteadyMs() + kFloodPauseMs : 0;
-        for (const Arrival& arrival : telling_) { // the UART may take a character in here
+        Tell();
+        if (!ended.empty())
+            return ended;
+        const int64_t nowMs = SteadyMs();
+        if (flood.empty()) {
+            floodedUntilMs_ = 0;
+            floodSinceMs_ = 0;
+            return "";
+        }
+        if (floodSinceMs_ == 0 || nowMs - floodedUntilMs_ > kFloodPauseMs) // a new flood, not the last one going on
+            floodSinceMs_ = nowMs;
+        floodedUntilMs_ = nowMs + kFloodPauseMs;
+        if (nowMs - floodSinceMs_ >= kFloodFailMs)
+            return "the server floods the line with " + flood;
+        return "";
+    }
+
+    // Under mutex_: the notifications of one read as the UART takes them,
+    // after the data: the errors together, the first modem lines and the
+    // last with the changes on the way from the first.
+    void MergeNotificationsLocked()
+    {
+        std::optional<Arrival> errors, firstLines, lastLines;
+        size_t kept = 0;
+        for (const Arrival& arrival : arrived_) {
+            if (arrival.kind == Arrival::Data) {
+                arrived_[kept++] = arrival;
+            } else if (arrival.kind == Arrival::LineErrors) {
+                errors = Arrival{Arrival::LineErrors, uint8_t((errors ? errors->value : 0) | arrival.value), 0};
+            } else if (!firstLines) {
+                firstLines = arrival;
+            } else {
+                const Arrival& before = lastLines ? *lastLines : *firstLines;
+                const uint8_t deltas = uint8_t((lastLines ? lastLines->deltas : 0) |
+                                               ModemDeltas(before.value, arrival.value));
+                lastLines = Arrival{Arrival::ModemLines, arrival.value, deltas};
+            }
+        }
+        arrived_.resize(kept);
+        for (const std::optional<Arrival>& merged : {errors, firstLines, lastLines})
+            if (merged)
+                arrived_.push_back(*merged);
+    }
+
+    // Tells the UART what the last read brought, without the lock (the UART
+    // may take a character in here, whose calls come back).
+    void Tell()
+    {
+        for (const Arrival& arrival : telling_) {
             switch (arrival.kind) {
             case Arrival::Data: side_.Received(arrival.value, 0); break;
-            case Arrival::ModemLines: side_.ModemLines(arrival.value, 0); break;
+            case Arrival::ModemLines: side_.ModemLines(arrival.value, arrival.deltas); break;
             case Arrival::LineErrors: side_.LineErrors(arrival.value); break;
             }
         }
         telling_.clear(); // both keep their room: no allocation per read
-        return true;
     }
 
     int Connect(std::string* error)
@@ -368,6 +542,7 @@ private:
     struct Arrival {
         enum Kind : uint8_t { Data, ModemLines, LineErrors } kind;
         uint8_t value;
+        uint8_t deltas; // of modem lines: the changes merged into value
     };
     std::vector<Arrival> arrived_, telling_;
     // Pacing of the data (under mutex_): characters the line has time for,
@@ -376,7 +551,19 @@ private:
     double allowance_ = kBurstCharacters;
     int64_t allowanceAtUs_ = 0;
     bool dropped_ = false;
-    int64_t floodedUntilMs_ = 0; // the worker's: no read before then
+    // All the server's bytes (under mutex_): what it may still send, counted
+    // since trafficAtUs_.
+    double traffic_ = kTrafficBurstBytes;
+    int64_t trafficAtUs_ = 0;
+    int64_t lastDataMs_ = 0; // a data character sent or taken in
+    // The round trip (under mutex_): known once measured.
+    int64_t openedAtMs_ = 0, acceptedAtMs_ = 0;
+    uint64_t settingAnswersAtAccept_ = 0;
+    int roundTripMs_ = 0;
+    bool roundTripKnown_ = false, answerMeasured_ = false;
+    // The worker's: no read before floodedUntilMs_; a flood going on since
+    // floodSinceMs_.
+    int64_t floodedUntilMs_ = 0, floodSinceMs_ = 0;
 };
 
 } // namespace

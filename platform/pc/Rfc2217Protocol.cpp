@@ -37,18 +37,13 @@ void Decoder::Feed(const uint8_t* bytes, size_t count)
         case State::Sub:
             if (b == kIac)
                 state_ = State::SubIac;
-            else if (sub_.size() < kMaxSubnegotiation)
-                sub_.push_back(b);
             else
-                subTooLong_ = true;
+                AddToSubnegotiation(b);
             break;
         case State::SubIac:
             if (b == kIac) {
                 state_ = State::Sub;
-                if (sub_.size() < kMaxSubnegotiation)
-                    sub_.push_back(kIac);
-                else
-                    subTooLong_ = true;
+                AddToSubnegotiation(kIac);
             } else {
                 state_ = State::Data;
                 if (b == kSe && !subTooLong_ && !sub_.empty() && handler_.subnegotiation)
@@ -56,6 +51,16 @@ void Decoder::Feed(const uint8_t* bytes, size_t count)
             }
             break;
         }
+    }
+}
+
+void Decoder::AddToSubnegotiation(uint8_t byte)
+{
+    if (sub_.size() < kMaxSubnegotiation) {
+        sub_.push_back(byte);
+    } else {
+        subTooLong_ = true;
+        ++oversizeBytes_;
     }
 }
 

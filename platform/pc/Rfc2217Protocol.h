@@ -19,7 +19,7 @@ constexpr uint8_t kControlNoFlowControl = 1, kControlDtrOn = 8, kControlDtrOff =
 
 // Splits the byte stream from the server into data, option negotiation and
 // subnegotiations (IAC doubling undone). A subnegotiation longer than
-// kMaxSubnegotiation is dropped.
+// kMaxSubnegotiation is dropped; the bytes beyond that length are counted.
 class Decoder {
 public:
     static constexpr size_t kMaxSubnegotiation = 64;
@@ -30,14 +30,19 @@ public:
     };
     explicit Decoder(Handler handler) : handler_(std::move(handler)) {}
     void Feed(const uint8_t* bytes, size_t count);
+    bool InSubnegotiation() const { return state_ == State::Sub || state_ == State::SubIac; }
+    // Bytes of subnegotiations beyond kMaxSubnegotiation, all told.
+    uint64_t OversizeBytes() const { return oversizeBytes_; }
 
 private:
+    void AddToSubnegotiation(uint8_t byte);
     enum class State { Data, Iac, Option, Sub, SubIac };
     Handler handler_;
     State state_ = State::Data;
     uint8_t verb_ = 0;
     std::vector<uint8_t> sub_;
     bool subTooLong_ = false;
+    uint64_t oversizeBytes_ = 0;
 };
 
 // A data byte as it goes on the wire (IAC doubled).

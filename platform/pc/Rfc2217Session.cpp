@@ -24,6 +24,7 @@ uint8_t StopSizeCode(int stopHalfBits) { return stopHalfBits == 2 ? 1 : stopHalf
 
 Session::Session(Events events)
     : events_(std::move(events)), decoder_({[this](uint8_t b) {
+                                                ++traffic_.data;
                                                 if (events_.data)
                                                     events_.data(b);
                                             },
@@ -71,8 +72,18 @@ void Session::QueryModemState(int64_t nowMs)
     QueueQuery();
 }
 
+Session::Traffic Session::Counts() const
+{
+    Traffic traffic = traffic_;
+    traffic.oversizeBytes = decoder_.OversizeBytes();
+    return traffic;
+}
+
 void Session::Negotiation(uint8_t verb, uint8_t option)
 {
+    ++traffic_.negotiations;
+    if (!answerRequests_)
+        return;
     if (verb == kDo || verb == kDont)
         Answer(us_[option], verb == kDo, option, kWill, kWont);
     else
@@ -114,15 +125,23 @@ void Session::Answer(Q& q, bool enable, uint8_t option, uint8_t yes, uint8_t no)
 
 void Session::Subnegotiation(const std::vector<uint8_t>& sub)
 {
-    if (sub.size() < 3 || sub[0] != kOptionComPort)
+    if (sub.size() < 3 || sub[0] != kOptionComPort) {
+        ++traffic_.otherSubnegotiations;
         return;
+    }
     if (sub[1] == kNotifyModemstate + kServerOffset) {
+        ++traffic_.modemStates;
         queryOpen_ = false;
         if (events_.modemLines)
             events_.modemLines(uint8_t(sub[2] & 0xF0));
-    } else if (sub[1] == kNotifyLinestate + kServerOffset && (sub[2] & kLineErrorBits)) {
-        if (events_.lineErrors)
+    } else if (sub[1] == kNotifyLinestate + kServerOffset) {
+        ++traffic_.lineStates;
+        if ((sub[2] & kLineErrorBits) && events_.lineErrors)
             events_.lineErrors(uint8_t(sub[2] & kLineErrorBits));
+    } else if (sub[1] >= kSetBaudrate + kServerOffset && sub[1] <= kSetControl + kServerOffset) {
+        ++traffic_.settingAnswers;
+    } else {
+        ++traffic_.otherSubnegotiations;
     }
 }
 

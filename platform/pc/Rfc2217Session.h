@@ -44,6 +44,24 @@ public:
     // What is to be sent, in order; the line takes bytes from the front.
     std::vector<uint8_t>& Output() { return out_; }
 
+    // What the server has sent so far, by kind, for the line's flood limits
+    // and its measure of the round trip.
+    struct Traffic {
+        uint64_t data = 0;
+        uint64_t negotiations = 0;
+        uint64_t lineStates = 0;
+        uint64_t modemStates = 0;
+        uint64_t otherSubnegotiations = 0;
+        uint64_t settingAnswers = 0; // answers to SET-BAUDRATE ... SET-CONTROL
+        uint64_t oversizeBytes = 0;  // of subnegotiations beyond the longest kept
+    };
+    Traffic Counts() const;
+    // While false (a flood), negotiation requests are counted and left
+    // unanswered and unacted on.
+    void AnswerRequests(bool answer) { answerRequests_ = answer; }
+    // Inside a subnegotiation of the server's.
+    bool InSubnegotiation() const { return decoder_.InSubnegotiation(); }
+
 private:
     enum class Q : uint8_t { No, Yes, WantNo, WantYes };
     void Negotiation(uint8_t verb, uint8_t option);
@@ -62,6 +80,8 @@ private:
     std::optional<LineSettings> settings_;
     std::optional<bool> dtr_, rts_;
     bool queryOpen_ = false; // a query sent and not answered yet
+    bool answerRequests_ = true;
+    Traffic traffic_;
     int64_t queryAtMs_ = 0;
 };
 

@@ -2,7 +2,9 @@
 // terminals libserialport does not take (pseudo-terminals). Line errors come
 // from the terminal driver's error marking (framing, parity, break) and its
 // overrun counter. A device that goes away (hang-up, error, end of file) is
-// a failed line: the reader stops and the modem lines drop.
+// a failed line: the reader stops and the modem lines drop. The device is the
+// station's alone while the line is open (DeviceLock.h).
+#include "platform/pc/DeviceLock.h"
 #include "platform/pc/HostSerialPort.h"
 #include "platform/pc/LineBackend.h"
 
@@ -47,7 +49,8 @@ private:
 
 class SerialDeviceLine final : public LineBackend {
 public:
-    SerialDeviceLine(std::unique_ptr<HostSerialPort> port, LineSide& side) : port_(std::move(port)), side_(side)
+    SerialDeviceLine(std::unique_ptr<DeviceLock> lock, std::unique_ptr<HostSerialPort> port, LineSide& side)
+        : lock_(std::move(lock)), port_(std::move(port)), side_(side)
     {
         reader_ = std::thread([this] { ReadLoop(); });
     }
@@ -123,6 +126,7 @@ private:
         }
     }
 
+    std::unique_ptr<DeviceLock> lock_; // released after the port is closed
     std::unique_ptr<HostSerialPort> port_;
     LineSide& side_;
     std::atomic<bool> parity_{false};
@@ -135,6 +139,9 @@ private:
 
 std::unique_ptr<LineBackend> OpenSerialDevice(const std::string& path, LineSide& side, std::string* error)
 {
+    std::unique_ptr<DeviceLock> lock = DeviceLock::Take(path, error);
+    if (!lock)
+        return nullptr;
     std::string libraryError;
     std::unique_ptr<HostSerialPort> port = OpenLibSerialPort(path, &libraryError);
     if (!port) {
@@ -148,7 +155,9 @@ std::unique_ptr<LineBackend> OpenSerialDevice(const std::string& path, LineSide&
             return nullptr;
         }
     }
-    return std::make_unique<SerialDeviceLine>(std::move(port), side);
+    if (!lock->Hold(port->Fd(), error))
+        return nullptr;
+    return std::make_unique<SerialDeviceLine>(std::move(lock), std::move(port), side);
 }
 
 } // namespace pc

@@ -1,5 +1,6 @@
 // A host terminal device through termios: pseudo-terminals and other
 // terminals that libserialport does not list.
+#include "platform/pc/DeviceOpenFailure.h"
 #include "platform/pc/HostSerialPort.h"
 
 #include <cerrno>
@@ -132,7 +133,7 @@ std::unique_ptr<HostSerialPort> OpenTermiosPort(const std::string& path, std::st
 {
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *error = path + ": " + std::strerror(errno);
+        *error = DeviceOpenFailure(path, errno);
         return nullptr;
     }
     termios t;

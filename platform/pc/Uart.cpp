@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace pc {
 namespace {
@@ -38,6 +40,21 @@ bool SameSettings(const LineSettings& a, const LineSettings& b)
 }
 
 } // namespace
+
+uint8_t ModemDeltas(uint8_t before, uint8_t after)
+{
+    const uint8_t changed = uint8_t(before ^ after);
+    uint8_t deltas = 0;
+    if (changed & kModemCts)
+        deltas |= kMsrDeltaCts;
+    if (changed & kModemDsr)
+        deltas |= kMsrDeltaDsr;
+    if ((before & kModemRi) && !(after & kModemRi))
+        deltas |= kMsrTrailingRi;
+    if (changed & kModemDcd)
+        deltas |= kMsrDeltaDcd;
+    return deltas;
+}
 
 double CharacterTimeUs(const LineSettings& s)
 {
@@ -168,7 +185,10 @@ void Uart::Write(unsigned offset, uint8_t value)
         uint8_t changed = uint8_t((mcr_ ^ value) & (kMcrDtr | kMcrRts));
         bool dtrRaised = (changed & kMcrDtr) && (value & kMcrDtr);
         mcr_ = value & 0x1F;
-        if (dtrRaised && lineFailed_ && reopen_) {
+        // A failure the line has reported counts at once, before its event
+        // has told it: a DTR raise in between opens the line again too.
+        const bool failed = lineFailed_ || failedLine_.load() == lineNumber_.load();
+        if (dtrRaised && failed && reopen_) {
             lineFailed_ = false; // a new attempt, whose failure is told again
             ++lineNumber_;
             reopen_(); // a new line gets the modem control from Attach
@@ -331,47 +351,67 @@ void Uart::TakeReceivedLocked(uint64_t generation)
     }
 }
 
+// Notifications are merged into the state they describe: at most one event
+// of each kind waits, whatever the rate at which a line reports.
 void Uart::ModemLines(uint8_t lines, uint8_t deltas)
 {
+    lines &= 0xF0;
     uint64_t generation = generation_.load();
-    host::Schedule(host::NowMs(), [this, generation, lines, deltas] {
-        {
-            HardwareLock guard(InterruptMutex());
-            if (generation != generation_.load())
-                return;
-            ApplyModemLines(lines, deltas);
-            UpdateInterrupt();
+    {
+        std::lock_guard<std::mutex> inbox(inboxMutex_);
+        if (pendingModem_) {
+            pendingModem_->deltas |= uint8_t(ModemDeltas(pendingModem_->last, lines) | deltas);
+            pendingModem_->last = lines;
+            return;
         }
-    });
+        pendingModem_ = PendingModemLines{lines, lines, deltas};
+    }
+    host::Schedule(host::NowMs(), [this, generation] { TakeModemLines(generation); });
+}
+
+void Uart::TakeModemLines(uint64_t generation)
+{
+    HardwareLock guard(InterruptMutex());
+    std::optional<PendingModemLines> pending;
+    {
+        std::lock_guard<std::mutex> inbox(inboxMutex_);
+        pending.swap(pendingModem_);
+    }
+    if (!pending || generation != generation_.load())
+        return;
+    ApplyModemLines(pending->first, 0);
+    ApplyModemLines(pending->last, pending->deltas);
+    UpdateInterrupt();
 }
 
 void Uart::ApplyModemLines(uint8_t lines, uint8_t deltas)
 {
     lines &= 0xF0;
-    uint8_t changed = uint8_t(modemLines_ ^ lines);
-    if (changed & kModemCts)
-        modemDeltas_ |= kMsrDeltaCts;
-    if (changed & kModemDsr)
-        modemDeltas_ |= kMsrDeltaDsr;
-    if ((modemLines_ & kModemRi) && !(lines & kModemRi))
-        modemDeltas_ |= kMsrTrailingRi;
-    if (changed & kModemDcd)
-        modemDeltas_ |= kMsrDeltaDcd;
-    modemDeltas_ |= deltas & 0x0F;
+    modemDeltas_ |= uint8_t(ModemDeltas(modemLines_, lines) | (deltas & 0x0F));
     modemLines_ = lines;
 }
 
 void Uart::LineErrors(uint8_t errors)
 {
     uint64_t generation = generation_.load();
-    host::Schedule(host::NowMs(), [this, generation, errors] {
+    {
+        std::lock_guard<std::mutex> inbox(inboxMutex_);
+        const bool scheduled = pendingLineErrors_ != 0;
+        pendingLineErrors_ |= uint8_t(errors & kLineErrorBits);
+        if (scheduled || pendingLineErrors_ == 0)
+            return;
+    }
+    host::Schedule(host::NowMs(), [this, generation] {
+        HardwareLock guard(InterruptMutex());
+        uint8_t pending;
         {
-            HardwareLock guard(InterruptMutex());
-            if (generation != generation_.load())
-                return;
-            lsr_ |= errors & kLineErrorBits;
-            UpdateInterrupt();
+            std::lock_guard<std::mutex> inbox(inboxMutex_);
+            pending = std::exchange(pendingLineErrors_, uint8_t(0));
         }
+        if (generation != generation_.load())
+            return;
+        lsr_ |= pending;
+        UpdateInterrupt();
     });
 }
 
@@ -379,6 +419,7 @@ void Uart::LineFailed(const std::string& reason)
 {
     uint64_t generation = generation_.load();
     uint64_t lineNumber = lineNumber_.load();
+    failedLine_ = lineNumber;
     host::Schedule(host::NowMs(), [this, generation, lineNumber, reason] {
         std::function<void(const std::string&)> reported;
         {
@@ -393,6 +434,14 @@ void Uart::LineFailed(const std::string& reason)
         if (reported)
             reported(reason);
     });
+}
+
+std::optional<int> Uart::LineRoundTripMs()
+{
+    HardwareLock guard(InterruptMutex());
+    if (!line_)
+        return 0;
+    return line_->RoundTripMs();
 }
 
 void Uart::SetLineEvents(std::function<void(const std::string&)> reported, std::function<void()> reopen)
@@ -436,6 +485,8 @@ void Uart::Reset()
         std::lock_guard<std::mutex> inbox(inboxMutex_);
         inbox_.clear();
         takeScheduled_ = false;
+        pendingModem_.reset();
+        pendingLineErrors_ = 0;
         backlogOverrun_ = false;
         rxContinuous_ = false;
         rxLineFreeUs_ = 0;

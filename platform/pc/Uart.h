@@ -9,7 +9,10 @@
 // output is IER-enabled source pending AND OUT2.
 //
 // Line events (a character in, THRE, modem and line status) run as events of
-// the clock (host/Clock.h), which wakes every waiter after each one.
+// the clock (host/Clock.h), which wakes every waiter after each one. Modem and
+// line status reports are merged while their event waits (the last modem
+// lines win, the changes between them and the errors accumulate), so a line
+// that reports without limit keeps at most one event of each kind pending.
 //
 // Timing: a character takes CharacterTimeUs of the programmed format on the
 // line, both ways, on that clock. THRE is set only when a character has
@@ -33,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -71,6 +75,9 @@ public:
     // line and must not wait for the far end.
     void SetLineEvents(std::function<void(const std::string&)> reported, std::function<void()> reopen);
 
+    // The round trip of the line behind the port (LineBackend::RoundTripMs).
+    std::optional<int> LineRoundTripMs();
+
     void Received(uint8_t byte, uint8_t lineErrors) override;
     void ModemLines(uint8_t lines, uint8_t deltas) override;
     void LineErrors(uint8_t errors) override;
@@ -84,6 +91,7 @@ private:
     void TransmitDone(uint64_t generation);
     void TakeReceived(uint64_t generation);
     void TakeReceivedLocked(uint64_t generation); // under the interrupt lock
+    void TakeModemLines(uint64_t generation);
     void ApplyModemLines(uint8_t lines, uint8_t deltas);
     void UpdateInterrupt(); // last step of every change: may run the ISR
     void PowerOn();
@@ -101,6 +109,7 @@ private:
     std::atomic<uint64_t> generation_{0};
     std::atomic<uint64_t> lineNumber_{0}; // counts the lines taken away and the reopenings
     bool lineFailed_ = false;
+    std::atomic<uint64_t> failedLine_{UINT64_MAX}; // the lineNumber_ of the last line that reported a failure
     std::function<void(const std::string&)> reported_;
     std::function<void()> reopen_;
 
@@ -108,6 +117,14 @@ private:
     std::mutex inboxMutex_;
     std::deque<std::pair<uint8_t, uint8_t>> inbox_;
     bool takeScheduled_ = false;
+    // Modem and line status reported and not yet applied, merged: the first
+    // and last modem lines with the changes between them, the errors ORed.
+    // Each kind has at most one event waiting.
+    struct PendingModemLines {
+        uint8_t first, last, deltas;
+    };
+    std::optional<PendingModemLines> pendingModem_;
+    uint8_t pendingLineErrors_ = 0;
     bool backlogOverrun_ = false; // a character was lost: the next one taken in carries overrun
     bool rxContinuous_ = false;   // the next character follows the last one taken in without a gap
     double rxLineFreeUs_ = 0;

@@ -6,8 +6,12 @@
 #include "tests/soak/CommandModeStation.h"
 
 #include "comms/Link.h"
+#include "platform/host/Clock.h"
+#include "platform/host/Settings.h"
+#include "tests/support/LinkPeer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -104,6 +108,18 @@ std::vector<std::string> Describe(const RequestList& requests)
     return kinds;
 }
 
+// Six bytes as the diagnostics write them: "01 4F 00 12 34 56".
+std::string Hex(const uint8_t* bytes)
+{
+    std::string text;
+    for (int i = 0; i < 6; ++i) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, i ? " %02X" : "%02X", bytes[i]);
+        text += byte;
+    }
+    return text;
+}
+
 class LinkIntegrityTest : public CommandModeStation {
 protected:
     void SetUp() override
@@ -115,6 +131,16 @@ protected:
         ASSERT_EQ(Run(CMD_READ), SUCCESSFUL_COMPLETION);
         readFile_ = OutputFile();
         ASSERT_FALSE(readFile_.empty());
+    }
+
+    // The command's exit code, with what its diagnostics said.
+    int RunTold(int command, std::string* told)
+    {
+        host::test::SetSetting("VXN_DIAGNOSTICS", "1");
+        testing::internal::CaptureStderr();
+        const int exitCode = Run(command);
+        *told = testing::internal::GetCapturedStderr();
+        return exitCode;
     }
 
     PagerImages erased_, programmed_;
@@ -139,11 +165,13 @@ TEST_F(LinkIntegrityTest, CorruptionsTheChecksumDoesNotSeeNeverEndWithSuccess)
         // EEPROM byte 53 holds no item: only the written row shows the change.
         {"RowWriteOutsideTheItems", CMD_PROGRAM, true, [](const RequestList& r) { return RowWriteOf(r, 48); }, 13,
          DATA_ITEM_MISMATCH},
-        // EEPROM byte 51: item 107.
+        // EEPROM byte 51: item 107. The first reply, contradicted by the
+        // two after it, may have been the pager's: in doubt.
         {"RowReadReply", CMD_READ, false, [](const RequestList& r) { return FirstReadOfRow(r, 48); }, 4,
-         SUCCESSFUL_COMPLETION},
-        // The reset writes back the prompt details it has read.
-        {"PromptDetailReply", CMD_RESET, false, FirstPromptQuadRead, 1, SUCCESSFUL_COMPLETION},
+         PAGER_NOT_RESPONDING},
+        // The reset writes back the prompt details it has read: in doubt
+        // as the row.
+        {"PromptDetailReply", CMD_RESET, false, FirstPromptQuadRead, 1, PAGER_NOT_RESPONDING},
     };
     for (const TwinCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,8 +182,10 @@ TEST_F(LinkIntegrityTest, CorruptionsTheChecksumDoesNotSeeNeverEndWithSuccess)
         SetImages(from);
         (c.onRequest ? Faults().twinRequest : Faults().twinReply) = {long(target) + 1, c.payloadByte};
         EXPECT_EQ(Run(c.command), c.exitCode);
-        if (c.exitCode == SUCCESSFUL_COMPLETION) {
+        if (c.exitCode != DATA_ITEM_MISMATCH) {
             EXPECT_TRUE(Images() == programmed_);
+        }
+        if (c.exitCode == SUCCESSFUL_COMPLETION) {
             if (c.command != CMD_PROGRAM) {
                 EXPECT_EQ(OutputFile(), readFile_);
             }
@@ -187,7 +217,8 @@ TEST_F(LinkIntegrityTest, AReplyJustPastItsDeadlineIsNeverTakenForALaterRequest)
 // of its row address into the row addressed before it, or a write sent again
 // after a late reply whose copy has its address changed. Each lands where the
 // command does not write; the command has seen a line fault, reads back what
-// it read or wrote, and puts back what the line changed.
+// it read or wrote, and puts back what the line changed. A read without a
+// row it expects is left in doubt by its first reply (the other row's bytes).
 struct StrayCase {
     const char* name;
     int command;
@@ -195,6 +226,7 @@ struct StrayCase {
     bool copy; // the fault falls on a copy of the frame, sent after its reply came late
     int payloadByte;
     std::function<uint8_t(const Bytes&)> change;
+    int exitCode;
 };
 
 TEST_F(LinkIntegrityTest, AStrayWriteWhereTheCommandDoesNotWriteIsPutBack)
@@ -209,13 +241,14 @@ TEST_F(LinkIntegrityTest, AStrayWriteWhereTheCommandDoesNotWriteIsPutBack)
     };
     const StrayCase cases[] = {
         {"ReadTurnedIntoAWrite", CMD_READ, [](const RequestList& r) { return FirstReadOfRow(r, 16); }, false, 3,
-         rowReadIntoWrite},
+         rowReadIntoWrite, PAGER_NOT_RESPONDING},
         {"VerifyReadTurnedIntoAWrite", CMD_RDVERIFY, [](const RequestList& r) { return FirstReadOfRow(r, 16); }, false,
-         3, rowReadIntoWrite},
-        {"ProgramRestartWriteCopied", CMD_PROGRAM, restoreOf166(8), true, 4, otherRow},
-        {"ResetRestartWriteCopied", CMD_RESET, restoreOf166(0), true, 4, otherRow},
+         3, rowReadIntoWrite, SUCCESSFUL_COMPLETION},
+        {"ProgramRestartWriteCopied", CMD_PROGRAM, restoreOf166(8), true, 4, otherRow, SUCCESSFUL_COMPLETION},
+        {"ResetRestartWriteCopied", CMD_RESET, restoreOf166(0), true, 4, otherRow, SUCCESSFUL_COMPLETION},
         // The texts are verified before the detail flag is written.
-        {"DetailFlagCopiedIntoTheTexts", CMD_PROGRAM_PROMPTS, PromptFlagWrite, true, 3, promptAddress7},
+        {"DetailFlagCopiedIntoTheTexts", CMD_PROGRAM_PROMPTS, PromptFlagWrite, true, 3, promptAddress7,
+         SUCCESSFUL_COMPLETION},
     };
     const PagerImages prompted = (CleanRunRequests(CMD_PROGRAM_PROMPTS, erased_), Images());
     for (const StrayCase& c : cases) {
@@ -230,7 +263,7 @@ TEST_F(LinkIntegrityTest, AStrayWriteWhereTheCommandDoesNotWriteIsPutBack)
         if (c.copy)
             Faults().lateReply = {long(target) + 1, 400};
         Faults().twinRequest = {long(target) + 1 + c.copy, c.payloadByte, c.change(clean[target])};
-        EXPECT_EQ(Run(c.command), SUCCESSFUL_COMPLETION);
+        EXPECT_EQ(Run(c.command), c.exitCode);
         EXPECT_TRUE(Images() == right);
         if (!programs && c.command != CMD_RDVERIFY) {
             EXPECT_EQ(OutputFile(), readFile_);
@@ -300,6 +333,117 @@ TEST_F(LinkIntegrityTest, CleanFrameListsOfVerifyAndRestart)
                              "prompt read 1", "prompt read 4", "release"})
         expected.push_back(step);
     EXPECT_EQ(std::vector<std::string>(restart, reset.end()), expected);
+}
+
+// Runs in which the station saw the pager in doubt: a line fault in the
+// check after the command once the place before had been found as held, or
+// a row whose first intact reply a later agreeing pair contradicts (READ: its second read of row 8
+// turned into a write of that row). None may end 0 with the pager or the
+// file wrong; the contradicted row cannot end 0 at all, and is named with
+// both values.
+TEST_F(LinkIntegrityTest, ACommandThatSawThePagerInDoubtDoesNotEndZeroWithItWrong)
+{
+    // READ with one attempt unanswered, so that the check runs; in it
+    // (programming mode, then the rows read once each) the read of row 40
+    // turned into a write of 28h into row 32, found as held just before.
+    const auto faultInTheCheck = [this](const RequestList& clean) {
+        Faults().noAnswer = 1;
+        Faults().twinRequest = {long(clean.size()) + 1 + 3 + 5 + 1, 3, 0x07 ^ 0x0A};
+    };
+    // The outcome a case must have; kEither: 0 with the pager and the file
+    // right, or 51.
+    constexpr int kEither = -1;
+    const struct {
+        const char* name;
+        int command;
+        const char* line;
+        std::function<void(const RequestList&)> craft;
+        int exitCode;
+    } cases[] = {
+        {"FaultInTheCheck", CMD_READ, "", faultInTheCheck, SUCCESSFUL_COMPLETION},
+        {"ResetFaultInTheCheck", CMD_RESET, "corrupt=0.03,seed=450089574", nullptr, kEither},
+        {"ReadContradictedRow", CMD_READ, "twinrequest=7:5:06", nullptr, PAGER_NOT_RESPONDING},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseLinkPort();
+        OpenPager();
+        const RequestList clean = CleanRunRequests(c.command, programmed_);
+        CloseLinkPort();
+        OpenPager(c.line);
+        SetImages(programmed_);
+        if (c.craft)
+            c.craft(clean);
+        std::string told;
+        const int exitCode = RunTold(c.command, &told);
+        if (c.exitCode != kEither) {
+            EXPECT_EQ(exitCode, c.exitCode) << told;
+        }
+        if (exitCode == SUCCESSFUL_COMPLETION) {
+            EXPECT_TRUE(Images() == programmed_) << told;
+            EXPECT_EQ(OutputFile(), readFile_);
+            continue;
+        }
+        EXPECT_EQ(exitCode, PAGER_NOT_RESPONDING) << told;
+        if (c.exitCode == PAGER_NOT_RESPONDING) {
+            const std::string reason = "row 8 of the configuration EEPROM read " + Hex(programmed_.config.data() + 8) +
+                                       ", then twice " + Hex(Images().config.data() + 8) +
+                                       ": the station cannot know which the pager holds";
+            EXPECT_NE(told.find(reason), std::string::npos) << told;
+        }
+    }
+}
+
+// A row write that reached the pager but whose reply was lost, crafted and
+// as the soak met it: the check puts the row back and names the station's
+// own write, not the line.
+TEST_F(LinkIntegrityTest, ARepairOfTheStationsOwnUnacknowledgedWriteSaysSo)
+{
+    const RequestList clean = CleanRunRequests(CMD_PROGRAM, erased_);
+    const size_t target = RowWriteOf(clean, 0);
+    ASSERT_LT(target, clean.size());
+    for (const char* line : {"", "corrupt=0.02,seed=110105911"}) {
+        SCOPED_TRACE(line);
+        CloseLinkPort();
+        OpenPager(line);
+        SetImages(erased_);
+        // Crafted: once the request before the row write is in and answered,
+        // the next ten (the write's attempts) get no reply.
+        const size_t before = Requests().size();
+        bool cut = false;
+        AfterEachByte([&] {
+            if (*line == 0 && !cut && Requests().size() == before + target)
+                cut = true, Faults().noAnswer = kExchangeAttempts;
+        });
+        std::string told;
+        EXPECT_EQ(RunTold(CMD_PROGRAM, &told), PAGER_NOT_RESPONDING);
+        AfterEachByte(nullptr);
+        EXPECT_EQ(cut, *line == 0);
+        EXPECT_TRUE(Images().config == erased_.config) << "put back as the command found it";
+        EXPECT_NE(told.find("row 0 of the configuration EEPROM held the station's own write, which the pager did "
+                            "not acknowledge"),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(told.find("the line changed row 0"), std::string::npos) << told;
+    }
+}
+
+// A pager that never answers is reported in the time of the ten attempts
+// the link makes, each waiting its full reply time (virtual time).
+TEST_F(LinkIntegrityTest, APagerThatNeverAnswersIsReportedInTheTimeOfTenAttempts)
+{
+    CloseLinkPort();
+    OpenPager("noanswer");
+    const uint64_t start = host::NowMs();
+    EXPECT_EQ(Run(CMD_READ), PAGER_NOT_RESPONDING);
+    const double tookMs = double(host::NowMs() - start);
+    // The quiet line before the command, then ten programming-mode requests
+    // of nine bytes (11 bits a byte at 1200 baud) waiting (4 - 1) x 20 + 120 ms.
+    const double tenAttemptsMs = 200 + kExchangeAttempts * (1 + 9 * 11 * 1000.0 / 1200 + 180);
+    EXPECT_GE(tookMs, tenAttemptsMs - 10);
+    EXPECT_LE(tookMs, 1.2 * tenAttemptsMs);
+    std::printf("never answering: %.0f ms, ten attempts %.0f ms, ratio %.3f\n", tookMs, tenAttemptsMs,
+                tookMs / tenAttemptsMs);
 }
 
 } // namespace

@@ -21,9 +21,13 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint64_t kRowReadDeadlineMs = 320; // (11 - 1) x 20 + 120
-// After a failed attempt the line must stay quiet for the longest time a
-// reply may take, the largest frame's: (25 - 1) x 20 + 120.
+// After a failed attempt, before a different request, the line must stay
+// quiet for the longest time a reply may take, the largest frame's:
+// (25 - 1) x 20 + 120.
 constexpr uint64_t kDrainMs = 600;
+// A retry asks the same question: it follows once no byte has come for the
+// time allowed for one.
+constexpr uint64_t kRetryQuietMs = 20;
 
 Bytes Request(const Bytes& payload)
 {
@@ -152,8 +156,8 @@ TEST_F(LinkTest, ShortReplyIsWaitedForUntilTheDeadlineThenSentAgain)
     ASSERT_EQ(Send(RowRead(0), 7, 0), 0);
     ASSERT_EQ(peer_->requests.size(), 2u);
     uint64_t gap = peer_->requests[1].firstMs - peer_->requests[0].lastMs;
-    EXPECT_GE(gap, kRowReadDeadlineMs + kDrainMs);
-    EXPECT_LE(gap, kRowReadDeadlineMs + kDrainMs + 1 + 12); // the 1 ms pause and the first byte's time
+    EXPECT_GE(gap, kRowReadDeadlineMs + kRetryQuietMs);
+    EXPECT_LE(gap, kRowReadDeadlineMs + kRetryQuietMs + 1 + 12); // the 1 ms pause and the first byte's time
 }
 
 TEST_F(LinkTest, SilentPagerGetsTenAttemptsOfTheFullDeadlineThen51)
@@ -164,18 +168,20 @@ TEST_F(LinkTest, SilentPagerGetsTenAttemptsOfTheFullDeadlineThen51)
     ASSERT_EQ(peer_->requests.size(), size_t(kExchangeAttempts));
     for (size_t i = 1; i < peer_->requests.size(); ++i) {
         uint64_t gap = peer_->requests[i].firstMs - peer_->requests[i - 1].lastMs;
-        EXPECT_GE(gap, kRowReadDeadlineMs + kDrainMs) << i;
-        EXPECT_LE(gap, kRowReadDeadlineMs + kDrainMs + 1 + 12) << i;
+        EXPECT_GE(gap, kRowReadDeadlineMs + kRetryQuietMs) << i;
+        EXPECT_LE(gap, kRowReadDeadlineMs + kRetryQuietMs + 1 + 12) << i;
     }
     // Counted from the moment the transmit queue is empty, when the last
-    // byte has just started on the line; the last attempt is drained too.
-    EXPECT_GE(host::NowMs() - peer_->requests.back().lastMs, kRowReadDeadlineMs + kDrainMs - 10);
-    EXPECT_LT(host::NowMs() - start, kExchangeAttempts * (kRowReadDeadlineMs + kDrainMs + 1 + 16 * 10));
+    // byte has just started on the line; reported at the last deadline.
+    EXPECT_GE(host::NowMs() - peer_->requests.back().lastMs, kRowReadDeadlineMs - 10);
+    EXPECT_LE(host::NowMs() - peer_->requests.back().lastMs, kRowReadDeadlineMs + 12);
+    EXPECT_LT(host::NowMs() - start, kExchangeAttempts * (kRowReadDeadlineMs + kRetryQuietMs + 1 + 16 * 10));
 }
 
-// Bytes that come while the line is drained, however long they keep coming,
-// hold the next attempt back until the line has been quiet.
-TEST_F(LinkTest, ARetryWaitsUntilTheLineHasBeenQuietForTheLongestReply)
+// Bytes still arriving after a failed attempt, however long they keep
+// coming, hold the retry back until the line has been quiet for the longest
+// reply.
+TEST_F(LinkTest, ARetryIntoArrivingBytesWaitsUntilTheLineHasBeenQuietForTheLongestReply)
 {
     Bytes shortThenNoise(kRowReply.begin(), kRowReply.end() - 1);
     shortThenNoise.resize(100, 0x55); // about 920 ms of bytes, well past the deadline
@@ -184,6 +190,31 @@ TEST_F(LinkTest, ARetryWaitsUntilTheLineHasBeenQuietForTheLongestReply)
     ASSERT_EQ(Send(RowRead(0), 7, 0), 0);
     ASSERT_EQ(peer_->requests.size(), 2u);
     EXPECT_GE(peer_->requests[1].firstMs, peer_->requests[0].lastMs + 10 + 100 * 9 + kDrainMs);
+}
+
+// After a failed exchange the same request goes out at once (a late reply
+// answers the same question); a different one waits until the line has been
+// quiet for the longest reply, so that no late reply is taken for it.
+TEST_F(LinkTest, TheRequestAfterAFailedExchangeWaitsForAQuietLineOnlyWhenItDiffers)
+{
+    for (const bool differs : {false, true}) {
+        SCOPED_TRACE(differs ? "different request" : "same request");
+        peer_->requests.clear();
+        peer_->reply.clear();
+        EXPECT_EQ(Send(RowRead(0), 7, 0), RESULT_PAGER_NOT_RESPONDING);
+        peer_->reply = kRowReply;
+        ASSERT_EQ(Send(RowRead(differs ? 8 : 0), 7, 0), 0);
+        ASSERT_EQ(peer_->requests.size(), size_t(kExchangeAttempts) + 1);
+        const uint64_t gap = peer_->requests.back().firstMs - peer_->requests[kExchangeAttempts - 1].lastMs;
+        const uint64_t quiet = kRowReadDeadlineMs + (differs ? kDrainMs : 0);
+        EXPECT_GE(gap, quiet);
+        EXPECT_LE(gap, quiet + 1 + 12);
+        // Once drained, a further different request goes out at once.
+        host::test::Advance(100);
+        const uint64_t before = host::NowMs();
+        ASSERT_EQ(Send(RowRead(16), 7, 0), 0);
+        EXPECT_LE(peer_->requests.back().firstMs - before, differs ? 1u + 12 : kDrainMs + 1 + 12);
+    }
 }
 
 // A peer that answers a request with bytes at the line's rate for a minute.

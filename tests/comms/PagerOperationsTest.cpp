@@ -362,12 +362,14 @@ TEST_F(PagerOperationsTest, AnInteractiveCommandShowsWhatItPutBackAfterALineFaul
             if (!answersAfterTheRead && !silent && Requests().size() - start == clean.size() - before + 1)
                 silent = true, pager_->FaultsNow().noAnswer = vxnsim::kForever;
         });
-        if (!answersAfterTheRead)
-            bios::test::PushKey(kEscape);
-        EXPECT_EQ(PagerAccess(CMD_READ), answersAfterTheRead ? 0 : RESULT_REPORTED);
+        // Row 16's first reply (row 8's bytes) is contradicted by the two
+        // after it: the read is in doubt, and says so once row 8 is put back.
+        bios::test::PushKey(kEscape);
+        EXPECT_EQ(PagerAccess(CMD_READ), RESULT_REPORTED);
         if (answersAfterTheRead) {
             EXPECT_STREQ(StatusLineBuffer, "Line fault: 1 place(s) of the pager put back");
             EXPECT_EQ(PagerImage(), image);
+            EXPECT_TRUE(ScreenShows("row 16 of the configuration EEPROM"));
         } else {
             EXPECT_TRUE(ScreenShows("message 103"));
         }

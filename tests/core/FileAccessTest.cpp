@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/Configuration.h"
@@ -8,6 +11,7 @@
 #include "platform/dos/CriticalError.h"
 #include "platform/dos/DosMemory.h"
 #include "platform/host/DriveMap.h"
+#include "platform/host/Settings.h"
 #include "tests/support/StationFixture.h"
 
 namespace {
@@ -127,6 +131,49 @@ TEST_F(FileAccessTest, VerifyFilesSwitchesLoggingOffWhenTheLogCannotBeCreated)
         EXPECT_EQ(InitErrors, mode == INTERACTIVE_MODE ? INIT_LOG_NOT_CREATED : 0);
         EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED);
     }
+}
+
+// A log that is a FIFO or a directory, or that a hard link also reaches, is
+// not used: logging is off, told as for a log that cannot be created; the
+// host setting lets a hard-linked log be written.
+TEST_F(FileAccessTest, VerifyFilesRefusesALogThatIsNoPlainFileOfItsOwn)
+{
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& log);
+        bool linksAllowed;
+        bool logging;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0666), 0); }, false, false},
+        {"a directory", [](const std::filesystem::path& log) { std::filesystem::create_directory(log); }, false, false},
+        {"a hard link",
+         [](const std::filesystem::path& log) {
+             std::filesystem::create_hard_link(log.parent_path() / "OUTSIDE", log);
+         },
+         false, false},
+        {"an allowed hard link",
+         [](const std::filesystem::path& log) {
+             std::filesystem::create_hard_link(log.parent_path() / "OUTSIDE", log);
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetCoreGlobals();
+        std::filesystem::remove_all(HostPath("LOG"));
+        MakeHostDirectory("LOG");
+        WriteHostFile("LOG/OUTSIDE", std::string(73, 'x'));
+        c.make(HostPath("LOG/VXN48.LOG"));
+        host::test::SetSetting(kLogHardLinksSetting, c.linksAllowed ? "1" : "");
+        CopyText(LogFileDirectory, "C:\\LOG\\");
+        LoggingEnabled = 1;
+        OperatingMode = COMMAND_MODE;
+        EXPECT_EQ(VerifyFiles(), 0);
+        EXPECT_EQ(LoggingEnabled, c.logging ? 1 : 0);
+        EXPECT_EQ(DOSReturnCode, c.logging ? SUCCESSFUL_COMPLETION : SUCCESSFUL_BUT_WARNINGS_ISSUED);
+    }
+    host::test::SetSetting(kLogHardLinksSetting, "");
 }
 
 TEST_F(FileAccessTest, MissingInputFileOverridesAnEarlierWarning)

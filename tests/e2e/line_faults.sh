@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Command-mode READ against RFC 2217 peers that misbehave once the station has
-# found its optical interface (CTS answering RTS): one that floods data, one
-# that sends requests and no longer reads. Each run ends with a line failure exit code (50 optical
-# interface not found, 51 pager not responding, 52 comms failure) within the
-# test's time limit, and the station's memory stays bounded.
+# found its optical interface (CTS answering RTS): ones that flood data,
+# line-state or modem-state notifications, one that sends requests and no
+# longer reads, one that hangs up. Each run ends with a line failure exit code
+# (50 optical interface not found, 51 pager not responding, 52 comms failure)
+# and the reason of the failed line within the test's time limit, and the
+# station's memory stays bounded.
 set -u
 bin=$1
 src=$2
@@ -62,8 +64,24 @@ def stop_reading(conn):
     while True:
         conn.sendall(requests)
 
+def notifications(*states):
+    def send(conn):
+        unit = b"".join(bytes([IAC, SB, COM_PORT, command, value, IAC, SE]) for command, value in states) * 512
+        while True:
+            conn.sendall(unit)
+    return send
+
+def hang_up(conn):
+    conn.shutdown(socket.SHUT_RDWR)
+
 failures = 0
-for name, script in (("flooding peer", flood), ("peer that stops reading", stop_reading)):
+for name, script, reason in (
+        ("flooding peer", flood, "the server floods the line with data faster than the line carries"),
+        ("line-state flood", notifications((106, 0x0E)), "the server floods the line with line-state notifications"),
+        ("modem-state flood", notifications((107, 0x30), (107, 0x20)),
+         "the server floods the line with modem-state notifications"),
+        ("peer that stops reading", stop_reading, "the server"),
+        ("peer that hangs up", hang_up, "the server closed the connection")):
     server = socket.socket()
     server.bind(("127.0.0.1", 0))
     server.listen(1)
@@ -89,6 +107,9 @@ for name, script in (("flooding peer", flood), ("peer that stops reading", stop_
     print("%s: exit code %d, %s" % (name, run.returncode, run.stderr.decode(errors="replace").strip()))
     if run.returncode not in (50, 51, 52):
         print("FAIL [%s]: exit code %d: %s" % (name, run.returncode, run.stderr.decode(errors="replace")))
+        failures += 1
+    if reason not in run.stderr.decode(errors="replace"):
+        print("FAIL [%s]: no word of '%s'" % (name, reason))
         failures += 1
     if resident_mb > 64:
         print("FAIL [%s]: the station grew to %d MB" % (name, resident_mb))

@@ -29,5 +29,5 @@ mkdir "$work/alone"
 cp "$work/forced/DATA.DB" "$work/alone/"
 status=0
 "$bin/vxndb" dump "$work/alone/DATA.DB" > /dev/null 2> "$work/err" || status=$?
-[ "$status" = 1 ] && grep -q "alone/PROMPTS.DB: cannot be read (the prompts index of" "$work/err" || fail "dump without PROMPTS.DB ended $status"
+[ "$status" = 1 ] && grep -q "alone/PROMPTS.DB: No such file or directory (the prompts index of" "$work/err" || fail "dump without PROMPTS.DB ended $status"
 echo "vxndb build and dump: OK"

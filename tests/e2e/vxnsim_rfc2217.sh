@@ -58,11 +58,13 @@ done
 grep -q '^vxnsim: 127\.0\.0\.1:[0-9]* connected$' "$work/err" || { echo "connection not logged"; cat "$work/err"; exit 1; }
 grep -q '^vxnsim: 127\.0\.0\.1:[0-9]* disconnected$' "$work/err" || { echo "end not logged"; cat "$work/err"; exit 1; }
 
-# Refused at start: an image that cannot be written, an option out of range.
-for option in "config=$work/missing/pager.bin" drop=2; do
+# Refused at start: an image that cannot be written (a failure, 1), an option
+# out of range (a usage error, 2); each in one line.
+for refusal in "1 config=$work/missing/pager.bin" "2 drop=2"; do
+  expected=${refusal%% *} option=${refusal#* }
   status=0
   "$bin/vxnsim" --rfc2217 127.0.0.1:0 "$option" > /dev/null 2> "$work/refused" || status=$?
-  [ "$status" = 2 ] && grep -q "vxnsim: " "$work/refused" || { echo "$option: ended $status"; cat "$work/refused"; exit 1; }
+  [ "$status" = "$expected" ] && [ "$(wc -l < "$work/refused")" = 1 ] && grep -q "^vxnsim: " "$work/refused" || { echo "$option: ended $status"; cat "$work/refused"; exit 1; }
 done
 
 image=$(od -An -tx1 -j24 -N6 "$work/pager.bin" | tr -d ' \n')

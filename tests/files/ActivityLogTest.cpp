@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "platform/bios/Keyboard.h"
 #include "platform/dos/CriticalError.h"
 #include "platform/dos/DosDate.h"
+#include "platform/host/Settings.h"
 #include "tests/support/DataFileFixture.h"
 #include "tests/support/InterfaceFixture.h"
 #include "ui/Interface.h"
@@ -223,6 +227,51 @@ TEST_F(ActivityLogTest, ATornRecordIsReplacedAndNeverShown)
     bios::test::PushKey(kEscape);
     ASSERT_EQ(LogFileDisplay(), 0);
     EXPECT_EQ(ShownRecords(), Range(2, 1));
+}
+
+// A write that fails part way (here a file size limit ending it 1, 8 or 72
+// bytes into the record, as a full disk would) is cut back: the log keeps
+// its whole records only, and the failure is told (26).
+TEST_F(ActivityLogTest, AFailedAppendLeavesTheLogAsItWas)
+{
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto before = Records(3);
+    for (rlim_t into : {1, 8, 72}) {
+        SCOPED_TRACE(into);
+        WriteLog("VXN48.LOG", before);
+        DOSReturnCode = SUCCESSFUL_COMPLETION;
+        rlimit limited = saved;
+        limited.rlim_cur = before.size() + into;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const int result = LogData();
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+        EXPECT_EQ(result, RESULT_FILE_IO);
+        EXPECT_EQ(DOSReturnCode, FILE_IO_ERROR);
+        EXPECT_EQ(ReadHostFile("VXN48.LOG"), before);
+        EXPECT_EQ(LogCount, 3);
+    }
+    std::signal(SIGXFSZ, oldHandler);
+}
+
+// A log that a hard link also reaches (a file outside the drive) gets no
+// record through it, unless the host setting allows it.
+TEST_F(ActivityLogTest, AHardLinkedLogIsWrittenOnlyWhenAllowed)
+{
+    WriteLog("VXN48.LOG", Records(1));
+    const auto outside = HostPath("VXN48.LOG").parent_path().parent_path() / "OUTSIDE.BIN";
+    std::filesystem::remove(outside);
+    std::filesystem::create_hard_link(HostPath("VXN48.LOG"), outside);
+    EXPECT_EQ(LogData(), RESULT_FILE_IO);
+    EXPECT_EQ(DOSReturnCode, FILE_IO_ERROR);
+    EXPECT_EQ(std::filesystem::file_size(outside), 1u * kLogRecordSize);
+
+    host::test::SetSetting(kLogHardLinksSetting, "1");
+    EXPECT_EQ(LogData(), 0);
+    host::test::SetSetting(kLogHardLinksSetting, "");
+    EXPECT_EQ(std::filesystem::file_size(outside), 2u * kLogRecordSize);
+    std::filesystem::remove(outside);
 }
 
 TEST_F(ActivityLogTest, PagesFromTheNewestRecord)

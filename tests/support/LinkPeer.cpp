@@ -34,6 +34,7 @@ void OpenLinkPort(std::shared_ptr<pc::LineDevice> device)
 {
     pc::test::ResetHardware();
     LastKeepaliveTime = LastTime = DayOffset = 0;
+    ForgetLateReplies();
     ComPort = 0;
     pc::test::AttachDevice(0, std::move(device));
     InitialiseSerialPortHandler();

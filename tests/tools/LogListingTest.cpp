@@ -67,23 +67,24 @@ protected:
 TEST_F(LogListing, TornTailIsReportedAndTheRecordsBeforeItListed)
 {
     const std::string log = Write("VXN48.LOG", Record(5, 12345678) + Record(0, 42) + std::string(10, '\x01'));
-    EXPECT_EQ(List({log}, false), 0);
+    EXPECT_EQ(List({log}, false), vxndb::kLogDamaged);
     EXPECT_EQ(out_.str(), "25-12-93 12:00  VXN5520  123/4/5678  10:00000:000000:00:00  13---.-----.-----.-----.-----  "
                           "0000008 0000016 0000024 0000032 0000040 0000048\n"
                           "25-12-93 12:00  VXN5470     / /  42  10:00000:000000:00:00  13---.-----.-----.-----.-----  "
                           "0000008 0000016 0000024 0000032 0000040 0000048\n");
-    EXPECT_EQ(err_.str(), log + ": 10 bytes after record 2 (a torn record), skipped\n");
+    EXPECT_EQ(err_.str(), "vxndb: " + log + ": offset 146: torn record (10 bytes), skipped\n");
 }
 
 TEST_F(LogListing, ArchiveAsCsvSkipsADamagedRecord)
 {
     const std::string archive = Write("P9312251.ARC", Record(200, 1) + Record(5, 7));
-    EXPECT_EQ(List({archive, (dir_ / "missing.ARC").string()}, true), 1);
+    EXPECT_EQ(List({archive, (dir_ / "missing.ARC").string()}, true), vxndb::kLogUnreadable);
     EXPECT_EQ(out_.str(), "time,product type,product,serial number,service code,option code,frequency,master ric,"
                           "ric 1,ric 2,ric 3,ric 4,upsw/bzid\n"
-                          "1993-12-25 12:00:00,5,VXN5520,7,10000000000000000,13,459125000,8,16,24,32,40,48\n");
-    EXPECT_NE(err_.str().find(archive + ": record 1: damaged (product type 200), skipped\n"), std::string::npos);
-    EXPECT_NE(err_.str().find("missing.ARC: cannot be read"), std::string::npos);
+                          "1993-12-25 12:00:00,5,VXN5520,7,10:00000:000000:00:00,13---.-----.-----.-----.-----,"
+                          "459.125000 MHz,8,16,24,32,40,48\n");
+    EXPECT_EQ(err_.str(), "vxndb: " + archive + ": offset 0: damaged record (product type 200), 73 bytes skipped\n" +
+                              "vxndb: " + (dir_ / "missing.ARC").string() + ": No such file or directory\n");
 }
 
 TEST_F(LogListing, ManyFilesOfManyBlocksAreReadWhole)
@@ -96,12 +97,134 @@ TEST_F(LogListing, ManyFilesOfManyBlocksAreReadWhole)
     std::vector<std::string> paths;
     for (int f = 0; f < kFiles; ++f)
         paths.push_back(Write("P" + std::to_string(f) + ".ARC", records + (f == 0 ? std::string(5, '\0') : "")));
-    EXPECT_EQ(List(paths, false), 0);
+    EXPECT_EQ(List(paths, false), vxndb::kLogDamaged);
     size_t lines = 0;
     for (char c : out_.str())
         lines += c == '\n' ? 1 : 0;
     EXPECT_EQ(lines, size_t(kFiles * kRecords));
-    EXPECT_EQ(err_.str(), paths[0] + ": 5 bytes after record 150 (a torn record), skipped\n");
+    EXPECT_EQ(err_.str(), "vxndb: " + paths[0] + ": offset 10950: torn record (5 bytes), skipped\n");
+}
+
+// Records as a station writes them, each told by its serial number, at
+// times in minutes after t0 (25 December 1993 12:00 UTC).
+class DamagedLog : public LogListing {
+protected:
+    static std::string At(uint32_t serial, uint32_t minutes)
+    {
+        LogRecord record{};
+        record.time = 756820800 + 60 * minutes;
+        record.productType = 5;
+        record.serialNumber = 4000 + serial;
+        std::memcpy(record.serviceCode, "20304050607080901", 17);
+        std::snprintf(record.optionCode, sizeof record.optionCode, "1301%u", serial);
+        record.frequency = 459125000;
+        for (int i = 0; i < 6; ++i)
+            record.rics[i] = 1000 * serial + uint32_t(i);
+        uint8_t bytes[kLogRecordSize];
+        PackLogRecord(record, bytes);
+        return std::string(reinterpret_cast<char*>(bytes), kLogRecordSize);
+    }
+
+    // The serial numbers listed, less 4000, in the order listed.
+    std::string Serials() const
+    {
+        std::istringstream lines(out_.str());
+        std::string line, serials;
+        std::getline(lines, line); // the header
+        while (std::getline(lines, line)) {
+            std::vector<std::string> fields;
+            std::istringstream columns(line);
+            for (std::string field; std::getline(columns, field, ',');)
+                fields.push_back(field);
+            serials += (serials.empty() ? "" : " ") + std::to_string(std::stoul(fields.at(fields.size() - 10)) - 4000);
+        }
+        return serials;
+    }
+};
+
+TEST_F(DamagedLog, DamageIsReportedWhereItIsAndCostsNoGoodRecord)
+{
+    const std::string ff(10, '\xFF');
+    const std::string zeros(kLogRecordSize, '\0');
+    std::string badType = At(9, 9);
+    badType[4] = char(200);
+    std::string badCode = At(9, 9);
+    badCode[12] = '\x07';
+    const struct {
+        const char* name;
+        std::vector<std::string> files;
+        int status;
+        const char* listed;
+        std::vector<std::string> reported; // after "vxndb: FILE: "
+    } cases[] = {
+        {"whole", {At(1, 1) + At(2, 2) + At(3, 3)}, vxndb::kListed, "1 2 3", {}},
+        {"ten stray bytes between records",
+         {At(1, 1) + At(2, 2) + ff + At(3, 3) + At(4, 4)},
+         vxndb::kLogDamaged,
+         "1 2 3 4",
+         {"offset 146: damaged record (product type 255), 10 bytes skipped"}},
+        {"stray text before the first record",
+         {"1234567" + At(1, 1) + At(2, 2)},
+         vxndb::kLogDamaged,
+         "1 2",
+         {"offset 0: damaged record (product type 53), 7 bytes skipped"}},
+        {"an all-zero record",
+         {At(1, 1) + zeros + At(2, 2)},
+         vxndb::kLogDamaged,
+         "1 2",
+         {"offset 73: damaged record (time before 1980), 73 bytes skipped"}},
+        {"a bad product type",
+         {At(1, 1) + badType + At(2, 2)},
+         vxndb::kLogDamaged,
+         "1 2",
+         {"offset 73: damaged record (product type 200), 73 bytes skipped"}},
+        {"a control character in a code",
+         {At(1, 1) + badCode + At(2, 2)},
+         vxndb::kLogDamaged,
+         "1 2",
+         {"offset 73: damaged record (service code byte 7), 73 bytes skipped"}},
+        {"a record cut short by a later one",
+         {At(1, 1) + At(2, 2).substr(0, 40) + At(3, 3) + At(4, 4)},
+         vxndb::kLogDamaged,
+         "1 3 4",
+         {"offset 73: damaged record (option code byte 244 after its end), 40 bytes skipped"}},
+        {"stray bytes before the last record",
+         {At(1, 1) + ff + At(2, 2)},
+         vxndb::kLogDamaged,
+         "1 2",
+         {"offset 73: damaged record (product type 255), 10 bytes skipped"}},
+        {"a torn tail",
+         {At(1, 1) + At(2, 2).substr(0, 20)},
+         vxndb::kLogDamaged,
+         "1",
+         {"offset 73: torn record (20 bytes), skipped"}},
+        {"only damage",
+         {ff + zeros},
+         vxndb::kLogDamaged,
+         "",
+         {"offset 0: damaged record (product type 255), 83 bytes skipped"}},
+        {"a clock stepped back",
+         {At(1, 10) + At(2, 20) + At(3, 5) + At(4, 30) + At(5, 1)},
+         vxndb::kListed,
+         "5 3 1 2 4",
+         {}},
+        {"two files, equal times in file order",
+         {At(1, 20) + At(2, 10) + At(3, 10), At(4, 10) + At(5, 5) + At(6, 20)},
+         vxndb::kListed,
+         "5 2 3 4 1 6",
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> paths;
+        for (size_t f = 0; f < c.files.size(); ++f)
+            paths.push_back(Write("F" + std::to_string(f) + ".LOG", c.files[f]));
+        EXPECT_EQ(List(paths, true), c.status) << c.name;
+        EXPECT_EQ(Serials(), c.listed) << c.name;
+        std::string reported;
+        for (const std::string& line : c.reported)
+            reported += "vxndb: " + paths[0] + ": " + line + "\n";
+        EXPECT_EQ(err_.str(), reported) << c.name;
+    }
 }
 
 // Two stations' logs: station A's VXN48.LOG, station B's archive and log.
@@ -174,7 +297,9 @@ protected:
             std::istringstream columns(line);
             for (std::string field; std::getline(columns, field, ',');)
                 fields.push_back(field);
-            const Entry& entry = kEntries[std::stoul(fields.at(7))];
+            // The frequency in MHz with six decimals: its label in units of 1 Hz.
+            const std::string frequency = fields.at(7);
+            const Entry& entry = kEntries[std::stoul(frequency.substr(frequency.find('.') + 1))];
             EXPECT_EQ(fields[0], paths_[entry.file]) << entry.label;
             labels += (labels.empty() ? "" : " ") + std::string(entry.label);
         }
@@ -248,6 +373,9 @@ TEST_F(LogQuery, OptionsThatDoNotFitAreRefused)
         {{"--since", "1993-12-25 24:00"}, "--since 1993-12-25 24:00: not a date of a form below"},
         {{"--until"}, "--until takes DATE"},
         {{"--serials", "1"}, "--serials: not an option of vxndb log"},
+        {{"-s", "1"}, "-s: not an option of vxndb log (its options are long ones, such as --serial)"},
+        {{"--product", ""}, "--product takes NAME, not an empty value"},
+        {{"--database", ""}, "--database takes DATA.DB, not an empty value"},
     };
     for (const auto& c : cases) {
         vxndb::LogOptions options;
@@ -255,6 +383,16 @@ TEST_F(LogQuery, OptionsThatDoNotFitAreRefused)
         EXPECT_FALSE(vxndb::ParseLogOptions(c.options, &options, &error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST_F(LogQuery, HelpAndTheEndOfOptions)
+{
+    vxndb::LogOptions options;
+    std::string error;
+    ASSERT_TRUE(vxndb::ParseLogOptions({"-h", "LOG", "--", "-s", "--csv"}, &options, &error)) << error;
+    EXPECT_TRUE(options.help);
+    EXPECT_FALSE(options.csv);
+    EXPECT_EQ(options.files, (std::vector<std::string>{"LOG", "-s", "--csv"}));
 }
 
 TEST_F(LogQuery, ProductNamesWithAndWithoutADatabase)

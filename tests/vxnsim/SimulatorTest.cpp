@@ -272,7 +272,8 @@ TEST(ImageFilesTest, AnImageThatCannotBeWrittenIsAnError)
     auto dir = std::filesystem::temp_directory_path() / ("vxnsim-test-" + std::to_string(random()));
     std::string error;
     EXPECT_EQ(vxnsim::SimulatedPager::Create("config=" + (dir / "config.bin").string(), &error), nullptr);
-    EXPECT_NE(error.find("cannot write " + (dir / "config.bin").string()), std::string::npos) << error;
+    EXPECT_EQ(error, "vxnsim: " + (dir / "config.bin.new").string() + ": No such file or directory (saving " +
+                         (dir / "config.bin").string() + " writes it)");
     EXPECT_EQ(vxnsim::SimulatedPager::Create("drop=2", &error), nullptr);
     EXPECT_NE(error.find("drop takes a rate 0 to 1"), std::string::npos) << error;
 

@@ -1,7 +1,9 @@
 #include "tools/vxndb/DatabaseBuilder.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace vxndb {
 
@@ -150,14 +152,16 @@ void WritePrompts(Writer& out, const Database& db)
 
 bool WriteHostFile(const std::filesystem::path& path, const Bytes& bytes, std::string* error)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        *error = "cannot write " + path.string();
-        return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int reason = errno;
+    if (file && std::fclose(file) != 0 && written) {
+        written = false;
+        reason = errno;
     }
-    return true;
+    if (!written)
+        *error = path.string() + ": " + std::strerror(reason);
+    return written;
 }
 
 } // namespace

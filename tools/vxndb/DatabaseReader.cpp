@@ -1,7 +1,9 @@
 #include "tools/vxndb/DatabaseReader.h"
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace vxndb {
 
@@ -254,18 +256,22 @@ bool ReadDataFile(const Bytes& dataFile, Database* database, std::string* error)
     return true;
 }
 
-bool ReadHostFile(const std::string& path, Bytes* contents)
+bool ReadHostFile(const std::string& path, Bytes* contents, std::string* reason)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    Bytes bytes;
+    char block[4096];
+    size_t got = 0;
+    while (file && (got = std::fread(block, 1, sizeof block, file.get())) > 0)
+        bytes.append(block, got);
+    // A directory opens but cannot be read.
+    if (!file || std::ferror(file.get())) {
+        if (reason)
+            *reason = std::strerror(errno);
         return false;
-    // Read through the stream buffer: a failed read (a directory) sets
-    // failbit on the copy instead of throwing.
-    std::ostringstream copy;
-    if (file.peek() != std::ifstream::traits_type::eof() && !(copy << file.rdbuf()))
-        return false;
-    *contents = copy.str();
-    return !file.bad();
+    }
+    *contents = std::move(bytes);
+    return true;
 }
 
 } // namespace vxndb

@@ -12,7 +12,8 @@ namespace vxndb {
 // not a complete product database.
 bool ReadDataFile(const Bytes& dataFile, Database* database, std::string* error);
 
-// Reads a whole host file; false when it cannot be read.
-bool ReadHostFile(const std::string& path, Bytes* contents);
+// Reads a whole host file; false when it cannot be read, with the host's
+// reason in *reason when one is given.
+bool ReadHostFile(const std::string& path, Bytes* contents, std::string* reason = nullptr);
 
 } // namespace vxndb

@@ -37,7 +37,7 @@ struct HistoryOptions {
 
 int UsageError(std::ostream& err, const std::string& text)
 {
-    err << "vxndb: history: " << text << " (vxndb --help)\n";
+    err << "vxndb: history: " << text << " (vxndb --help shows the usage)\n";
     return 2;
 }
 

@@ -1,14 +1,15 @@
 #include "tools/vxndb/LogListing.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <queue>
 
 #include "database/Database.h"
 #include "files/ActivityLog.h"
 #include "tools/vxndb/LocalTime.h"
+#include "tools/vxndb/LogScan.h"
 
 namespace vxndb {
 
@@ -17,30 +18,10 @@ namespace {
 constexpr char kCsvHeader[] =
     "time,product type,product,serial number,service code,option code,frequency,master ric,ric 1,ric 2,ric 3,ric 4,"
     "upsw/bzid";
-constexpr size_t kBlockRecords = 64;
-// Up to this many files stay open while they are merged; with more, each is
-// opened again for each block, so any number of archives can be merged.
-constexpr size_t kFilesKeptOpen = 64;
+constexpr uint64_t kBlockRecords = 64;
 
-// Why the record cannot be one the station wrote, or empty: a product type
-// beyond the table, or code characters that are neither printable nor the
-// zero bytes that pad a short code.
-std::string Damage(const LogRecord& record)
-{
-    if (record.productType >= kProductTypeCount)
-        return "product type " + std::to_string(record.productType);
-    for (const auto& [code, size] : {std::pair{record.serviceCode, sizeof record.serviceCode},
-                                     std::pair{record.optionCode, sizeof record.optionCode}})
-        for (size_t i = 0; i < size; ++i) {
-            const auto c = static_cast<unsigned char>(code[i]);
-            if (c != 0 && (c < 0x20 || c > 0x7E))
-                return std::string(code == record.serviceCode ? "service" : "option") + " code byte " +
-                       std::to_string(c);
-        }
-    return "";
-}
-
-// A CSV field, quoted when it holds a comma, a quote or a line end.
+// A CSV field, quoted as RFC 4180 asks when it holds a comma, a quote or a
+// line end.
 std::string CsvField(const std::string& text)
 {
     if (text.find_first_of(",\"\r\n") == std::string::npos)
@@ -51,8 +32,17 @@ std::string CsvField(const std::string& text)
     return quoted + "\"";
 }
 
-std::string Code(const char* code, size_t size) { return CsvField(std::string(code, strnlen(code, size))); }
+// The frequency as the station shows it, in MHz with six decimals.
+std::string Frequency(uint32_t hertz)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%06u MHz", static_cast<unsigned>(hertz / 1000000),
+                  static_cast<unsigned>(hertz % 1000000));
+    return text;
+}
 
+// The codes as text with their separators, as the log line shows them, so
+// that a spreadsheet does not take them for numbers.
 std::string CsvLine(const LogRecord& record, const std::tm& local)
 {
     char when[32] = "";
@@ -60,98 +50,84 @@ std::string CsvLine(const LogRecord& record, const std::tm& local)
     const char* product = "";
     if (ProductTypeDatabase[record.productType].Valid)
         GetProductTypeString(record.productType, &product);
+    char serviceCode[kLogServiceCodeSize];
+    char optionCode[kLogOptionCodeSize];
+    FormatLogCodes(record, serviceCode, optionCode);
     std::string line = std::string(when) + "," + std::to_string(record.productType) + "," + CsvField(product) + "," +
-                       std::to_string(record.serialNumber) + "," + Code(record.serviceCode, sizeof record.serviceCode) +
-                       "," + Code(record.optionCode, sizeof record.optionCode) + "," + std::to_string(record.frequency);
+                       std::to_string(record.serialNumber) + "," + CsvField(serviceCode) + "," + CsvField(optionCode) +
+                       "," + Frequency(record.frequency);
     for (uint32_t ric : record.rics)
         line += "," + std::to_string(ric);
     return line;
 }
 
-// One log or archive file, read a block of records at a time.
-class LogFileReader {
+// The records of one run, read a block at a time; the file is open only
+// while a block is read, so any number of files and runs can be merged.
+class RunReader {
 public:
-    LogFileReader(std::string path, bool keepOpen) : path_(std::move(path)), keepOpen_(keepOpen) {}
+    RunReader(const std::string& path, const LogRun& run) : path_(path), run_(run) {}
 
-    const std::string& Path() const { return path_; }
-
-    // False, reported, when the file cannot be read.
-    bool Open(std::ostream& err)
+    // The next record of the run, or false at its end or when the file can
+    // no longer be read as it was (reported).
+    bool Next(LogRecord* record, uint64_t* offset, std::ostream& err)
     {
-        std::error_code ignored;
-        file_.open(path_, std::ios::binary);
-        if (!file_ || std::filesystem::is_directory(path_, ignored)) {
-            err << path_ << ": cannot be read\n";
-            ended_ = true;
+        if (at_ == block_.size() && !Refill(err))
             return false;
-        }
-        if (!keepOpen_)
-            file_.close();
+        uint8_t raw[kLogRecordSize];
+        std::memcpy(raw, block_.data() + at_, kLogRecordSize);
+        *offset = run_.offset + returned_++ * kLogRecordSize;
+        at_ += kLogRecordSize;
+        *record = UnpackLogRecord(raw);
         return true;
     }
 
-    // The next record the station can have written, or false at the end.
-    bool Next(LogRecord* record, std::ostream& err)
-    {
-        for (;;) {
-            if (at_ == block_.size() && !Refill(err))
-                return false;
-            uint8_t raw[kLogRecordSize];
-            std::memcpy(raw, block_.data() + at_, kLogRecordSize);
-            at_ += kLogRecordSize;
-            ++number_;
-            *record = UnpackLogRecord(raw);
-            const std::string damage = Damage(*record);
-            if (damage.empty())
-                return true;
-            err << path_ << ": record " << number_ << ": damaged (" << damage << "), skipped\n";
-        }
-    }
+    bool Failed() const { return failed_; }
 
 private:
-    // The next block; false at the end of the file, after reporting a torn tail.
     bool Refill(std::ostream& err)
     {
-        if (ended_)
+        if (taken_ == run_.count)
             return false;
-        if (!file_.is_open()) {
-            file_.open(path_, std::ios::binary);
-            file_.seekg(static_cast<std::streamoff>(offset_));
-        }
-        block_.resize(kBlockRecords * kLogRecordSize);
-        file_.read(reinterpret_cast<char*>(block_.data()), static_cast<std::streamsize>(block_.size()));
-        const size_t got = static_cast<size_t>(file_.gcount());
-        offset_ += got;
-        block_.resize(got - got % kLogRecordSize);
+        const uint64_t count = std::min(kBlockRecords, run_.count - taken_);
+        block_.resize(count * kLogRecordSize);
         at_ = 0;
-        if (got < kBlockRecords * kLogRecordSize) {
-            ended_ = true;
-            if (const size_t torn = got % kLogRecordSize)
-                err << path_ << ": " << torn << " bytes after record " << offset_ / kLogRecordSize
-                    << " (a torn record), skipped\n";
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path_.c_str(), "rb"), std::fclose);
+        const bool read = file &&
+                          std::fseek(file.get(), static_cast<long>(run_.offset + taken_ * kLogRecordSize), SEEK_SET) ==
+                              0 &&
+                          std::fread(block_.data(), 1, block_.size(), file.get()) == block_.size();
+        if (!read) {
+            err << "vxndb: " << path_ << ": "
+                << (file && !std::ferror(file.get()) ? "shortened while it was listed" : std::strerror(errno)) << "\n";
+            failed_ = true;
+            taken_ = run_.count;
+            return false;
         }
-        if (!keepOpen_ || ended_)
-            file_.close();
-        return !block_.empty();
+        taken_ += count;
+        return true;
     }
 
-    std::string path_;
-    bool keepOpen_;
-    std::ifstream file_;
-    uint64_t offset_ = 0; // bytes read so far
+    const std::string& path_;
+    LogRun run_;
     std::vector<uint8_t> block_;
     size_t at_ = 0;
-    size_t number_ = 0; // of the last record taken, from 1
-    bool ended_ = false;
+    uint64_t taken_ = 0; // records of the run read into blocks
+    uint64_t returned_ = 0;
+    bool failed_ = false;
 };
 
-// The next record of each file, earliest first; of one second, the file given first.
+// The next record of each run, earliest first; of one second, the file given
+// first, and within a file the record that comes first in it.
 struct Head {
     LogRecord record;
+    size_t run;
     size_t file;
+    uint64_t offset;
     bool operator>(const Head& other) const
     {
-        return record.time != other.record.time ? record.time > other.record.time : file > other.file;
+        if (record.time != other.record.time)
+            return record.time > other.record.time;
+        return file != other.file ? file > other.file : offset > other.offset;
     }
 };
 
@@ -175,30 +151,36 @@ void UseProductNames(const Database* database)
 int ListLogFiles(const std::vector<std::string>& paths, bool csv, std::ostream& out, std::ostream& err,
                  const LogFilter& filter)
 {
-    std::vector<LogFileReader> readers;
-    for (const std::string& path : paths)
-        readers.emplace_back(path, paths.size() <= kFilesKeptOpen);
+    std::vector<LogRun> runs;
     size_t opened = 0;
-    for (LogFileReader& reader : readers)
-        opened += reader.Open(err) ? 1 : 0;
+    bool damaged = false;
+    for (size_t file = 0; file < paths.size(); ++file) {
+        const LogScanResult scan = ScanLogFile(paths[file], file, err, &runs);
+        opened += scan.read ? 1 : 0;
+        damaged = damaged || scan.damaged;
+    }
     const bool nameFiles = opened > 1;
     if (csv)
         out << (nameFiles ? "file," : "") << kCsvHeader << "\n";
-    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
-    auto advance = [&](size_t file) {
-        Head head{{}, file};
-        while (readers[file].Next(&head.record, err))
+    std::vector<RunReader> readers;
+    readers.reserve(runs.size());
+    for (const LogRun& run : runs)
+        readers.emplace_back(paths[run.file], run);
+    std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
+    auto advance = [&](size_t run) {
+        Head head{{}, run, runs[run].file, 0};
+        while (readers[run].Next(&head.record, &head.offset, err))
             if (filter.Matches(head.record))
                 return heads.push(head);
     };
-    for (size_t file = 0; file < readers.size(); ++file)
-        advance(file);
+    for (size_t run = 0; run < runs.size(); ++run)
+        advance(run);
     LocalTimeConverter converter;
     while (!heads.empty()) {
         const Head head = heads.top();
         heads.pop();
         const std::tm local = converter.ToLocal(head.record.time);
-        const std::string& path = readers[head.file].Path();
+        const std::string& path = paths[head.file];
         if (csv) {
             out << (nameFiles ? CsvField(path) + "," : "") << CsvLine(head.record, local) << "\n";
         } else {
@@ -206,9 +188,12 @@ int ListLogFiles(const std::vector<std::string>& paths, bool csv, std::ostream& 
             FormatLogLine(head.record, local, line);
             out << (nameFiles ? path + ": " : "") << line << "\n";
         }
-        advance(head.file);
+        advance(head.run);
     }
-    return opened == readers.size() ? 0 : 1;
+    bool failed = opened < paths.size();
+    for (const RunReader& reader : readers)
+        failed = failed || reader.Failed();
+    return failed ? kLogUnreadable : damaged ? kLogDamaged : kListed;
 }
 
 } // namespace vxndb

@@ -11,17 +11,27 @@
 
 namespace vxndb {
 
+// The exit status of a listing: every file read whole; a file that cannot be
+// read; every file read but a log damaged (its damaged bytes were skipped).
+constexpr int kListed = 0;
+constexpr int kLogUnreadable = 1;
+constexpr int kLogDamaged = 3;
+
 // Product names for the listing, from a database; without one each product
 // is shown by its type number.
 void UseProductNames(const Database* database);
 
-// Lists the records that the filter passes, the files merged in time order
-// (records of one second in the order of the files given, each file's in its
-// own order). When more than one file can be read each line names its file:
-// "PATH: " before the line, or a first CSV column "file". The files are read a block of records at
-// a time, never whole. A torn tail (a length that is not a whole number of
-// records) and damaged records are reported on `err` and skipped. 0, or 1
-// when a file cannot be read.
+// Lists the records that the filter passes in time order, whatever the order
+// of each file; records of one second keep the order of the files given and,
+// within a file, their order in it. When more than one file can be read each
+// line names its file: "PATH: " before the line, or a first CSV column
+// "file". Files are read a block of records at a time, never whole.
+// Damaged records (a time before the first a DOS clock can have, a product
+// type beyond the table, code bytes that are not text) and a torn tail are
+// reported on `err` as "vxndb: PATH: offset N: ..." and skipped; reading
+// resumes at the next whole record, so stray bytes cost no good record.
+// Returns one of the exit statuses above, a file that cannot be read before
+// a damaged one.
 int ListLogFiles(const std::vector<std::string>& paths, bool csv, std::ostream& out, std::ostream& err,
                  const LogFilter& filter = {});
 

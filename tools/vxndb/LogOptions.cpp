@@ -70,10 +70,19 @@ const Option kOptions[] = {
 
 bool ParseLogOptions(const std::vector<std::string>& arguments, LogOptions* options, std::string* error)
 {
+    bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
-        if (word.rfind("--", 0) != 0) {
+        if (optionsEnded || word.empty() || word[0] != '-') {
             options->files.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (word == "-h" || word == "--help") {
+            options->help = true;
             continue;
         }
         const Option* option = nullptr;
@@ -81,10 +90,14 @@ bool ParseLogOptions(const std::vector<std::string>& arguments, LogOptions* opti
             if (word == known.name)
                 option = &known;
         if (!option)
-            return *error = word + ": not an option of vxndb log", false;
+            return *error = word + ": not an option of vxndb log" +
+                            (word.rfind("--", 0) == 0 ? "" : " (its options are long ones, such as --serial)"),
+                   false;
         if (option->value && i + 1 == arguments.size())
             return *error = word + " takes " + option->value, false;
         const std::string value = option->value ? arguments[++i] : "";
+        if (option->value && value.empty())
+            return *error = word + " takes " + option->value + ", not an empty value", false;
         if (!option->apply(value, options))
             return *error = word + " " + value + ": not " + option->expected, false;
     }

@@ -540,8 +540,9 @@ bool ParseSource(const std::string& text, const std::string& name, Database* dat
 bool ReadSourceFile(const std::string& path, Database* database, std::string* error, SourceMap* map)
 {
     Bytes text;
-    if (!ReadHostFile(path, &text)) {
-        *error = path + ": cannot be read";
+    std::string reason;
+    if (!ReadHostFile(path, &text, &reason)) {
+        *error = path + ": " + reason;
         return false;
     }
     return ParseSource(text, path, database, error, map);

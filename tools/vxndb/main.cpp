@@ -14,6 +14,7 @@
 #include "tools/vxndb/DatabaseCheck.h"
 #include "tools/vxndb/DatabaseReader.h"
 #include "tools/vxndb/HistoryCommand.h"
+#include "tools/vxndb/LogFiles.h"
 #include "tools/vxndb/LogListing.h"
 #include "tools/vxndb/LogOptions.h"
 #include "tools/vxndb/SourceFormat.h"
@@ -21,15 +22,17 @@
 namespace {
 
 constexpr const char* kVersion = "vxndb (vxn48) " VXN_VERSION;
+constexpr int kFailure = 1;
+constexpr int kUsageError = 2;
 
-int Usage(std::ostream& out = std::cerr)
+void Usage(std::ostream& out)
 {
     out << "usage: vxndb build [--force] SOURCE OUTDIR\n"
            "       vxndb dump DATA.DB [PROMPTS.DB]\n"
            "       vxndb check SOURCE|DATA.DB\n"
            "       vxndb log [OPTION...] FILE...\n"
            "       vxndb history [OPTION...] DIR|FILE...\n"
-           "       vxndb --help | --version\n"
+           "       vxndb --help | -h | --version\n"
            "build writes DATA.DB and PROMPTS.DB from a source (--force: despite errors);\n"
            "dump writes a DATA.DB back as source; check lists what the station refuses.\n"
            "log lists the records of log and archive files merged in time order, each\n"
@@ -38,21 +41,37 @@ int Usage(std::ostream& out = std::cerr)
     vxndb::PrintLogOptions(out);
     vxndb::PrintHistoryUsage(out);
     out << "DATE is local time: YYYY-MM-DD (the whole day), YYYY-MM-DD HH:MM (the whole\n"
-           "minute) or YYYY-MM-DD HH:MM:SS.\n";
-    return 2;
+           "minute) or YYYY-MM-DD HH:MM:SS.\n"
+           "Exit status: 0 done; 1 a failure (a file that cannot be read or written, a\n"
+           "database with errors); 2 a usage error; 3 (log) a log with damaged records,\n"
+           "which were skipped.\n";
+}
+
+int Help()
+{
+    Usage(std::cout);
+    return 0;
+}
+
+// One line naming the argument that is wrong, and where the usage is.
+int UsageError(const std::string& message)
+{
+    std::cerr << "vxndb: " << message << " (vxndb --help shows the usage)\n";
+    return kUsageError;
 }
 
 int Error(const std::string& message)
 {
     std::cerr << "vxndb: " << message << "\n";
-    return 1;
+    return kFailure;
 }
 
 bool LoadDataFile(const std::string& path, vxndb::Database* db, std::string* error)
 {
     vxndb::Bytes bytes;
-    if (!vxndb::ReadHostFile(path, &bytes)) {
-        *error = path + ": cannot be read";
+    std::string reason;
+    if (!vxndb::ReadHostFile(path, &bytes, &reason)) {
+        *error = path + ": " + reason;
         return false;
     }
     if (!vxndb::ReadDataFile(bytes, db, error)) {
@@ -68,11 +87,12 @@ bool LoadPromptsFile(const std::string& dataFile, const std::string& given, vxnd
 {
     const std::string path = given.empty() ? (std::filesystem::path(dataFile).parent_path() / "PROMPTS.DB").string()
                                            : given;
-    if (vxndb::ReadHostFile(path, &db->promptsFile))
+    std::string reason;
+    if (vxndb::ReadHostFile(path, &db->promptsFile, &reason))
         return true;
     if (given.empty() && db->prompts.empty())
         return true;
-    *error = path + ": cannot be read" +
+    *error = path + ": " + reason +
              (given.empty() ? " (the prompts index of " + dataFile + " has " + std::to_string(db->prompts.size()) +
                                   " records whose data it holds)"
                             : "");
@@ -140,9 +160,18 @@ int Log(const std::vector<std::string>& arguments)
     vxndb::LogOptions options;
     std::string error;
     if (!vxndb::ParseLogOptions(arguments, &options, &error))
-        return Error(error), Usage();
+        return UsageError(error);
+    if (options.help)
+        return Help();
     if (options.files.empty())
-        return Usage();
+        return UsageError("log takes at least one FILE");
+    std::vector<std::string> unmatched;
+    const std::vector<std::string> files = vxndb::ExpandLogFiles(options.files, &unmatched);
+    if (files.empty()) {
+        for (const std::string& pattern : unmatched)
+            Error(pattern + ": no file matches");
+        return kFailure;
+    }
     vxndb::Database db;
     if (!options.database.empty() && !LoadDataFile(options.database, &db, &error))
         return Error(error);
@@ -150,12 +179,12 @@ int Log(const std::vector<std::string>& arguments)
     for (const std::string& product : options.products) {
         const std::vector<int> types = vxndb::ProductTypesNamed(product);
         if (types.empty())
-            return Error(
+            return UsageError(
                 "--product " + product + ": no such product" +
                 (options.database.empty() ? " (without --database a product is named by its type number)" : ""));
         options.filter.productTypes.insert(options.filter.productTypes.end(), types.begin(), types.end());
     }
-    return vxndb::ListLogFiles(options.files, options.csv, std::cout, std::cerr, options.filter);
+    return vxndb::ListLogFiles(files, options.csv, std::cout, std::cerr, options.filter);
 }
 
 } // namespace
@@ -164,20 +193,35 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string command = arguments.empty() ? "" : arguments[0];
-    if (command == "--help")
-        return Usage(std::cout), 0;
+    if (command == "--help" || command == "-h")
+        return Help();
     if (command == "--version")
         return std::cout << kVersion << "\n", 0;
-    const bool force = arguments.size() == 4 && arguments[1] == "--force";
-    if (command == "build" && (arguments.size() == 3 || force))
-        return Build(arguments[force ? 2 : 1], arguments[force ? 3 : 2], force);
-    if (command == "dump" && (argc == 3 || argc == 4))
-        return Dump(argv[2], argc == 4 ? argv[3] : "");
-    if (command == "check" && argc == 3)
-        return Check(argv[2]);
     if (command == "log")
         return Log({arguments.begin() + 1, arguments.end()});
     if (command == "history")
         return vxndb::HistoryCommand({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr);
-    return Usage();
+    for (const std::string& argument : arguments)
+        if (argument == "--help" || argument == "-h")
+            return Help();
+    const size_t operands = arguments.size() - (arguments.empty() ? 0 : 1);
+    if (command == "build") {
+        const bool force = operands == 3 && arguments[1] == "--force";
+        if (operands != 2 && !force)
+            return UsageError("build takes [--force] SOURCE OUTDIR");
+        return Build(arguments[force ? 2 : 1], arguments[force ? 3 : 2], force);
+    }
+    if (command == "dump") {
+        if (operands != 1 && operands != 2)
+            return UsageError("dump takes DATA.DB [PROMPTS.DB]");
+        return Dump(arguments[1], operands == 2 ? arguments[2] : "");
+    }
+    if (command == "check") {
+        if (operands != 1)
+            return UsageError("check takes SOURCE or DATA.DB");
+        return Check(arguments[1]);
+    }
+    if (command.empty())
+        return UsageError("a command is needed: build, dump, check, log or history");
+    return UsageError(command + ": not a command of vxndb");
 }

@@ -1,6 +1,8 @@
 #include "tools/vxnsim/PagerBus.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,7 +22,7 @@ bool LoadImage(const std::string& file, uint8_t* bytes, size_t size, std::string
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        *error = "vxnsim: cannot read " + file;
+        *error = "vxnsim: " + file + ": " + std::strerror(errno);
         return false;
     }
     if (content.size() > size) {
@@ -40,7 +42,7 @@ bool Writable(const std::string& file, std::string* error)
     const std::string temporary = file + ".new";
     const bool existed = std::filesystem::exists(temporary);
     if (!std::ofstream(temporary, std::ios::binary | std::ios::app)) {
-        *error = "vxnsim: cannot write " + file + " (its directory must be writable)";
+        *error = "vxnsim: " + temporary + ": " + std::strerror(errno) + " (saving " + file + " writes it)";
         return false;
     }
     std::error_code ignored;
@@ -76,14 +78,14 @@ bool PagerBus::Save(const std::string& file, const uint8_t* bytes, size_t count)
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes), std::streamsize(count));
         if (!out.good()) {
-            std::fprintf(stderr, "vxnsim: cannot write %s\n", temporary.c_str());
+            std::fprintf(stderr, "vxnsim: %s: %s\n", temporary.c_str(), std::strerror(errno));
             return false;
         }
     }
     std::error_code failed;
     std::filesystem::rename(temporary, file, failed);
     if (failed)
-        std::fprintf(stderr, "vxnsim: cannot replace %s: %s\n", file.c_str(), failed.message().c_str());
+        std::fprintf(stderr, "vxnsim: %s: cannot be replaced: %s\n", file.c_str(), failed.message().c_str());
     return !failed;
 }
 

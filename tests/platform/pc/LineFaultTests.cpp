@@ -132,9 +132,16 @@ TEST_F(LineFaultTest, PtyHangUpIsAGoneDeviceWithoutSpinningAndALaterOpenTriesAga
     EXPECT_LT(CpuSeconds() - cpuBefore, 0.2) << "the reader spun after the hang-up";
     EXPECT_EQ(inp(kMsr) & 0xB0, 0) << "CTS, DSR and DCD off";
 
-    outp(kMcr, 0x0A); // the driver's release and a new initialisation
+    // The driver's release and a new initialisation open the device again
+    // (gone with the master, unless another program's new pseudo-terminal
+    // has taken its number meanwhile, as in parallel tests): the hang-up is
+    // no longer the port's failure.
+    const std::string gone = pc::LineFailure(0);
+    ASSERT_EQ(gone, "VXN_COM1=" + slave + ": the device has gone");
+    outp(kMcr, 0x0A);
     outp(kMcr, 0x0B);
-    EXPECT_TRUE(errors.WaitFor(slave + ": No such file", 3000)) << "the open is tried again: " << errors.Text();
+    EXPECT_TRUE(host::WaitUntil([&] { return pc::LineFailure(0) != gone; }, host::NowMs() + 3000))
+        << "the open is tried again: " << errors.Text();
 }
 
 // An RFC 2217 server not started yet: the refused connection is a failed
@@ -215,8 +222,8 @@ private:
 };
 
 // Requests the client must refuse, sent without ever reading its answers:
-// the answers fill the connection and the line fails; meanwhile every
-// register access returns.
+// the line fails (as a flood, or when the answers fill the connection, if
+// the flood is slow enough); meanwhile every register access returns.
 TEST_F(LineFaultTest, PeerThatStopsReadingEndsAsAFailedLine)
 {
     std::atomic<bool> done{false};
@@ -230,7 +237,8 @@ TEST_F(LineFaultTest, PeerThatStopsReadingEndsAsAFailedLine)
     host::test::SetSetting("VXN_COM1", peer.Url());
     StderrCapture errors;
     ProgramPort();
-    ASSERT_TRUE(host::WaitUntil([] { return inp(kMsr) & 0x10; }, host::NowMs() + 3000)) << "negotiated, CTS on";
+    ASSERT_TRUE(host::WaitUntil([&] { return (inp(kMsr) & 0x10) || errors.Has("VXN_COM1="); }, host::NowMs() + 3000))
+        << "negotiated (CTS on), or failed already";
     bool failed = host::WaitUntil(
         [&] {
             outp(kRbr, 0x55); // transmit, and read the modem status, while the peer does not read
@@ -277,30 +285,98 @@ TEST_F(LineFaultTest, EachNegotiationRequestAnsweredOnce)
     EXPECT_EQ(willBinary, 1);
 }
 
-// A peer that sends data far faster than 1200 baud: what waits for RBR stays
-// bounded and the loss shows as overrun.
-TEST_F(LineFaultTest, FloodingPeerGivesOverrunsInBoundedMemory)
+// Sends bytes again and again until the station drops the connection,
+// reading (and dropping) what the station sends meanwhile.
+void SendUntilDropped(int fd, const std::vector<uint8_t>& bytes)
 {
-    constexpr size_t kFlood = 16u << 20;
-    std::atomic<bool> sentAll{false};
-    HostilePeer peer([&](int fd) {
-        std::vector<uint8_t> data(1 << 16, 0x41);
-        size_t sent = 0;
-        while (sent < kFlood) {
-            ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-            if (n <= 0)
-                return;
-            sent += size_t(n);
+    uint8_t answers[4096];
+    while (send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0)
+        while (recv(fd, answers, sizeof answers, MSG_DONTWAIT) > 0) {
         }
-        sentAll = true;
-    });
-    long residentBefore = MaxResidentKb();
-    host::test::SetSetting("VXN_COM1", peer.Url());
-    ProgramPort();
-    ASSERT_TRUE(host::WaitUntil([&] { return sentAll.load(); }, host::NowMs() + 60000)) << "the flood is taken in";
-    EXPECT_LT(MaxResidentKb() - residentBefore, 8 * 1024) << "memory grew with the flood";
-    bool overrun = host::WaitUntil([] { return inp(kLsr) & 0x02; }, host::NowMs() + 3000);
-    EXPECT_TRUE(overrun);
+}
+
+std::vector<uint8_t> Repeated(const std::vector<uint8_t>& unit, size_t count)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < count; ++i)
+        bytes.insert(bytes.end(), unit.begin(), unit.end());
+    return bytes;
+}
+
+std::vector<uint8_t> Notification(uint8_t command, uint8_t value)
+{
+    return {kIac, kSb, kOptionComPort, uint8_t(command + kServerOffset), value, kIac, kSe};
+}
+
+// Peers that flood with every kind of traffic, or hang up in every state:
+// each ends as a failed line that says why, within a bounded amount of CPU
+// time and memory, and drops the modem lines.
+TEST_F(LineFaultTest, HostilePeersEndAsFailedLinesInBoundedCpuAndMemory)
+{
+    std::vector<uint8_t> toggling = Notification(kNotifyModemstate, 0x30);
+    const std::vector<uint8_t> ctsOff = Notification(kNotifyModemstate, 0x20);
+    toggling.insert(toggling.end(), ctsOff.begin(), ctsOff.end());
+    std::vector<uint8_t> oversized = {kIac, kSb, kOptionComPort, kNotifyModemstate + kServerOffset};
+    oversized.resize(100 * 1024, 0x30);
+    oversized.insert(oversized.end(), {kIac, kSe});
+    std::vector<uint8_t> requests;
+    for (int option = 100; option < 200; ++option)
+        requests.insert(requests.end(), {kIac, kDo, uint8_t(option), kIac, kWill, uint8_t(option)});
+    struct Case {
+        const char* name;
+        std::function<void(int)> script;
+        const char* reason;
+        double cpuSeconds;
+        bool overrun = false; // data was lost
+    };
+    const Case cases[] = {
+        {"data flood", [](int fd) { SendUntilDropped(fd, std::vector<uint8_t>(1 << 16, 0x41)); },
+         "the server floods the line with data faster than the line carries", 0.5, true},
+        {"line-state flood", [](int fd) { SendUntilDropped(fd, Repeated(Notification(kNotifyLinestate, 0x0E), 2048)); },
+         "the server floods the line with line-state notifications", 0.5},
+        {"modem-state flood, CTS toggling", [&](int fd) { SendUntilDropped(fd, Repeated(toggling, 1024)); },
+         "the server floods the line with modem-state notifications", 0.5},
+        {"oversized subnegotiations", [&](int fd) { SendUntilDropped(fd, oversized); },
+         "the server floods the line with oversized subnegotiations", 0.5},
+        {"negotiation flood", [&](int fd) { SendUntilDropped(fd, Repeated(requests, 20)); },
+         "the server floods the line with negotiation requests", 0.5},
+        {"close mid-frame",
+         [](int fd) {
+             const uint8_t part[] = {0x02, 0x00, 0x05};
+             send(fd, part, sizeof part, MSG_NOSIGNAL);
+             shutdown(fd, SHUT_RDWR);
+         },
+         "the server closed the connection in the middle of a frame", 0.2},
+        {"close mid-subnegotiation",
+         [](int fd) {
+             const uint8_t part[] = {kIac, kSb, kOptionComPort, kNotifyModemstate + kServerOffset};
+             send(fd, part, sizeof part, MSG_NOSIGNAL);
+             shutdown(fd, SHUT_RDWR);
+         },
+         "the server closed the connection in the middle of a subnegotiation", 0.2},
+        {"close idle", [](int fd) { shutdown(fd, SHUT_RDWR); },
+         "the server closed the connection while the line was idle", 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc::test::ResetHardware();
+        const long residentBefore = MaxResidentKb();
+        const double cpuBefore = CpuSeconds();
+        {
+            HostilePeer peer(c.script);
+            host::test::SetSetting("VXN_COM1", peer.Url());
+            StderrCapture errors;
+            ProgramPort();
+            ASSERT_TRUE(errors.WaitFor("VXN_COM1=" + peer.Url() + ": ", 10000)) << "the line fails";
+            EXPECT_TRUE(errors.Has(c.reason)) << errors.Text();
+            EXPECT_EQ(inp(kMsr) & 0xB0, 0) << "modem lines off on the failed line";
+            if (c.overrun) {
+                EXPECT_TRUE(host::WaitUntil([] { return inp(kLsr) & 0x02; }, host::NowMs() + 3000)) << "overrun shown";
+            }
+        }
+        EXPECT_LT(CpuSeconds() - cpuBefore, c.cpuSeconds);
+        EXPECT_LT(MaxResidentKb() - residentBefore, 8 * 1024) << "memory grew with the peer's traffic";
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // host clock: the line's reader is a real thread.
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
+#include "platform/pc/ComPorts.h"
 #include "platform/pc/IoPorts.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -49,14 +51,12 @@ protected:
         if (master_ >= 0)
             close(master_);
     }
-    // The terminal's settings as another opener of it sees them.
+    // The terminal's settings, read through the master (the station has the
+    // terminal for itself: another open of it fails but for the superuser).
     termios SlaveSettings()
     {
         termios t{};
-        int fd = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        EXPECT_GE(fd, 0);
-        EXPECT_EQ(tcgetattr(fd, &t), 0);
-        close(fd);
+        EXPECT_EQ(tcgetattr(master_, &t), 0);
         return t;
     }
     // A byte the far end receives within timeoutMs, or -1.
@@ -117,6 +117,42 @@ TEST_F(PtyDeviceTest, DataBothWays)
         received.push_back(inp(kRbr));
     }
     EXPECT_EQ(received, std::vector<int>(bytes.begin(), bytes.end())) << "from the far end to the station";
+}
+
+// One line, one station: while the station has the terminal, a second line
+// on it (another station, a terminal program) is refused with who holds it,
+// by the lock file where one can be written and by the advisory lock where
+// not; once the station lets go, the next initialisation takes it.
+TEST_F(PtyDeviceTest, ASecondOpenerOfTheDeviceIsRefusedWithWhoHoldsIt)
+{
+    ASSERT_EQ(write(master_, "A", 1), 1); // the station has the line open
+    ASSERT_TRUE(host::WaitUntil([] { return inp(kLsr) & 0x01; }, host::NowMs() + 2000));
+    pc::TellLineFailuresOnStandardError(false);
+    host::test::SetSetting("VXN_COM2", slavePath_);
+    constexpr unsigned kCom2Mcr = 0x2F8 + 4;
+    outp(kCom2Mcr, 0x03); // opens COM2's line: the same terminal
+    const auto failure = [](int port) {
+        host::WaitUntil([port] { return !pc::LineFailure(port).empty(); }, host::NowMs() + 2000);
+        return pc::LineFailure(port);
+    };
+    const std::string refused = failure(1);
+    const bool lockFile = access("/run/lock", W_OK) == 0 || access("/var/lock", W_OK) == 0;
+    const std::string holder = lockFile ? "in use by process " + std::to_string(getpid()) + " (its lock file "
+                                        : "in use by another program (it holds a lock on the device)";
+    EXPECT_EQ(refused.rfind("VXN_COM2=" + slavePath_ + ": " + holder, 0), 0u) << refused;
+
+    // A terminal program that has taken the advisory lock (and left no lock file).
+    pc::test::ResetHardware();
+    int other = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    outp(kMcr, 0x03);
+    EXPECT_EQ(failure(0), "VXN_COM1=" + slavePath_ + ": in use by another program (it holds a lock on the device)");
+    close(other);
+    outp(kMcr, 0x00); // the driver's next initialisation takes the line
+    outp(kMcr, 0x03);
+    EXPECT_EQ(pc::LineFailure(0), "");
+    pc::TellLineFailuresOnStandardError(true);
 }
 
 } // namespace

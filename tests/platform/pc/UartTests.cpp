@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <future>
 #include <memory>
 #include <string>
@@ -305,10 +307,48 @@ TEST(UartLineFailure, CountsForTheLineItComesFrom)
     uart.Write(4, 0x09); // DTR raised
     EXPECT_EQ(reopened, 1);
 
+    // A DTR raise after the line reported its failure, before the failure's
+    // event has run, opens it again as well.
+    uart.Attach(nullptr);
+    uart.Attach(std::make_unique<FailsAtOnce>(uart));
+    uart.Write(4, 0x08);
+    uart.Write(4, 0x09);
+    EXPECT_EQ(reopened, 2);
+
     uart.LineFailed("told by the line taken away");
     uart.Attach(nullptr);
     host::test::Advance(1);
     EXPECT_EQ(told.size(), 1u);
+    host::test::UseHostClock();
+}
+
+// A line that reports modem and line status without limit: the reports are
+// merged while they wait, so memory stays flat however many come, and the
+// driver sees the last modem lines with every change on the way (CTS toggled,
+// RI's trailing edge) and every error reported.
+TEST(UartNotifications, MergeIntoTheStateTheyDescribe)
+{
+    host::test::UseVirtualClock();
+    pc::Uart uart(4);
+    auto residentKb = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long before = residentKb();
+    constexpr int kReports = 400000;
+    uart.ModemLines(pc::kModemRi, 0);
+    for (int i = 0; i < kReports; ++i) {
+        uart.ModemLines(i % 2 ? pc::kModemCts : 0, 0);
+        uart.LineErrors(i == kReports / 2 ? pc::kLineFraming : pc::kLineParity);
+    }
+    EXPECT_LT(residentKb() - before, 4 * 1024) << "one waiting event a report";
+    host::test::Advance(1);
+    EXPECT_EQ(uart.Read(6), pc::kModemCts | 0x01 | 0x04) << "CTS on, delta CTS, trailing edge of RI";
+    EXPECT_EQ(uart.Read(5) & pc::kLineErrorBits, pc::kLineParity | pc::kLineFraming);
+    uart.ModemLines(0, 0);
+    host::test::Advance(1);
+    EXPECT_EQ(uart.Read(6), 0x01) << "a later report is taken as before";
     host::test::UseHostClock();
 }
 
