@@ -39,11 +39,11 @@ int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes], const uint8_t* expected
 
 int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes])
 {
-    const int result = BeforeRowWrite(rowAddress, row);
+    int result = BeforeRowWrite(rowAddress, row);
     if (result < 0)
         return result;
     uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    const int result = SendPagerCommand(payload, reply, RowWriteRequest(payload, rowAddress, row), 0, 0);
+    result = SendPagerCommand(payload, reply, RowWriteRequest(payload, rowAddress, row), 0, 0);
     if (result < 0)
         NoteRowWriteUnacknowledged(rowAddress, row);
     return result;

@@ -117,6 +117,11 @@ expect_status 26
 grep -q 'HISTORY.*cannot be written.*the pager was not changed' "$work/out" || fail "no reason told: $(cat "$work/out")"
 [ "$(log_records)" -eq 1 ] || fail "the refused command was logged"
 rm "$station/HISTORY"
+# A full disk: no file may grow.
+(ulimit -f 0 && VXN_DIAGNOSTICS=1 tool PROGRAM && exit "$status")
+status=$?
+expect_status 26
+[ "$(hex "$pager" 0 64)" = "$image" ] || fail "the pager was changed on a full disk"
 VXN_HISTORY=off tool PROGRAM
 expect_status 0
 [ "$(records)" -eq 0 ] || fail "VXN_HISTORY=off still wrote a record"
