@@ -6,6 +6,7 @@
 #include "comms/Link.h"
 #include "comms/PagerGuard.h"
 #include "comms/PagerOperations.h"
+#include "comms/PagerStates.h"
 #include "core/MessageNumbers.h"
 #include "core/Reporting.h"
 #include "core/Station.h"
@@ -29,15 +30,20 @@ int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes], const uint8_t* expected
 {
     uint8_t payload[kMaxPayload];
     const int result = ReadConfirmed(payload, RowReadRequest(payload, rowAddress), row, kRowBytes, expected);
-    if (result == 0)
+    if (result == 0) {
         NoteRowRead(rowAddress, row);
+        NoteStateRowRead(rowAddress, row);
+    }
     return result;
 }
 
 int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes])
 {
+    int result = BeforeRowWrite(rowAddress, row);
+    if (result < 0)
+        return result;
     uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    const int result = SendPagerCommand(payload, reply, RowWriteRequest(payload, rowAddress, row), 0, 0);
+    result = SendPagerCommand(payload, reply, RowWriteRequest(payload, rowAddress, row), 0, 0);
     if (result < 0)
         NoteRowWriteUnacknowledged(rowAddress, row);
     return result;

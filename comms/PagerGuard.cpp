@@ -9,6 +9,7 @@
 #include "comms/EEPROMImage.h"
 #include "comms/Link.h"
 #include "comms/PagerOperations.h"
+#include "comms/PagerStates.h"
 #include "comms/PromptProgramming.h"
 #include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
@@ -63,17 +64,23 @@ int ReadPlace(const HeldPlace& place, uint8_t* bytes, const uint8_t* expected)
     if (place.busAddress == kConfigurationRows)
         return ReadPagerRow(place.address, bytes, expected);
     uint8_t payload[kMaxPayload];
-    return ReadConfirmed(payload, PromptReadRequest(payload, place.busAddress, place.address, place.count), bytes,
-                         place.count, expected);
+    const int result = ReadConfirmed(payload, PromptReadRequest(payload, place.busAddress, place.address, place.count),
+                                     bytes, place.count, expected);
+    if (result == 0)
+        NoteStatePromptRead(place.busAddress, place.address, bytes, place.count);
+    return result;
 }
 
 int WritePlace(const HeldPlace& place, const uint8_t* bytes)
 {
     if (place.busAddress == kConfigurationRows)
         return WritePagerRow(place.address, bytes);
+    int result = BeforePromptWrite(place.busAddress, place.address, bytes, place.count);
+    if (result < 0)
+        return result;
     uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    const int result = SendPagerCommand(
-        payload, reply, PromptWriteRequest(payload, place.busAddress, place.address, bytes, place.count), 0, 0);
+    result = SendPagerCommand(payload, reply,
+                              PromptWriteRequest(payload, place.busAddress, place.address, bytes, place.count), 0, 0);
     bios::delay(kPromptWriteCycleMs);
     return result;
 }

@@ -7,6 +7,7 @@
 #include "comms/Hardware.h"
 #include "comms/Link.h"
 #include "comms/PagerGuard.h"
+#include "comms/PagerStates.h"
 #include "comms/PromptProgramming.h"
 #include "comms/SerialPort.h"
 #include "core/Configuration.h"
@@ -79,8 +80,13 @@ int PagerAccess(int command)
     if (command != CMD_CHOOSE_PORT)
         hold.emplace(kStopHoldSeconds);
     StartGuardedCommand();
+    StartPagerStates(command);
     const int result = GuardPagerAfterCommand(OperatingMode == COMMAND_MODE ? CommandMode(command)
                                                                             : Interactive(command));
+    if (PagerHistoryStates.changed)
+        Hooks.ClosePagerHistory(result);
+    else if (command == CMD_READ && result >= 0)
+        Hooks.ComparePagerHistory();
     SetKeepalive(1);
     if (const int signal = hold ? hold->End() : 0)
         StopAfterCommand(signal);

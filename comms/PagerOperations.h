@@ -2,6 +2,8 @@
 // the building blocks they share.
 #pragma once
 
+#include <cstdint>
+
 // Mask number of the pager worked on; used by packing, verification and the
 // prompt texts. Command mode starts with 0.
 extern int maskNum;
@@ -22,6 +24,10 @@ int ChangeCOMPort();
 
 // The pager into the read-only data set; sends no release request.
 int ReadPagerData(int showStatus);
+// What a read sets after unpacking the image into the read-only set: the
+// prompt details read (when not null), the prompts variant of early masks,
+// and level 4 for the kinds of RIC 1 to 4 read as 0.
+int CompleteReadDataSet(int productType, int mask, const uint8_t* details);
 // The read-write data set into the pager.
 int WritePagerData(int showStatus, int writeAll);
 // Reads the pager back and compares it with the read-write data set; the first

@@ -33,15 +33,6 @@ int SetReadValue(int item, uint16_t value)
     return result < 0 ? result : UpdateSVCorPOCfromDataItem(item, READ_ONLY_DATA_SET, 1);
 }
 
-int ReadPromptDetailItems(int productType, int mask)
-{
-    uint8_t flags = 0, bytes[kPromptDetailBytes] = {};
-    int result = ReadPromptDetails(productType, mask, &flags, bytes);
-    for (int i = 0; i < kPromptDetailBytes && result == 0; ++i)
-        result = SetReadValue(kPromptDetailItem + i, bytes[i]);
-    return result;
-}
-
 // Early masks keep the variants in a form of their own.
 int CorrectPromptsVariant()
 {
@@ -178,10 +169,21 @@ int ReadPagerData(int showStatus)
         return result;
     const int productType = ItemWord(kProductTypeItem, READ_ONLY_DATA_SET);
     const int mask = ConvertBuildidToMaskNum(productType, ItemWord(kBuildIdItem, READ_ONLY_DATA_SET));
-    if (ItemInDatabase(kPromptDetailItem) && SupportedProduct(kPromptDetailItem, READ_ONLY_DATA_SET) &&
-        (result = ReadPromptDetailItems(productType, mask)) < 0)
+    uint8_t flags = 0, details[kPromptDetailBytes] = {};
+    const bool withDetails = ItemInDatabase(kPromptDetailItem) &&
+                             SupportedProduct(kPromptDetailItem, READ_ONLY_DATA_SET);
+    if (withDetails && (result = ReadPromptDetails(productType, mask, &flags, details)) < 0)
         return result;
-    if (IsEarlyMask(productType, mask) && ItemInDatabase(kPromptsVariantItem) && (result = CorrectPromptsVariant()) < 0)
+    return CompleteReadDataSet(productType, mask, withDetails ? details : nullptr);
+}
+
+int CompleteReadDataSet(int productType, int mask, const uint8_t* details)
+{
+    int result = 0;
+    for (int i = 0; details && i < kPromptDetailBytes && result == 0; ++i)
+        result = SetReadValue(kPromptDetailItem + i, details[i]);
+    if (result < 0 || (IsEarlyMask(productType, mask) && ItemInDatabase(kPromptsVariantItem) &&
+                       (result = CorrectPromptsVariant()) < 0))
         return result;
     for (int item = kAddressKindItem + 1; item <= kAddressKindItem + 4; ++item) // the kinds of RIC 1 to 4
         if (ItemInDatabase(item) && ItemWord(item, READ_ONLY_DATA_SET) == 0 &&

@@ -7,6 +7,7 @@
 #include "comms/LinkRequests.h"
 #include "comms/PagerGuard.h"
 #include "comms/PagerOperations.h"
+#include "comms/PagerStates.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
 #include "core/Reporting.h"
@@ -41,8 +42,11 @@ int BlockDataBytes(const PromptData& data, int i)
 int ReadBlock(int busAddress, int address, uint8_t* block, const uint8_t* expected)
 {
     uint8_t payload[kMaxPayload];
-    return ReadConfirmed(payload, PromptReadRequest(payload, busAddress, address, kPromptBlockBytes), block,
-                         kPromptBlockBytes, expected);
+    const int result = ReadConfirmed(payload, PromptReadRequest(payload, busAddress, address, kPromptBlockBytes), block,
+                                     kPromptBlockBytes, expected);
+    if (result == 0)
+        NoteStatePromptRead(busAddress, address, block, kPromptBlockBytes);
+    return result;
 }
 
 const uint8_t* BlockAsWritten(const PromptData& data, int i)
@@ -62,6 +66,8 @@ int WriteBlocks(PromptData& data, int showStatus, const char* text)
         if (used < kPromptBlockBytes && (result = ReadBlock(data.busAddress, address, block, nullptr)) < 0)
             return result;
         std::memcpy(block, data.bytes + i * kPromptBlockBytes, used);
+        if ((result = BeforePromptWrite(data.busAddress, address, block, kPromptBlockBytes)) < 0)
+            return result;
         uint8_t payload[kMaxPayload], reply[kMaxFrame];
         result = SendPagerCommand(
             payload, reply, PromptWriteRequest(payload, data.busAddress, address, block, kPromptBlockBytes), 0, 0);
@@ -147,9 +153,13 @@ int ReadDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDeta
     if ((result = ReadConfirmed(payload, PromptReadRequest(payload, busAddress, length + 6, 1), flags, 1,
                                 expectedFlags)) < 0)
         return result;
+    NoteStatePromptRead(busAddress, length + 6, flags, 1);
     bios::delay(kPromptWriteCycleMs);
-    return ReadConfirmed(payload, PromptReadRequest(payload, busAddress, length, kPromptQuadBytes), bytes,
-                         kPromptQuadBytes, expectedBytes);
+    if ((result = ReadConfirmed(payload, PromptReadRequest(payload, busAddress, length, kPromptQuadBytes), bytes,
+                                kPromptQuadBytes, expectedBytes)) < 0)
+        return result;
+    NoteStatePromptRead(busAddress, length, bytes, kPromptQuadBytes);
+    return 0;
 }
 
 int ReportPromptsFailure(int result)
@@ -268,10 +278,13 @@ int WritePromptDetails(int product, int mask, uint8_t flags, const uint8_t bytes
     if (result < 0)
         return result;
     uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    if ((result = SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length + 6, &flags, 1), 0,
+    if ((result = BeforePromptWrite(busAddress, length + 6, &flags, 1)) < 0 ||
+        (result = SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length + 6, &flags, 1), 0,
                                    0)) < 0)
         return result;
     bios::delay(kPromptWriteCycleMs);
+    if ((result = BeforePromptWrite(busAddress, length, bytes, kPromptQuadBytes)) < 0)
+        return result;
     return SendPagerCommand(payload, reply, PromptWriteRequest(payload, busAddress, length, bytes, kPromptQuadBytes), 0,
                             0);
 }

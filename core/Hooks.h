@@ -37,6 +37,16 @@ struct StationHooks {
     int (*ReadASCIIDataFile)(int dataSet, const char* path);
     int (*WriteASCIIDataFile)(int dataSet, const char* path);
     int (*LogData)();
+
+    // The pager history, told by the pager operations: whether it is kept (the
+    // reads it needs are sent only then), before a write changes what the
+    // pager held (a failure stops the write), when the command has ended with
+    // its result, and after a read to compare the pager with what the history
+    // last saw in it.
+    bool (*PagerHistoryKept)();
+    int (*KeepPagerHistory)();
+    void (*ClosePagerHistory)(int result);
+    void (*ComparePagerHistory)();
 };
 
 extern StationHooks Hooks;

@@ -190,9 +190,13 @@ enum MessageNumber : int {
     // The edit screen
     MSG_PRODUCT_TYPE_NOT_DEFINED = 156,
     MSG_CHARACTER_NOT_STORED = 157,
+
+    // The pager history
+    MSG_HISTORY_NOT_WRITTEN = 158,
+    MSG_PAGER_DIFFERS_FROM_HISTORY = 159,
 };
 
-constexpr int kMessageCount = MSG_CHARACTER_NOT_STORED + 1;
+constexpr int kMessageCount = MSG_PAGER_DIFFERS_FROM_HISTORY + 1;
 
 // The printf arguments that the callers of a message give it: 'd' an integer
 // (any integer conversion), 's' a string. A message not listed is shown as it
@@ -257,6 +261,7 @@ inline constexpr FormattedMessage kFormattedMessages[] = {
     {MSG_PROGRAM_OTHER_TYPE, "s"},
     {MSG_CANNOT_PROGRAM_TYPE, "s"},
     {MSG_PRODUCT_TYPE_NOT_DEFINED, "d"},
+    {MSG_PAGER_DIFFERS_FROM_HISTORY, "dd"},
 };
 
 // The arguments of a message; "" for one shown as it stands.

@@ -10,6 +10,7 @@
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
 #include "platform/bios/Console.h"
+#include "platform/dos/DosMemory.h"
 
 uint8_t* DataSet[2];
 DataSetInfoTag DataSetInfo;
@@ -38,6 +39,20 @@ void BindCodeDigits(const SVCPOCMap* maps, int digits, int codeIndex)
 }
 
 } // namespace
+
+bool AllocateDataSets()
+{
+    size_t descriptors = static_cast<size_t>(DataItemDatabase.NoOfItems > 0 ? DataItemDatabase.NoOfItems : 0);
+    DataSet[0] = static_cast<uint8_t*>(dos::farmalloc(TotalDataSet + 1u));
+    DataSet[1] = DataSet[0] ? static_cast<uint8_t*>(dos::farmalloc(TotalDataSet + 1u)) : nullptr;
+    DataSetInfo.Descriptors[1] = DataSet[1] ? static_cast<DataItemDescriptor*>(
+                                                  dos::farmalloc((descriptors + 1) * sizeof(DataItemDescriptor)))
+                                            : nullptr;
+    DataSetInfo.Descriptors[0] = DataSetInfo.Descriptors[1] ? static_cast<DataItemDescriptor*>(dos::farmalloc(
+                                                                  (descriptors + 1) * sizeof(DataItemDescriptor)))
+                                                            : nullptr;
+    return DataSetInfo.Descriptors[0] != nullptr;
+}
 
 void InitialiseDataSetInfo()
 {

@@ -17,6 +17,9 @@ struct DataSetInfoTag {
 extern uint8_t* DataSet[2];
 extern DataSetInfoTag DataSetInfo;
 
+// Room for both data sets and their descriptors, for the database loaded;
+// false when memory runs out.
+bool AllocateDataSets();
 // Binds every item's CurrentValue to its storage in both sets; the
 // pseudo-enumerated items of the code digits to their code characters.
 void InitialiseDataSetInfo();

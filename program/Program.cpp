@@ -74,20 +74,6 @@ void FindProduct()
     CurrentProductType = 0;
 }
 
-bool AllocateDataSets()
-{
-    size_t descriptors = static_cast<size_t>(DataItemDatabase.NoOfItems > 0 ? DataItemDatabase.NoOfItems : 0);
-    DataSet[0] = static_cast<uint8_t*>(dos::farmalloc(TotalDataSet + 1u));
-    DataSet[1] = DataSet[0] ? static_cast<uint8_t*>(dos::farmalloc(TotalDataSet + 1u)) : nullptr;
-    DataSetInfo.Descriptors[1] = DataSet[1] ? static_cast<DataItemDescriptor*>(
-                                                  dos::farmalloc((descriptors + 1) * sizeof(DataItemDescriptor)))
-                                            : nullptr;
-    DataSetInfo.Descriptors[0] = DataSetInfo.Descriptors[1] ? static_cast<DataItemDescriptor*>(dos::farmalloc(
-                                                                  (descriptors + 1) * sizeof(DataItemDescriptor)))
-                                                            : nullptr;
-    return DataSetInfo.Descriptors[0] != nullptr;
-}
-
 // A command that goes on by itself once started, a pager operation, a print
 // or a data file; not the log windows, which take keys until Esc.
 bool RunsOnItsOwn(int command)

@@ -4,6 +4,7 @@
 #include "core/ResultCodes.h"
 #include "files/ActivityLog.h"
 #include "files/DataFiles.h"
+#include "files/PagerHistory.h"
 #include "program/Program.h"
 #include "ui/Dialogs.h"
 #include "ui/FileDialogs.h"
@@ -42,6 +43,10 @@ constexpr StationHooks kInteractiveHooks = {
     .ReadASCIIDataFile = ReadASCIIDataFile,
     .WriteASCIIDataFile = WriteASCIIDataFile,
     .LogData = LogData,
+    .PagerHistoryKept = PagerHistoryKept,
+    .KeepPagerHistory = KeepPagerHistory,
+    .ClosePagerHistory = ClosePagerHistory,
+    .ComparePagerHistory = ComparePagerHistory,
 };
 
 // Command mode shows no screen: the window system's entries refuse.
@@ -64,6 +69,10 @@ constexpr StationHooks kCommandModeHooks = {
     .ReadASCIIDataFile = ReadASCIIDataFile,
     .WriteASCIIDataFile = WriteASCIIDataFile,
     .LogData = LogData,
+    .PagerHistoryKept = PagerHistoryKept,
+    .KeepPagerHistory = KeepPagerHistory,
+    .ClosePagerHistory = ClosePagerHistory,
+    .ComparePagerHistory = ComparePagerHistory,
 };
 
 } // namespace

@@ -97,7 +97,8 @@ fi
 case=log-cannot-grow
 stage 3
 : >"$station/LOG/VXN48.LOG"
-com1=sim said size=0 PROGRAM
+# (the history, which would stop the command first, left out)
+com1=sim VXN_HISTORY=off said size=0 PROGRAM
 expect 26 'vxntool: C:\VXN48\LOG\VXN48.LOG: the log record was not written: File too large'
 
 case=log-link-out-of-the-drive

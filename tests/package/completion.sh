@@ -49,7 +49,7 @@ vxntool vxn547|VXN5470
 vxntool --v|--version
 ./VXNTOOL.EXE RD|RDVERIFY
 vxninst --|--help --version
-vxndb |build dump check log --help --version
+vxndb |build dump check log history --help --version
 vxndb log --s|--serial --since
 vxndb log --product VXN55|VXN5520
 vxndb log --serial 12 logs/V|logs/VXN48.LOG
@@ -92,6 +92,7 @@ for option in $("$bin/vxndb" --help | grep -oE -- '--[a-z-]+' | sort -u); do
   case $option in
     --help | --version) line="vxndb $option" ;;
     --force) line="vxndb build $option" ;;
+    --show | --export | --output | --binary | --check) line="vxndb history $option" ;;
     *) line="vxndb log $option" ;;
   esac
   [[ " $(candidates "$line") " == *" $option "* ]] || fail "vxndb: $option of --help is not completed"

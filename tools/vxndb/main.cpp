@@ -3,6 +3,7 @@
 //   vxndb dump DATA.DB [PROMPTS.DB]      writes the source to standard output
 //   vxndb check SOURCE|DATA.DB           lists what the station refuses or would hurt operators
 //   vxndb log [OPTION...] FILE...        lists log and archive records, merged and filtered
+//   vxndb history [OPTION...] DIR|FILE... lists, shows, exports and checks pager history records
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "tools/vxndb/DatabaseBuilder.h"
 #include "tools/vxndb/DatabaseCheck.h"
 #include "tools/vxndb/DatabaseReader.h"
+#include "tools/vxndb/HistoryCommand.h"
 #include "tools/vxndb/LogFiles.h"
 #include "tools/vxndb/LogListing.h"
 #include "tools/vxndb/LogOptions.h"
@@ -29,6 +31,7 @@ void Usage(std::ostream& out)
            "       vxndb dump DATA.DB [PROMPTS.DB]\n"
            "       vxndb check SOURCE|DATA.DB\n"
            "       vxndb log [OPTION...] FILE...\n"
+           "       vxndb history [OPTION...] DIR|FILE...\n"
            "       vxndb --help | -h | --version\n"
            "build writes DATA.DB and PROMPTS.DB from a source (--force: despite errors);\n"
            "dump writes a DATA.DB back as source; check lists what the station refuses.\n"
@@ -36,6 +39,7 @@ void Usage(std::ostream& out)
            "line naming its file when there are several. Only records that match every\n"
            "option given are listed; an option given twice matches either value.\n";
     vxndb::PrintLogOptions(out);
+    vxndb::PrintHistoryUsage(out);
     out << "DATE is local time: YYYY-MM-DD (the whole day), YYYY-MM-DD HH:MM (the whole\n"
            "minute) or YYYY-MM-DD HH:MM:SS.\n"
            "Exit status: 0 done; 1 a failure (a file that cannot be read or written, a\n"
@@ -195,6 +199,8 @@ int main(int argc, char** argv)
         return std::cout << kVersion << "\n", 0;
     if (command == "log")
         return Log({arguments.begin() + 1, arguments.end()});
+    if (command == "history")
+        return vxndb::HistoryCommand({arguments.begin() + 1, arguments.end()}, std::cout, std::cerr);
     for (const std::string& argument : arguments)
         if (argument == "--help" || argument == "-h")
             return Help();
@@ -216,6 +222,6 @@ int main(int argc, char** argv)
         return Check(arguments[1]);
     }
     if (command.empty())
-        return UsageError("a command is needed: build, dump, check or log");
+        return UsageError("a command is needed: build, dump, check, log or history");
     return UsageError(command + ": not a command of vxndb");
 }
