@@ -106,7 +106,7 @@ std::string ClaimRecordFile(const std::string& directory)
     const std::vector<long> numbers = HistoryRecordNumbers(directory);
     long number = numbers.empty() ? 1 : numbers.back() + 1;
     for (int attempt = 0; attempt < 100 && number <= kMaxRecordNumber; ++attempt, ++number) {
-        const std::string path = HistoryRecordPath(directory, number);
+        std::string path = HistoryRecordPath(directory, number);
         dos::_fmode = dos::O_BINARY;
         if (dos::FILE* file = dos::fopen(path.c_str(), "wx")) {
             if (dos::fclose(file) == 0)

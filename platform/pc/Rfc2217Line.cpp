@@ -79,7 +79,9 @@ constexpr size_t kFloodReadBytes = 256 * 1024;
 // notifications need, far less than a peer on loopback can send.
 constexpr double kTrafficBytesPerSecond = 64 * 1024;
 constexpr double kTrafficBurstBytes = 64 * 1024;
-constexpr int64_t kFloodFailMs = 1000;
+// Shorter than the optical interface's detection, so that a command under a
+// flood ends with the flood named, not with an interface not found.
+constexpr int64_t kFloodFailMs = 150;
 constexpr int kLongestRoundTripMs = 1000;
 // Data moved within this long of a close: the close came mid-frame.
 constexpr int64_t kFrameGapMs = 200;

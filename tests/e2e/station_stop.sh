@@ -33,6 +33,7 @@ expect_exit 0
 [ -p "$help" ] || fail "the FIFO was replaced"
 tmux_ kill-session -t station 2>/dev/null
 
+rm -f "$work/status" "$work/after" # the status of the station before is not this one's
 tmux_ new-session -d -s station -x 80 -y 25 "${station_env[@]}" LC_ALL=C.UTF-8 \
   sh -c 'stty -g >"$1/before"; "$1/c/VXN48/vxntool" 2>"$1/stderr"; echo $? >"$1/status"; stty -g >"$1/after"' sh "$work"
 pass_startup
