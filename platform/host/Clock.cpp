@@ -53,6 +53,7 @@ struct ClockState {
     std::condition_variable waiters; // woken by Notify and by a satisfied or leaving Waiter
     std::condition_variable timer;   // wakes the host timer thread
     uint64_t generation = 0;         // counts Notify calls
+    uint64_t eventsRun = 0;          // counts the events run on the host clock
     std::list<Waiter*> sleeping;     // host-clock waiters, checked after every event
     uint64_t timerWakeMs = 0;        // when the sleeping timer thread wakes by itself; 0 while it runs
 
@@ -164,6 +165,7 @@ void RunTimerThread()
         lock.unlock();
         event.fn();
         lock.lock();
+        ++s.eventsRun;
         CheckSleepingWaitersLocked(s, lock);
     }
 }
@@ -190,16 +192,23 @@ void StartTimerThreadLocked(ClockState& s)
     std::atexit(StopTimerThread);
 }
 
+// What a waiter saw before it checked its condition: a Notify or an event
+// since then may have made it ready before the waiter sleeps.
+struct Seen {
+    uint64_t generation, eventsRun;
+};
+
 // Sleeps until a Notify, the deadline, a clock switch, or the timer thread
-// finding ready() true after an event; true in the last case.
-bool SleepHost(ClockState& s, const std::function<bool()>& ready, uint64_t deadlineMs, uint64_t seen)
+// finding ready() true after an event; true in the last case. Does not sleep
+// when a Notify or an event came since `seen` (its check may be stale).
+bool SleepHost(ClockState& s, const std::function<bool()>& ready, uint64_t deadlineMs, Seen seen)
 {
     std::unique_lock<std::mutex> lock(s.mutex);
-    if (s.isVirtual || s.generation != seen || s.HostNowMs() >= deadlineMs)
+    if (s.isVirtual || s.generation != seen.generation || s.eventsRun != seen.eventsRun || s.HostNowMs() >= deadlineMs)
         return false;
     Waiter w{&ready};
     auto self = s.sleeping.insert(s.sleeping.end(), &w);
-    auto woken = [&] { return w.satisfied || s.generation != seen; };
+    auto woken = [&] { return w.satisfied || s.generation != seen.generation; };
     if (deadlineMs == kForever)
         s.waiters.wait(lock, woken);
     else
@@ -213,10 +222,10 @@ bool SleepHost(ClockState& s, const std::function<bool()>& ready, uint64_t deadl
 bool WaitHost(ClockState& s, const std::function<bool()>& ready, uint64_t deadlineMs)
 {
     for (;;) {
-        uint64_t seen;
+        Seen seen{};
         {
             std::lock_guard<std::mutex> lock(s.mutex);
-            seen = s.generation;
+            seen = {s.generation, s.eventsRun};
         }
         if (ready())
             return true;
@@ -285,6 +294,7 @@ bool RunHere(const std::function<bool()>& fn)
     if (!fn())
         return false;
     std::unique_lock<std::mutex> lock(s.mutex);
+    ++s.eventsRun;
     CheckSleepingWaitersLocked(s, lock);
     return true;
 }

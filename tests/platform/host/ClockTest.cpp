@@ -125,8 +125,10 @@ TEST(HostClock, WaiterSleepsThroughEventsThatLeaveItUnready)
             return ran.load() == kEvents;
         },
         kForever));
-    // Once before it sleeps; the timer thread checks after each event.
-    EXPECT_EQ(checksOnWaiter, 1);
+    // Before it sleeps, and again only when an event ran between that check
+    // and the sleep (it may have missed it); the timer thread checks after
+    // each event, so the waiter's own checks do not follow the events.
+    EXPECT_LE(checksOnWaiter, 3);
 }
 
 TEST(HostClock, DeadlineEndsAWaitAndCancelledEventsNeverRun)

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,11 +177,16 @@ TEST_F(LineFaultTest, ARefusedLineSaysWhyAndTheNextInitialisationConnects)
 }
 
 // A hostile RFC 2217 peer on loopback: agrees to the COM-PORT-OPTION, then
-// runs its script with the client's socket.
+// runs its script with the client's socket; with afterGo, only once Go() has
+// been called (once the client's initialisation is done, so that a failure
+// the script causes cannot come before the initialisation's DTR raise, which
+// would open the line again).
 class HostilePeer {
 public:
-    explicit HostilePeer(std::function<void(int)> script) : script_(std::move(script))
+    explicit HostilePeer(std::function<void(int)> script, bool afterGo = false) : script_(std::move(script))
     {
+        if (!afterGo)
+            Go();
         listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -198,11 +205,13 @@ public:
                 kIac, kDo, kOptionComPort, kIac, kSb, kOptionComPort, kNotifyModemstate + kServerOffset, 0x30,
                 kIac, kSe};
             send(fd, agree, sizeof agree, MSG_NOSIGNAL);
+            went_.wait();
             script_(fd);
         });
     }
     ~HostilePeer()
     {
+        Go();
         shutdown(listen_, SHUT_RDWR);
         if (client_ >= 0)
             shutdown(client_, SHUT_RDWR);
@@ -212,12 +221,19 @@ public:
             close(client_);
     }
     std::string Url() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+    void Go()
+    {
+        std::call_once(goOnce_, [this] { go_.set_value(); });
+    }
 
 private:
     std::function<void(int)> script_;
     int listen_ = -1;
     std::atomic<int> client_{-1};
     int port_ = 0;
+    std::promise<void> go_;
+    std::shared_future<void> went_ = go_.get_future().share();
+    std::once_flag goOnce_;
     std::thread thread_;
 };
 
@@ -227,16 +243,19 @@ private:
 TEST_F(LineFaultTest, PeerThatStopsReadingEndsAsAFailedLine)
 {
     std::atomic<bool> done{false};
-    HostilePeer peer([&](int fd) {
-        std::vector<uint8_t> requests;
-        for (int i = 0; i < 4096; ++i)
-            requests.insert(requests.end(), {kIac, kDo, uint8_t(100 + i % 100)});
-        while (!done && send(fd, requests.data(), requests.size(), MSG_NOSIGNAL) > 0) {
-        }
-    });
+    HostilePeer peer(
+        [&](int fd) {
+            std::vector<uint8_t> requests;
+            for (int i = 0; i < 4096; ++i)
+                requests.insert(requests.end(), {kIac, kDo, uint8_t(100 + i % 100)});
+            while (!done && send(fd, requests.data(), requests.size(), MSG_NOSIGNAL) > 0) {
+            }
+        },
+        true);
     host::test::SetSetting("VXN_COM1", peer.Url());
     StderrCapture errors;
     ProgramPort();
+    peer.Go();
     ASSERT_TRUE(host::WaitUntil([&] { return (inp(kMsr) & 0x10) || errors.Has("VXN_COM1="); }, host::NowMs() + 3000))
         << "negotiated (CTS on), or failed already";
     bool failed = host::WaitUntil(
@@ -363,10 +382,11 @@ TEST_F(LineFaultTest, HostilePeersEndAsFailedLinesInBoundedCpuAndMemory)
         const long residentBefore = MaxResidentKb();
         const double cpuBefore = CpuSeconds();
         {
-            HostilePeer peer(c.script);
+            HostilePeer peer(c.script, true);
             host::test::SetSetting("VXN_COM1", peer.Url());
             StderrCapture errors;
             ProgramPort();
+            peer.Go();
             ASSERT_TRUE(errors.WaitFor("VXN_COM1=" + peer.Url() + ": ", 10000)) << "the line fails";
             EXPECT_TRUE(errors.Has(c.reason)) << errors.Text();
             EXPECT_EQ(inp(kMsr) & 0xB0, 0) << "modem lines off on the failed line";
