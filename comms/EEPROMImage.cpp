@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "comms/LineFault.h"
 #include "comms/Link.h"
-#include "comms/PagerGuard.h"
-#include "comms/PagerOperations.h"
 #include "comms/PagerStates.h"
+#include "comms/StatusReports.h"
 #include "core/MessageNumbers.h"
 #include "core/Reporting.h"
 #include "core/Station.h"
@@ -26,20 +26,9 @@ bool ImageBit(int position) { return EEPROMMap[position / 8] >> (position % 8) &
 
 } // namespace
 
-int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes], const uint8_t* expected)
-{
-    uint8_t payload[kMaxPayload];
-    const int result = ReadConfirmed(payload, RowReadRequest(payload, rowAddress), row, kRowBytes, expected);
-    if (result == 0) {
-        NoteRowRead(rowAddress, row);
-        NoteStateRowRead(rowAddress, row);
-    }
-    return result;
-}
-
 int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes])
 {
-    int result = BeforeRowWrite(rowAddress, row);
+    int result = BeforeRowWrite(rowAddress, row, EEPROMMap);
     if (result < 0)
         return result;
     uint8_t payload[kMaxPayload], reply[kMaxFrame];

@@ -7,10 +7,8 @@
 #include <cstdint>
 
 #include "comms/LinkRequests.h"
+#include "comms/PagerStates.h"
 
-constexpr int kEEPROMBytes = 64;
-constexpr int kEEPROMRows = 8;
-constexpr int kEEPROMRowSize = 8;
 constexpr int kEEPROMValueSize = 32; // the largest field value, in bytes
 
 // Modes of ReadEEPROMImage.
@@ -22,12 +20,10 @@ enum EEPROMReadModes : int {
 
 extern uint8_t EEPROMMap[kEEPROMBytes];
 
-// The six bytes of a row of the pager, by its row address (0, 8 ... 56), as
-// two reads agree on them or as one read gives `expected` (when not null).
-// The first row read, and every row the image writes, are what the pager
-// must hold at the end of the command (PagerGuard.h); a write without an
-// acknowledgement is noted as such.
-int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes], const uint8_t* expected = nullptr);
+// A row written to the pager, by its row address (0, 8 ... 56; rows are read
+// with ReadPagerRow, PagerStates.h). Every row the image writes is what the
+// pager must hold at the end of the command (LineFault.h); a write without
+// an acknowledgement is noted as such.
 int WritePagerRow(int rowAddress, const uint8_t row[kRowBytes]);
 
 // Rows from the pager into the image; positions 6 and 7 and skipped rows keep
@@ -60,3 +56,5 @@ int PackEEPROMImage();
 int PackExpectedImage();
 // Sets the read-only data set from the image.
 int UnpackEEPROMImage();
+// Product type 2 below mask 6, 8 below 5, 9 below 6.
+bool IsEarlyMask(int productType, int mask);

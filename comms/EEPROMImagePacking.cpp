@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "comms/PagerOperations.h"
+#include "comms/PagerMask.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
 #include "core/Reporting.h"

@@ -1,5 +1,5 @@
-// The pager link: request and reply frames, programming mode, keepalive and
-// the program's tick clock.
+// The pager link: request and reply frames, programming mode and keepalive
+// (with the program's tick clock, TickClock.h).
 //
 // Request: 02h 02h N payload[N] checksum; reply: 02h 00h M payload[M]
 // checksum. The checksum is the NOT of the XOR of every byte after the first
@@ -8,42 +8,14 @@
 
 #include <cstdint>
 
-constexpr int kMaxPayload = 21;
-constexpr int kMaxFrame = kMaxPayload + 4;
-constexpr int kFrameStart = 0x02;
-constexpr int kRequestMarker = 0x02;
-constexpr int kReplyMarker = 0x00;
-constexpr int kExchangeAttempts = 10;
-constexpr int kProgModeCodeSize = 4;
-constexpr int kEnterProgModeMsgSize = kProgModeCodeSize + 5;
-constexpr uint32_t kKeepaliveTicks = 30;
-
-// Commands (first payload byte).
-constexpr uint8_t kCommandProgrammingMode = 0x00;
-constexpr uint8_t kCommandBusScript = 0x05;
-constexpr uint8_t kCommandInterface = 0x07;
-constexpr uint8_t kCommandRelease = 0x0F;
-
-// The pager family's programming-mode code when VXN_PROGMODE_CODE is unset
-// or not 8 hex digits.
-constexpr uint8_t kDefaultProgModeCode[kProgModeCodeSize] = {0x5A, 0xA5, 0x3C, 0xC3};
+#include "comms/LinkFrame.h"
+#include "comms/TickClock.h"
 
 extern uint8_t TxFrame[kMaxFrame];
 extern uint8_t RxFrame[kMaxFrame];
 // The whole programming-mode request frame, sent as the keepalive.
 extern uint8_t EnterProgModeMsg[kEnterProgModeMsgSize];
 extern uint32_t LastKeepaliveTime;
-// 1 once the command has seen what may leave the pager other than it must:
-// a failed attempt or replies to one read that disagree (a request may have
-// reached the pager changed on the line), a failed verification of what it
-// wrote, a reset sequence cut off with a flag bit set (PagerGuard.h).
-extern int PagerInDoubt;
-// Line faults met since the program started: failed attempts and confirmed
-// reads whose replies disagreed. The check after a command reads again what
-// a fault during it may have changed.
-extern unsigned LineFaults;
-extern uint32_t LastTime;
-extern uint32_t DayOffset;
 
 // NOT of the XOR of count bytes.
 uint8_t FrameChecksum(const uint8_t* bytes, int count);
@@ -77,6 +49,9 @@ int ReadConfirmed(const uint8_t* payload, int length, uint8_t* data, int count, 
 // Programming-mode request, mode request, controller set-up: 0 or the first
 // failure.
 int EnterProgrammingMode();
+// The release request: the pager leaves programming mode (noted for the
+// check after the command, LineFault.h).
+int SendReleaseRequest();
 // Lets the transmit queue drain and the line fall quiet for 200 ms, then
 // empties the receive queue.
 void WaitLineIdle();
@@ -85,5 +60,3 @@ void SetKeepalive(int flag);
 // request at most every 30 ticks while the keepalive is on; 7200h once after
 // the print-screen key, otherwise -1. The argument is not used.
 int Keepalive(int unused);
-// BIOS timer ticks (18.2 a second), never decreasing across midnights.
-uint32_t GetCurrentTime();

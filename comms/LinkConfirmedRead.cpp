@@ -1,10 +1,10 @@
 // Reads confirmed by agreeing replies: a corruption the checksum does not see
 // changes one reply, not two alike. Replies that differ put the pager in
 // doubt; a value taken from an agreeing pair that the first reply
-// contradicts is in doubt for good (PagerGuard.h).
+// contradicts is in doubt for good (LineFault.h).
 #include "comms/Link.h"
 
-#include "comms/PagerGuard.h"
+#include "comms/LineFault.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 
@@ -26,8 +26,7 @@ int ReadConfirmed(const uint8_t* payload, int length, uint8_t* data, int count, 
             disagreed = disagreed || !same;
         }
         if (disagreed) {
-            PagerInDoubt = 1;
-            ++LineFaults;
+            ReportLineFault("the replies to one read disagreed");
         }
         // The first reply tells what the pager held before any of these
         // requests could have changed it.

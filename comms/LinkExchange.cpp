@@ -9,6 +9,7 @@
 // line is drained first.
 #include "comms/Link.h"
 
+#include "comms/LineFault.h"
 #include "comms/SerialPort.h"
 #include "core/Configuration.h"
 #include "core/Diagnostics.h"
@@ -23,8 +24,6 @@
 
 uint8_t TxFrame[kMaxFrame];
 uint8_t RxFrame[kMaxFrame];
-int PagerInDoubt = 0;
-unsigned LineFaults = 0;
 
 namespace {
 
@@ -171,8 +170,7 @@ int ExchangeFrame(const uint8_t* frame, uint8_t* reply, int sendLength, int expe
             std::memcpy(reply, RxFrame, std::min(replyBytes, expectLength));
             return RESULT_OK;
         }
-        PagerInDoubt = 1;
-        ++LineFaults;
+        ReportLineFault("a request got no intact reply");
         unsettledLength = std::min(sendLength, kMaxFrame);
         std::memcpy(unsettledFrame, frame, size_t(unsettledLength));
         // A retry asks the same question and goes out at once, unless bytes

@@ -1,6 +1,6 @@
 #include "comms/LinkRequests.h"
 
-#include "comms/Link.h"
+#include "comms/LinkFrame.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+// The configuration EEPROM: eight rows of eight bytes.
+constexpr int kEEPROMBytes = 64;
+constexpr int kEEPROMRows = 8;
+constexpr int kEEPROMRowSize = 8;
 constexpr int kRowBytes = 6;     // bytes of a row that exist on the pager
 constexpr int kRowReadReply = 7; // unused first byte, then the six
 constexpr int kPromptBlockBytes = 16;

@@ -1,6 +1,7 @@
 // Programming mode, the quiet line and the keepalive.
 #include "comms/Link.h"
 
+#include "comms/LineFault.h"
 #include "comms/LinkRequests.h"
 #include "comms/SerialPort.h"
 #include "core/Station.h"
@@ -98,4 +99,11 @@ int Keepalive(int)
         return KEY_CTRL_PRTSC;
     }
     return -1;
+}
+
+int SendReleaseRequest()
+{
+    NoteReleaseSent();
+    uint8_t payload[kMaxPayload], reply[kMaxFrame];
+    return SendPagerCommand(payload, reply, ReleaseRequest(payload), 0, 0);
 }

@@ -7,34 +7,25 @@
 #include <vector>
 
 #include "comms/EEPROMImage.h"
+#include "comms/LineFault.h"
 #include "comms/Link.h"
-#include "comms/PagerOperations.h"
 #include "comms/PagerStates.h"
 #include "comms/PromptProgramming.h"
+#include "comms/StatusReports.h"
 #include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
+#include "core/MessageNumbers.h"
 #include "core/Reporting.h"
 #include "core/ResultCodes.h"
 #include "core/Station.h"
+#include "database/Database.h"
 #include "platform/bios/Timer.h"
 
 namespace {
 
 constexpr size_t kChecksPerPlace = 6; // at most, on average over the places
 
-uint8_t rowsHeld[kEEPROMBytes]; // by row address, as the pager must hold them
-unsigned rowsKnown = 0;         // bit r: row r read or written
-uint8_t rowsUnacknowledged[kEEPROMBytes];
-unsigned rowsWithoutAck = 0; // bit r: the last write of row r got no acknowledgement
-bool releaseSent = false;
-
-// The first read of the command whose value is in doubt.
-struct {
-    bool seen;
-    char place[80];
-    uint8_t first[kMaxPayload], taken[kMaxPayload];
-    int count;
-} readInDoubt;
+const LineFaultState& Fault() { return PagerLineFault(); }
 
 unsigned RowBit(int rowAddress) { return 1u << (rowAddress / kEEPROMRowSize); }
 
@@ -48,14 +39,8 @@ void HexBytes(const uint8_t* bytes, int count, char* text, size_t size)
 
 bool HoldsUnacknowledgedWrite(const HeldPlace& place, const uint8_t* bytes)
 {
-    return place.busAddress == kConfigurationRows && (rowsWithoutAck & RowBit(place.address)) &&
-           std::memcmp(bytes, rowsUnacknowledged + place.address, kRowBytes) == 0;
-}
-
-void Hold(int rowAddress, const uint8_t row[kRowBytes])
-{
-    std::memcpy(rowsHeld + rowAddress, row, kRowBytes);
-    rowsKnown |= RowBit(rowAddress);
+    return place.busAddress == kConfigurationRows && (Fault().rowsWithoutAck & RowBit(place.address)) &&
+           std::memcmp(bytes, Fault().rowsUnacknowledged + place.address, kRowBytes) == 0;
 }
 
 // The place as read, confirmed; one read when it holds `expected`.
@@ -85,14 +70,33 @@ int WritePlace(const HeldPlace& place, const uint8_t* bytes)
     return result;
 }
 
+int BlockCount(int length) { return length / kPromptBlockBytes + (length % kPromptBlockBytes != 0); }
+
 // The places the command must leave as held: the rows read or written,
-// then the prompt places written.
+// then the prompt texts and the detail block written (which may follow the
+// data in its last block). 0, or the failure of finding the detail block.
 int PlacesHeld(std::vector<HeldPlace>& places)
 {
+    const LineFaultState& fault = Fault();
     for (int rowAddress = 0; rowAddress < kEEPROMBytes; rowAddress += kEEPROMRowSize)
-        if (rowsKnown & RowBit(rowAddress))
-            places.push_back({kConfigurationRows, rowAddress, kRowBytes, rowsHeld + rowAddress, kRowBytes});
-    return AddPromptPlacesWritten(places);
+        if (fault.rowsKnown & RowBit(rowAddress))
+            places.push_back({kConfigurationRows, rowAddress, kRowBytes, fault.rowsHeld + rowAddress, kRowBytes});
+    const auto& texts = fault.texts;
+    for (int i = 0; texts.bytes && i < BlockCount(texts.length); ++i) {
+        const int rest = texts.length - i * kPromptBlockBytes;
+        places.push_back({texts.busAddress, texts.offset + i * kPromptBlockBytes, kPromptBlockBytes,
+                          texts.bytes + i * kPromptBlockBytes, rest < kPromptBlockBytes ? rest : kPromptBlockBytes});
+    }
+    const auto& details = fault.details;
+    if (!details.written)
+        return 0;
+    int busAddress = 0, offset = 0, length = 0;
+    const int result = GetPromptDetails(details.product, details.mask, &busAddress, &offset, &length);
+    if (result < 0)
+        return result;
+    places.push_back({busAddress, length + 6, 1, &details.flags, 1});
+    places.push_back({busAddress, length, kPromptQuadBytes, details.bytes, kPromptQuadBytes});
+    return 0;
 }
 
 // Reads the places back in turn until every one has been found as held by
@@ -141,12 +145,13 @@ int PutBackWhatTheLineChanged(int* repairs)
     }
     if (cleanCount < count)
         return RESULT_VERIFY_DIFFERENCE;
-    return releaseSent ? SendReleaseRequest() : 0;
+    return Fault().releaseSent ? SendReleaseRequest() : 0;
 }
 
 // The reason a command does not succeed on a read in doubt.
 void DescribeReadInDoubt(char (&text)[kAlertTextSize])
 {
+    const auto& readInDoubt = Fault().readInDoubt;
     char first[3 * kMaxPayload], taken[3 * kMaxPayload];
     HexBytes(readInDoubt.first, readInDoubt.count, first, sizeof first);
     HexBytes(readInDoubt.taken, readInDoubt.count, taken, sizeof taken);
@@ -160,52 +165,12 @@ int TellRepairs(int repairs)
 {
     if (repairs == 0 || OperatingMode == COMMAND_MODE)
         return 0;
-    char text[kStatusLineBufferSize];
-    FormatText(text, "Line fault: %d place(s) of the pager put back", {repairs});
-    return ShowStatusText(text, -1);
+    return ShowStatusMessage(MSG_LINE_FAULT_PUT_BACK, repairs);
 }
 
 } // namespace
 
-void StartGuardedCommand()
-{
-    PagerInDoubt = 0;
-    rowsKnown = rowsWithoutAck = 0;
-    releaseSent = false;
-    readInDoubt.seen = false;
-    ForgetPromptsWritten();
-}
-
-void NoteRowRead(int rowAddress, const uint8_t row[kRowBytes])
-{
-    if (!(rowsKnown & RowBit(rowAddress)))
-        Hold(rowAddress, row);
-}
-
-void NoteRowWritten(int rowAddress, const uint8_t row[kRowBytes])
-{
-    Hold(rowAddress, row);
-    rowsWithoutAck &= ~RowBit(rowAddress);
-}
-
-void NoteRowWriteUnacknowledged(int rowAddress, const uint8_t row[kRowBytes])
-{
-    std::memcpy(rowsUnacknowledged + rowAddress, row, kRowBytes);
-    rowsWithoutAck |= RowBit(rowAddress);
-}
-
-void NoteReleaseSent() { releaseSent = true; }
-
-void NoteReadInDoubt(const uint8_t* payload, int length, const uint8_t* first, const uint8_t* taken, int count)
-{
-    if (readInDoubt.seen)
-        return;
-    readInDoubt.seen = true;
-    DescribeReadRequest(payload, length, readInDoubt.place, sizeof readInDoubt.place);
-    std::memcpy(readInDoubt.first, first, size_t(count));
-    std::memcpy(readInDoubt.taken, taken, size_t(count));
-    readInDoubt.count = count;
-}
+void StartGuardedCommand() { ForgetLineFault(); }
 
 int PutBackIfChanged(const HeldPlace& place, int* repairs)
 {
@@ -237,18 +202,19 @@ int PutBackIfChanged(const HeldPlace& place, int* repairs)
 
 int GuardPagerAfterCommand(int result)
 {
-    if (!PagerInDoubt)
+    const LineFaultState& fault = Fault();
+    if (!fault.inDoubt)
         return result;
     int checked = 0, repairs = 0;
     // Nothing read or written: nothing the pager must hold to check it against.
-    if (rowsKnown != 0 || AnyPromptsWritten()) {
+    if (fault.rowsKnown != 0 || fault.texts.bytes != nullptr || fault.details.written) {
+        Diagnose("pager in doubt: %s", fault.reason);
         SetKeepalive(0);
         WaitLineIdle();
         checked = PutBackWhatTheLineChanged(&repairs);
-        ForgetPromptsWritten();
     }
     char reason[kAlertTextSize] = "";
-    if (readInDoubt.seen) {
+    if (fault.readInDoubt.seen) {
         DescribeReadInDoubt(reason);
         Diagnose("%s", reason);
     }
@@ -257,12 +223,12 @@ int GuardPagerAfterCommand(int result)
         Diagnose("after a line fault the pager could not be read back or put back as it must be");
         if (result < 0)
             return result;
-        return OperatingMode == COMMAND_MODE ? RESULT_PAGER_NOT_RESPONDING : ReportPagerNotPutBack();
+        return OperatingMode == COMMAND_MODE ? RESULT_PAGER_NOT_RESPONDING : ReportPagerFailure(MSG_PAGER_WRITE_FAILED);
     }
     const int shown = TellRepairs(repairs);
     if (result < 0)
         return result;
-    if (readInDoubt.seen) {
+    if (fault.readInDoubt.seen) {
         RecordExitCode(PAGER_NOT_RESPONDING);
         return OperatingMode == COMMAND_MODE ? RESULT_PAGER_NOT_RESPONDING : ReportPagerFailureText(reason);
     }

@@ -8,28 +8,15 @@
 
 #include <cstdint>
 
-#include "comms/LinkRequests.h"
+#include "comms/LineFault.h"
 
-// Before a command: no line fault seen, nothing read, written or released.
+// Before a command: no line fault seen, nothing read, written or released
+// (the state of LineFault.h forgotten).
 void StartGuardedCommand();
-// A row as the pager must hold it at the end: as first read, unless the
-// command writes it.
-void NoteRowRead(int rowAddress, const uint8_t row[kRowBytes]);
-void NoteRowWritten(int rowAddress, const uint8_t row[kRowBytes]);
-// A row write that got no acknowledgement: the pager may hold it or not.
-// Found there by the check, it is named the station's own write, not the
-// line's change.
-void NoteRowWriteUnacknowledged(int rowAddress, const uint8_t row[kRowBytes]);
-// The command has released the pager: the check releases it again.
-void NoteReleaseSent();
-// A confirmed read took the value of an agreeing pair of replies that its
-// first intact reply contradicted: the station cannot know which the
-// pager holds, and the command does not succeed (the first such read is
-// named in the reason).
-void NoteReadInDoubt(const uint8_t* payload, int length, const uint8_t* first, const uint8_t* taken, int count);
 
 // After the command, which ended with result. Without a line fault seen, or
-// with nothing read or written, result. Otherwise each row noted and each
+// with nothing read or written, result. Otherwise the reason goes to the
+// diagnostics and each row noted and each
 // prompt region written is read back; one that differs is written back and
 // verified, and the reads go on until every place has been found as held
 // by a read that no later repair or line fault could have undone. The repairs go to the diagnostics and,

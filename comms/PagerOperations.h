@@ -1,17 +1,13 @@
 // Pager operations: read, program, verify, reset, prompts, port choice, and
-// the building blocks they share.
+// the steps they share. Every pager command is carried out through
+// PagerAccess (PagerAccess.h), never by calling an operation directly.
 #pragma once
 
 #include <cstdint>
 
-// Mask number of the pager worked on; used by packing, verification and the
-// prompt texts. Command mode starts with 0.
-extern int maskNum;
-// Build id last read from a pager (a failed read's negative result included).
-extern int buildId;
-
-// Carries out a pager command of the command table in the operating mode.
-int PagerAccess(int command);
+#include "comms/PagerMask.h"
+#include "comms/PagerReads.h"
+#include "comms/StatusReports.h"
 
 int ReadPagerInteractive();
 int ReadPagerCommandMode();
@@ -20,6 +16,8 @@ int ProgramPagerCommandMode(int withPrompts);
 int VerifyPagerCommandMode();
 int ResetPagerInteractive();
 int ResetPagerCommandMode();
+// Command 11 in interactive mode.
+int ProgramPromptsInteractive();
 int ChangeCOMPort();
 
 // The pager into the read-only data set; sends no release request.
@@ -35,7 +33,7 @@ int WritePagerData(int showStatus, int writeAll);
 int VerifyPagerData(int showStatus, int allRows, int* mismatchItem);
 // VerifyPagerData right after WritePagerData: the items compared, and every
 // row written read back byte for byte (a difference outside the items has
-// no mismatch item). A difference puts the pager in doubt (Link.h).
+// no mismatch item). A difference puts the pager in doubt (LineFault.h).
 int VerifyWrittenPagerData(int showStatus, int allRows, int* mismatchItem);
 // The reset sequence: flag bits of items 105 and 166 set, release, the pager
 // restarts, the two bytes put back; then the rows written are read back
@@ -44,33 +42,3 @@ int VerifyWrittenPagerData(int showStatus, int allRows, int* mismatchItem);
 // holds them; a sequence cut off after a flag bit was set leaves the pager
 // in doubt, so that the check at the end of the command puts it back.
 int RestartPager();
-
-// Single fields read straight from the pager: 0 to 255 or negative.
-int ReadPagerProductType();
-int ReadPagerBuildId();
-int ReadPagerClockCorrection(int* value);
-// The pager's mask number (0 or more) or negative; sets buildId.
-int GetPagerMaskNumber();
-// The item's 16-bit value; 0 for an item the database does not hold.
-int ItemWord(int item, int dataSet);
-// Product type 2 below mask 6, 8 below 5, 9 below 6.
-bool IsEarlyMask(int productType, int mask);
-
-// A failed operation reported as an error, the keepalive switched on first,
-// with why the line failed when it has (AddLineFailure); -1.
-int ReportPagerFailure(int message);
-int ReportPagerFailureText(const char* text);
-
-// The release request: the pager leaves programming mode.
-int SendReleaseRequest();
-// Interactively: the check after a command could not put the pager back as
-// it must be; reported as a failed write. -1.
-int ReportPagerNotPutBack();
-// The message formatted with the product name of the type ("???????" for a
-// type not in the product table) as a warning; the warning's answer.
-int WarnAboutProductType(int message, int productType, int confirm);
-
-// Progress on the status line: the text formatted with the percentage.
-int ShowStatusText(const char* text, int percent);
-// A message with a percentage, or (percent < 0) as it stands.
-int ShowStatusMessage(int message, int percent = -1);

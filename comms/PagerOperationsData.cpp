@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "comms/EEPROMImage.h"
+#include "comms/LineFault.h"
 #include "comms/Link.h"
 #include "comms/LinkRequests.h"
-#include "comms/PagerGuard.h"
 #include "comms/PromptProgramming.h"
 #include "core/Diagnostics.h"
 #include "core/MessageFormat.h"
@@ -128,7 +128,7 @@ int ReadBackRow(int rowAddress, const uint8_t written[kRowBytes])
     const int result = ReadPagerRow(rowAddress, row, written);
     if (result < 0 || std::memcmp(row, written, kRowBytes) == 0)
         return result;
-    PagerInDoubt = 1;
+    PutPagerInDoubt("a row read back is not as written");
     RecordExitCode(DATA_ITEM_MISMATCH);
     return RESULT_VERIFY_DIFFERENCE;
 }
@@ -151,13 +151,6 @@ int RestartWithTestModeSet(uint8_t* rows, RowByte* testMode)
 }
 
 } // namespace
-
-int SendReleaseRequest()
-{
-    NoteReleaseSent();
-    uint8_t payload[kMaxPayload], reply[kMaxFrame];
-    return SendPagerCommand(payload, reply, ReleaseRequest(payload), 0, 0);
-}
 
 int ReadPagerData(int showStatus)
 {
@@ -212,7 +205,7 @@ int VerifyWrittenPagerData(int showStatus, int allRows, int* mismatchItem)
         result = RESULT_VERIFY_DIFFERENCE;
     }
     if (result == RESULT_VERIFY_DIFFERENCE)
-        PagerInDoubt = 1;
+        PutPagerInDoubt("the pager read back is not as written");
     return result;
 }
 
@@ -247,6 +240,6 @@ int RestartPager()
     int result = SetFlagBit(kTestModeItem, rows, &testMode);
     if (result < 0 || (result = RestartWithTestModeSet(rows, &testMode)) >= 0)
         return result;
-    PagerInDoubt = 1; // a flag bit may be left set: the check at the end puts it back
+    PutPagerInDoubt("the reset sequence was cut off with a flag bit set");
     return result;
 }

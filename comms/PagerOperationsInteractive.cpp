@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+#include "comms/Hardware.h"
 #include "comms/Link.h"
 #include "comms/PromptProgramming.h"
+#include "comms/SerialPort.h"
+#include "core/Configuration.h"
 #include "core/Hooks.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
@@ -84,9 +87,16 @@ int ReportVerifyFailure(int mismatch)
     return ReportPagerFailureText(text);
 }
 
-} // namespace
+int ReportPromptsFailure(int result)
+{
+    const int message = result == RESULT_NO_PROMPTS_RECORD     ? MSG_NO_PROMPTS
+                        : result == RESULT_VERIFY_DIFFERENCE   ? MSG_VERIFICATION_FAILED
+                        : result == RESULT_DATABASE_NOT_OPENED ? MSG_PROMPTS_DATABASE_NOT_OPENED
+                                                               : MSG_PROMPTS_FAILED;
+    return ReportPagerFailure(message);
+}
 
-int ReportPagerNotPutBack() { return ReportPagerFailure(MSG_PAGER_WRITE_FAILED); }
+} // namespace
 
 int ReadPagerInteractive()
 {
@@ -163,5 +173,60 @@ int ResetPagerInteractive()
     if (SendReleaseRequest() < 0)
         return ReportPagerFailure(MSG_PAGER_RESTART_FAILED);
     result = ShowStatusMessage(MSG_PAGER_RESET);
+    return result < 0 ? result : 0;
+}
+
+namespace {
+
+void WarnAboutPort(int message, int port)
+{
+    const char* text;
+    if (GetTextString(message, &text) < 0)
+        return;
+    char warning[kAlertTextSize];
+    FormatText(warning, text, {port + 1});
+    AddLineFailure(warning);
+    ReportWarningString(warning, 0);
+}
+
+} // namespace
+
+int ChangeCOMPort()
+{
+    const int port = Hooks.SelectCOMPort();
+    if (port < 0)
+        return port;
+    SetKeepalive(0);
+    ReleaseSerialPortHandler();
+    ForgetLateReplies();
+    ComPort = port;
+    if (InitialiseSerialPort(port) != 0)
+        WarnAboutPort(MSG_PORT_NOT_OPENED, port);
+    else if (LookForOpticalInterface(port) != 0)
+        WarnAboutPort(MSG_NO_INTERFACE_ON_PORT, port);
+    const int result = UpdatePortInConfigFile(ComPort);
+    return result < 0 ? result : 0;
+}
+
+int ProgramPromptsInteractive()
+{
+    if (RefuseUndefinedProductType(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET)) < 0)
+        return RESULT_REPORTED;
+    int result = ShowStatusMessage(MSG_CHECKING_PAGER);
+    if (result < 0)
+        return result;
+    maskNum = GetPagerMaskNumber();
+    if (maskNum < 0)
+        return ReportPagerFailure(MSG_PAGER_READ_FAILED);
+    const int productType = ReadPagerProductType();
+    if (productType != CurrentProductType) {
+        SetKeepalive(1);
+        if (WarnAboutProductType(MSG_CANNOT_PROGRAM_TYPE, productType, 1) != 1)
+            return RESULT_REPORTED;
+    }
+    result = ProgramPrompts(1);
+    if (result < 0)
+        return ReportPromptsFailure(result);
+    result = ShowStatusMessage(MSG_PROMPTS_PROGRAMMED);
     return result < 0 ? result : 0;
 }

@@ -1,16 +1,14 @@
 // Single fields read straight from the pager, and the mask number.
-#include "comms/PagerOperations.h"
+#include "comms/PagerReads.h"
 
 #include <cstdint>
 
 #include "comms/EEPROMImage.h"
+#include "comms/PagerMask.h"
 #include "core/Station.h"
 #include "database/Database.h"
 #include "dataset/DataItemValues.h"
 #include "dataset/FixedItems.h"
-
-int maskNum = 0;
-int buildId = 0;
 
 namespace {
 
@@ -61,12 +59,4 @@ int GetPagerMaskNumber()
     if (buildId < 0)
         return buildId;
     return ConvertBuildidToMaskNum(productType, buildId);
-}
-
-int ItemWord(int item, int dataSet)
-{
-    uint32_t value = 0;
-    if (ItemInDatabase(item))
-        GetDataItemWord(item, dataSet, &value);
-    return int(value & 0xFFFF);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "comms/LineFault.h"
 #include "comms/Link.h"
 #include "core/Hooks.h"
 #include "core/Station.h"
@@ -94,7 +95,7 @@ void NoteStateRowRead(int rowAddress, const uint8_t row[kRowBytes])
     s.rowsAfter |= bit;
 }
 
-int BeforeRowWrite(int rowAddress, const uint8_t row[kRowBytes])
+int BeforeRowWrite(int rowAddress, const uint8_t row[kRowBytes], const uint8_t image[kEEPROMBytes])
 {
     PagerStates& s = PagerHistoryStates;
     if (!s.kept)
@@ -103,7 +104,7 @@ int BeforeRowWrite(int rowAddress, const uint8_t row[kRowBytes])
         // The image holds the rows the command is about to write: a row the
         // pager holds already needs one read.
         for (int r = 0; r < kEEPROMBytes; r += kEEPROMRowSize) {
-            const int result = ReadRowIfUnknown(r, r == rowAddress ? row : EEPROMMap + r);
+            const int result = ReadRowIfUnknown(r, r == rowAddress ? row : image + r);
             if (result < 0)
                 return result;
         }
@@ -153,4 +154,15 @@ int BeforePromptWrite(int busAddress, int address, const uint8_t* bytes, int cou
         place->afterKnown = true;
     }
     return 0;
+}
+
+int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes], const uint8_t* expected)
+{
+    uint8_t payload[kMaxPayload];
+    const int result = ReadConfirmed(payload, RowReadRequest(payload, rowAddress), row, kRowBytes, expected);
+    if (result == 0) {
+        NoteRowRead(rowAddress, row);
+        NoteStateRowRead(rowAddress, row);
+    }
+    return result;
 }

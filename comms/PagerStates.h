@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "comms/EEPROMImage.h"
 #include "comms/LinkRequests.h"
 
 // The prompt text blocks of a product and its detail bytes.
@@ -39,11 +38,16 @@ extern PagerStates PagerHistoryStates;
 // Before a command: nothing known, nothing written; whether a history is kept.
 void StartPagerStates(int command);
 void NoteStateRowRead(int rowAddress, const uint8_t row[kRowBytes]);
+// The six bytes of a row of the pager, by its row address (0, 8 ... 56), as
+// two reads agree on them or as one read gives `expected` (when not null);
+// noted for the history and, the first row read, as what the pager must
+// hold at the end of the command (LineFault.h).
+int ReadPagerRow(int rowAddress, uint8_t row[kRowBytes], const uint8_t* expected = nullptr);
 // Before a row write: for the first write of the command, every row not read
 // yet is read (confirmed; one read for a row the pager holds as the image
-// does, the row written as written) and the history told. 0, or the failure
+// does in image, the row written as written) and the history told. 0, or the failure
 // that stops the write.
-int BeforeRowWrite(int rowAddress, const uint8_t row[kRowBytes]);
+int BeforeRowWrite(int rowAddress, const uint8_t row[kRowBytes], const uint8_t image[kEEPROMBytes]);
 void NoteStatePromptRead(int busAddress, int address, const uint8_t* bytes, int count);
 // Before a write of count bytes of the prompts EEPROM: read first (confirmed;
 // one read when it holds the bytes already) when its earlier state is not

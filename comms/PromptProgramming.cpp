@@ -3,11 +3,12 @@
 
 #include <cstring>
 
+#include "comms/LineFault.h"
 #include "comms/Link.h"
 #include "comms/LinkRequests.h"
-#include "comms/PagerGuard.h"
-#include "comms/PagerOperations.h"
+#include "comms/PagerMask.h"
 #include "comms/PagerStates.h"
+#include "comms/StatusReports.h"
 #include "core/MessageFormat.h"
 #include "core/MessageNumbers.h"
 #include "core/Reporting.h"
@@ -89,7 +90,7 @@ int CompareBlocks(const PromptData& data, int showStatus, const char* text)
         if (result < 0)
             return result;
         if (std::memcmp(block, written, kPromptBlockBytes) != 0) {
-            PagerInDoubt = 1;
+            PutPagerInDoubt("a prompt text block read back is not as written");
             RecordExitCode(PROMPTS_MISMATCH);
             return RESULT_VERIFY_DIFFERENCE;
         }
@@ -125,22 +126,6 @@ int CompareTexts(const PromptData& data, int showStatus)
     return CompareBlocks(data, showStatus, verifying);
 }
 
-// What this command has written, for the check at its end: the prompt texts
-// (their data kept until forgotten) and the detail block.
-PromptData textsWritten{};
-struct {
-    bool written;
-    int product, mask;
-    uint8_t flags;
-    uint8_t bytes[kPromptDetailBytes];
-} detailsWritten{};
-
-void ForgetTextsWritten()
-{
-    dos::farfree(textsWritten.bytes);
-    textsWritten = {};
-}
-
 // The detail block, each read confirmed (see ReadConfirmed).
 int ReadDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDetailBytes], const uint8_t* expectedFlags,
                 const uint8_t* expectedBytes)
@@ -162,20 +147,10 @@ int ReadDetails(int product, int mask, uint8_t* flags, uint8_t bytes[kPromptDeta
     return 0;
 }
 
-int ReportPromptsFailure(int result)
-{
-    const int message = result == RESULT_NO_PROMPTS_RECORD     ? MSG_NO_PROMPTS
-                        : result == RESULT_VERIFY_DIFFERENCE   ? MSG_VERIFICATION_FAILED
-                        : result == RESULT_DATABASE_NOT_OPENED ? MSG_PROMPTS_DATABASE_NOT_OPENED
-                                                               : MSG_PROMPTS_FAILED;
-    return ReportPagerFailure(message);
-}
-
 } // namespace
 
 int ProgramPrompts(int showStatus)
 {
-    ForgetTextsWritten();
     PromptData data{};
     int result = GetPromptsData(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET),
                                 ItemWord(kPromptsVariantItem, READ_WRITE_DATA_SET),
@@ -187,57 +162,8 @@ int ProgramPrompts(int showStatus)
         dos::farfree(data.bytes);
         return result;
     }
-    textsWritten = data;
+    NotePromptTextsWritten(data.busAddress, data.offset, data.bytes, data.length);
     return CompareTexts(data, showStatus);
-}
-
-int AddPromptPlacesWritten(std::vector<HeldPlace>& places)
-{
-    const PromptData& texts = textsWritten;
-    // The detail block may follow the data in its last block.
-    for (int i = 0; texts.bytes && i < BlockCount(texts.length); ++i)
-        places.push_back({texts.busAddress, texts.offset + i * kPromptBlockBytes, kPromptBlockBytes,
-                          texts.bytes + i * kPromptBlockBytes, BlockDataBytes(texts, i)});
-    if (!detailsWritten.written)
-        return 0;
-    int busAddress = 0, offset = 0, length = 0;
-    const int result = GetPromptDetails(detailsWritten.product, detailsWritten.mask, &busAddress, &offset, &length);
-    if (result < 0)
-        return result;
-    places.push_back({busAddress, length + 6, 1, &detailsWritten.flags, 1});
-    places.push_back({busAddress, length, kPromptQuadBytes, detailsWritten.bytes, kPromptQuadBytes});
-    return 0;
-}
-
-bool AnyPromptsWritten() { return textsWritten.bytes != nullptr || detailsWritten.written; }
-
-void ForgetPromptsWritten()
-{
-    ForgetTextsWritten();
-    detailsWritten = {};
-}
-
-int ProgramPromptsInteractive()
-{
-    if (RefuseUndefinedProductType(ItemWord(kProductTypeItem, READ_WRITE_DATA_SET)) < 0)
-        return RESULT_REPORTED;
-    int result = ShowStatusMessage(MSG_CHECKING_PAGER);
-    if (result < 0)
-        return result;
-    maskNum = GetPagerMaskNumber();
-    if (maskNum < 0)
-        return ReportPagerFailure(MSG_PAGER_READ_FAILED);
-    const int productType = ReadPagerProductType();
-    if (productType != CurrentProductType) {
-        SetKeepalive(1);
-        if (WarnAboutProductType(MSG_CANNOT_PROGRAM_TYPE, productType, 1) != 1)
-            return RESULT_REPORTED;
-    }
-    result = ProgramPrompts(1);
-    if (result < 0)
-        return ReportPromptsFailure(result);
-    result = ShowStatusMessage(MSG_PROMPTS_PROGRAMMED);
-    return result < 0 ? result : 0;
 }
 
 int ProgramPromptDetails(int showStatus)
@@ -256,8 +182,7 @@ int ProgramPromptDetails(int showStatus)
     const int product = ItemWord(kProductTypeItem, READ_WRITE_DATA_SET);
     if ((result = WritePromptDetails(product, maskNum, flags, written)) < 0)
         return result;
-    detailsWritten = {true, product, maskNum, flags, {}};
-    std::memcpy(detailsWritten.bytes, written, sizeof written);
+    NotePromptDetailsWritten(product, maskNum, flags, written);
     bios::delay(kPromptWriteCycleMs);
     if (showStatus && (result = ShowStatusMessage(MSG_READING_DETAILS, 0)) < 0)
         return result;
@@ -266,7 +191,7 @@ int ProgramPromptDetails(int showStatus)
         return result;
     if (readFlags == flags && std::memcmp(read, written, sizeof read) == 0)
         return 0;
-    PagerInDoubt = 1;
+    PutPagerInDoubt("the prompt details read back are not as written");
     RecordExitCode(DATA_ITEM_MISMATCH);
     return RESULT_VERIFY_DIFFERENCE;
 }

@@ -1,7 +1,7 @@
 #include "comms/SerialPort.h"
 
-#include "comms/Link.h"
 #include "comms/SerialPortRegisters.h"
+#include "comms/TickClock.h"
 #include "core/Configuration.h"
 #include "core/ResultCodes.h"
 #include "core/Station.h"

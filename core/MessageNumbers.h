@@ -194,9 +194,15 @@ enum MessageNumber : int {
     // The pager history
     MSG_HISTORY_NOT_WRITTEN = 158,
     MSG_PAGER_DIFFERS_FROM_HISTORY = 159,
+
+    // The check after a line fault
+    MSG_LINE_FAULT_PUT_BACK = 160,
+
+    // Keep last: one past the last message (a new message goes above it).
+    MSG_END_OF_MESSAGES
 };
 
-constexpr int kMessageCount = MSG_PAGER_DIFFERS_FROM_HISTORY + 1;
+constexpr int kMessageCount = MSG_END_OF_MESSAGES;
 
 // The printf arguments that the callers of a message give it: 'd' an integer
 // (any integer conversion), 's' a string. A message not listed is shown as it
@@ -262,7 +268,20 @@ inline constexpr FormattedMessage kFormattedMessages[] = {
     {MSG_CANNOT_PROGRAM_TYPE, "s"},
     {MSG_PRODUCT_TYPE_NOT_DEFINED, "d"},
     {MSG_PAGER_DIFFERS_FROM_HISTORY, "dd"},
+    {MSG_LINE_FAULT_PUT_BACK, "d"},
 };
+
+// Every formatted message is one the station uses: a message added after
+// the end of the table fails here.
+constexpr bool AllBelowMessageCount()
+{
+    for (const FormattedMessage& message : kFormattedMessages)
+        if (message.number < 0 || message.number >= kMessageCount)
+            return false;
+    return true;
+}
+static_assert(AllBelowMessageCount(),
+              "a formatted message lies outside the message table (after MSG_END_OF_MESSAGES?)");
 
 // The arguments of a message; "" for one shown as it stands.
 constexpr const char* MessageArguments(int number)

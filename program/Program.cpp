@@ -5,6 +5,7 @@
 #include <string>
 
 #include "comms/Hardware.h"
+#include "comms/PagerAccess.h"
 #include "comms/PagerOperations.h"
 #include "comms/SerialPort.h"
 #include "core/CommandLine.h"

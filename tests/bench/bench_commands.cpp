@@ -12,6 +12,7 @@
 //   the same pauses (target at most 1.10);
 // - cpu_over_wall (target at most 0.02), and the requests sent.
 #include "comms/EEPROMImage.h"
+#include "comms/PagerAccess.h"
 #include "comms/PagerOperations.h"
 #include "comms/PromptProgramming.h"
 #include "database/Prompts.h"

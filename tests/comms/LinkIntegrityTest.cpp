@@ -425,6 +425,9 @@ TEST_F(LinkIntegrityTest, ARepairOfTheStationsOwnUnacknowledgedWriteSaysSo)
                   std::string::npos)
             << told;
         EXPECT_EQ(told.find("the line changed row 0"), std::string::npos) << told;
+        // Why the check ran: the crafted write's attempts got no reply.
+        const std::string why = *line == 0 ? "pager in doubt: a request got no intact reply" : "pager in doubt: ";
+        EXPECT_NE(told.find(why), std::string::npos) << told;
     }
 }
 

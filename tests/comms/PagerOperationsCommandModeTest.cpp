@@ -1,5 +1,6 @@
 // The command-mode sequences on the sample database, seen from the pager's
 // side of the line: what is sent, and that the release comes last or not at all.
+#include "comms/PagerAccess.h"
 #include "comms/PagerOperations.h"
 #include "core/Configuration.h"
 #include "core/Station.h"

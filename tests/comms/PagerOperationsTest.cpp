@@ -3,6 +3,7 @@
 #include "comms/PagerOperations.h"
 #include "comms/EEPROMImage.h"
 #include "comms/Hardware.h"
+#include "comms/PagerAccess.h"
 #include "core/Hooks.h"
 #include "core/ResultCodes.h"
 #include "core/Station.h"

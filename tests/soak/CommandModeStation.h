@@ -6,6 +6,7 @@
 #pragma once
 
 #include "comms/EEPROMImage.h"
+#include "comms/PagerAccess.h"
 #include "comms/PagerOperations.h"
 #include "core/Station.h"
 #include "dataset/DataSet.h"

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/Configuration.h"
+#include "core/MessageNumbers.h"
 #include "database/Database.h"
 #include "database/DatabaseReading.h"
 #include "dataset/DataItemValues.h"
@@ -45,11 +46,22 @@ constexpr int kDefinedProducts[] = {0, 2, 3, 5, 8, 9, 16, 17, 18, 19, 31};
 
 // Messages with the conversions their users pass.
 const std::pair<int, const char*> kMessages[] = {
-    {71, "Unknown type, shown as %s"}, {104, "Differs at %s"},        {116, "Reading %d%%"},
-    {117, "Verifying %d%%"},           {118, "Programming %d%%"},     {119, "Writing prompts %d%%"},
-    {121, "Verifying prompts %d%%"},   {122, "Details %d%%"},         {123, "Details check %d%%"},
-    {136, "Item %d type %d"},          {152, "Pager is %s - go on?"}, {153, "Pager is %s - stop"},
-    {155, "Manufacturing only"},       {100, "COM%d not opened"},     {101, "No interface on COM%d"},
+    {MSG_UNKNOWN_PRODUCT_READ, "Unknown type, shown as %s"},
+    {MSG_VERIFICATION_FAILED_AT, "Differs at %s"},
+    {MSG_READING, "Reading %d%%"},
+    {MSG_VERIFYING, "Verifying %d%%"},
+    {MSG_PROGRAMMING, "Programming %d%%"},
+    {MSG_WRITING_PROMPTS, "Writing prompts %d%%"},
+    {MSG_VERIFYING_PROMPTS, "Verifying prompts %d%%"},
+    {MSG_WRITING_DETAILS, "Details %d%%"},
+    {MSG_READING_DETAILS, "Details check %d%%"},
+    {MSG_ITEM_HAS_UNKNOWN_TYPE, "Item %d type %d"},
+    {MSG_PROGRAM_OTHER_TYPE, "Pager is %s - go on?"},
+    {MSG_CANNOT_PROGRAM_TYPE, "Pager is %s - stop"},
+    {MSG_MANUFACTURING_ONLY, "Manufacturing only"},
+    {MSG_PORT_NOT_OPENED, "COM%d not opened"},
+    {MSG_NO_INTERFACE_ON_PORT, "No interface on COM%d"},
+    {MSG_LINE_FAULT_PUT_BACK, "Line fault: %d place(s) of the pager put back"},
 };
 
 } // namespace
@@ -57,7 +69,7 @@ const std::pair<int, const char*> kMessages[] = {
 void PagerTest::SetUp()
 {
     StationFixture::SetUp();
-    for (int n = 0; n < 160; ++n)
+    for (int n = 0; n < kMessageCount; ++n)
         vxndb::SetMessage(db_, n, "message " + std::to_string(n));
     for (const auto& [number, text] : kMessages)
         vxndb::SetMessage(db_, number, text);

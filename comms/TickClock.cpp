@@ -1,6 +1,6 @@
 // The program's tick clock: BIOS ticks since midnight plus the days passed.
 // The serial interrupt routine reads it too, hence the interrupt lock.
-#include "comms/Link.h"
+#include "comms/TickClock.h"
 
 #include "platform/bios/Timer.h"
 #include "platform/pc/Interrupts.h"
