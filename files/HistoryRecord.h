@@ -11,6 +11,8 @@ constexpr int kHistoryImageBytes = 64;
 constexpr int kHistoryPlaceBytes = 16;
 constexpr int kHistoryMaxPlaces = 128;
 constexpr uint32_t kHistoryUnknownSerial = 0xFFFFFFFFu;
+// A record file is named nnnnnnnn.HIS, its number in eight decimal digits.
+constexpr char kHistoryRecordExtension[] = ".HIS";
 
 enum HistoryState : uint8_t { HISTORY_OPEN = 1, HISTORY_CLOSED = 2 };
 

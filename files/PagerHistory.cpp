@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "comms/PagerOperations.h"
 #include "comms/PagerStates.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr char kHistoryFolder[] = "HISTORY\\";
-constexpr char kRecordExtension[] = ".HIS";
 constexpr long kMaxRecordNumber = 99999999;
 
 struct OpenRecord {
@@ -37,21 +37,54 @@ struct OpenRecord {
 };
 OpenRecord current;
 
+// The record numbers of a history directory's files, lowest first.
+std::vector<long> HistoryRecordNumbers(const std::string& directory)
+{
+    std::vector<long> numbers;
+    dos::find_t found;
+    const std::string pattern = directory + "*" + kHistoryRecordExtension;
+    for (unsigned status = dos::_dos_findfirst(pattern.c_str(), dos::_A_NORMAL, &found); status == 0;
+         status = dos::_dos_findnext(&found)) {
+        char* end = nullptr;
+        const long number = std::strtol(found.name, &end, 10);
+        if (end == found.name + 8 && std::strcmp(end, kHistoryRecordExtension) == 0 && number > 0)
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+std::string HistoryRecordPath(const std::string& directory, long number)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "%08ld%s", number, kHistoryRecordExtension);
+    return directory + name;
+}
+
+// Reads a record file; false with the reason in *error.
+bool ReadHistoryRecord(const std::string& path, HistoryRecord* record, std::string* error)
+{
+    dos::_fmode = dos::O_BINARY;
+    dos::FILE* file = dos::fopen(path.c_str(), "rb");
+    if (!file) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[1024];
+    size_t got;
+    while ((got = dos::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() < (1u << 16))
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    dos::fclose(file);
+    return DecodeHistoryRecord(bytes.data(), bytes.size(), record, error);
+}
+
 int HistoryLimit()
 {
     const std::string text = host::Setting("VXN_HISTORY_LIMIT");
     char* end = nullptr;
     const long limit = std::strtol(text.c_str(), &end, 10);
     return text.empty() || *end || limit < 1 || limit > kMaxRecordNumber ? kDefaultHistoryLimit : int(limit);
-}
-
-uint32_t Field(const uint8_t* image, uint8_t rows, int item, uint32_t unknown)
-{
-    int byte = 0, bit = 0, length = 0;
-    if (GetDataItemEEPROMInfo(item, &byte, &bit, &length) < 0 || byte < 0 || byte >= kEEPROMBytes ||
-        !(rows & (1u << (byte / kEEPROMRowSize))))
-        return unknown;
-    return HistoryImageField(image, byte, bit, length);
 }
 
 // The record as the pager states of the command stand now.
@@ -65,9 +98,9 @@ void TakeStates(HistoryRecord* record)
     record->rowsAfter = s.rowsAfter;
     std::memcpy(record->before, s.before, kEEPROMBytes);
     std::memcpy(record->after, s.after, kEEPROMBytes);
-    record->productType = uint8_t(Field(s.before, s.rowsBefore, kProductTypeItem, 0xFF));
-    record->serialNumber = Field(s.before, s.rowsBefore, kSerialNumberItem, kHistoryUnknownSerial);
-    record->buildId = uint16_t(Field(s.before, s.rowsBefore, kBuildIdItem, 0));
+    record->productType = uint8_t(HistoryItemValue(s.before, s.rowsBefore, kProductTypeItem, 0xFF));
+    record->serialNumber = HistoryItemValue(s.before, s.rowsBefore, kSerialNumberItem, kHistoryUnknownSerial);
+    record->buildId = uint16_t(HistoryItemValue(s.before, s.rowsBefore, kBuildIdItem, 0));
     record->places.clear();
     for (int i = 0; i < s.placeCount; ++i) {
         const PromptPlaceState& from = s.places[i];
@@ -175,6 +208,15 @@ std::string RowBytes(const uint8_t* row)
 
 } // namespace
 
+uint32_t HistoryItemValue(const uint8_t* image, uint8_t rows, int item, uint32_t unknown)
+{
+    int byte = 0, bit = 0, length = 0;
+    if (GetDataItemEEPROMInfo(item, &byte, &bit, &length) < 0 || byte < 0 || byte >= kEEPROMBytes ||
+        !(rows & (1u << (byte / kEEPROMRowSize))))
+        return unknown;
+    return HistoryImageField(image, byte, bit, length);
+}
+
 std::string HistoryDirectory()
 {
     const std::string setting = host::Setting("VXN_HISTORY");
@@ -185,46 +227,6 @@ std::string HistoryDirectory()
     const std::string config = ConfigFilePath;
     const size_t cut = config.rfind('\\');
     return cut == std::string::npos ? "" : config.substr(0, cut + 1) + kHistoryFolder;
-}
-
-std::vector<long> HistoryRecordNumbers(const std::string& directory)
-{
-    std::vector<long> numbers;
-    dos::find_t found;
-    const std::string pattern = directory + "*" + kRecordExtension;
-    for (unsigned status = dos::_dos_findfirst(pattern.c_str(), dos::_A_NORMAL, &found); status == 0;
-         status = dos::_dos_findnext(&found)) {
-        char* end = nullptr;
-        const long number = std::strtol(found.name, &end, 10);
-        if (end == found.name + 8 && std::strcmp(end, kRecordExtension) == 0 && number > 0)
-            numbers.push_back(number);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
-
-std::string HistoryRecordPath(const std::string& directory, long number)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "%08ld%s", number, kRecordExtension);
-    return directory + name;
-}
-
-bool ReadHistoryRecord(const std::string& path, HistoryRecord* record, std::string* error)
-{
-    dos::_fmode = dos::O_BINARY;
-    dos::FILE* file = dos::fopen(path.c_str(), "rb");
-    if (!file) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[1024];
-    size_t got;
-    while ((got = dos::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() < (1u << 16))
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    dos::fclose(file);
-    return DecodeHistoryRecord(bytes.data(), bytes.size(), record, error);
 }
 
 bool PagerHistoryKept() { return !HistoryDirectory().empty(); }
@@ -276,7 +278,7 @@ void ComparePagerHistory()
 {
     const std::string directory = HistoryDirectory();
     const PagerStates& s = PagerHistoryStates;
-    const uint32_t serial = Field(s.after, s.rowsAfter, kSerialNumberItem, kHistoryUnknownSerial);
+    const uint32_t serial = HistoryItemValue(s.after, s.rowsAfter, kSerialNumberItem, kHistoryUnknownSerial);
     if (directory.empty() || serial == kHistoryUnknownSerial)
         return;
     const std::vector<long> numbers = HistoryRecordNumbers(directory);
@@ -284,7 +286,7 @@ void ComparePagerHistory()
         HistoryRecord record;
         std::string error;
         if (!ReadHistoryRecord(HistoryRecordPath(directory, *number), &record, &error) ||
-            Field(record.after, record.rowsAfter, kSerialNumberItem, kHistoryUnknownSerial) != serial)
+            HistoryItemValue(record.after, record.rowsAfter, kSerialNumberItem, kHistoryUnknownSerial) != serial)
             continue;
         int differing = 0;
         for (int row = 0; row < kEEPROMRows; ++row) {

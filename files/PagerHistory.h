@@ -8,8 +8,8 @@
 // out, but never the last record of a pager.
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "files/HistoryRecord.h"
 
@@ -34,8 +34,7 @@ void ClosePagerHistory(int result);
 // in it.
 void ComparePagerHistory();
 
-// The record numbers of a history directory's files, lowest first.
-std::vector<long> HistoryRecordNumbers(const std::string& directory);
-std::string HistoryRecordPath(const std::string& directory, long number);
-// Reads a record file; false with the reason in *error.
-bool ReadHistoryRecord(const std::string& path, HistoryRecord* record, std::string* error);
+// The value of an item in an image whose rows known are bit r for row r;
+// `unknown` when the item's row is not known or the database does not place
+// the item in the image.
+uint32_t HistoryItemValue(const uint8_t* image, uint8_t rows, int item, uint32_t unknown);

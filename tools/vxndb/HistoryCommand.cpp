@@ -1,4 +1,5 @@
 #include "tools/vxndb/HistoryCommand.h"
+#include "tools/vxndb/CsvField.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +21,6 @@ namespace vxndb {
 namespace {
 
 constexpr int kDamaged = 3;
-constexpr const char* kRecordExtension = ".HIS";
 
 struct Entry {
     std::string id, path;
@@ -68,7 +68,7 @@ bool CollectEntries(const std::vector<std::string>& paths, std::vector<Entry>* e
             for (const auto& item : std::filesystem::directory_iterator(paths[k], failed)) {
                 std::string extension = item.path().extension().string();
                 std::transform(extension.begin(), extension.end(), extension.begin(), ::toupper);
-                if (extension == kRecordExtension && item.is_regular_file(failed))
+                if (extension == kHistoryRecordExtension && item.is_regular_file(failed))
                     files.push_back(item.path());
             }
             std::sort(files.begin(), files.end());
@@ -151,16 +151,6 @@ std::string LocalText(uint32_t time)
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return text;
-}
-
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
 }
 
 void List(const std::vector<Entry>& entries, const HistoryOptions& o, bool loaded, std::ostream& out)

@@ -17,6 +17,7 @@
 #include "dataset/DataSet.h"
 #include "dataset/FixedItems.h"
 #include "files/DataFiles.h"
+#include "files/PagerHistory.h"
 #include "platform/host/DriveMap.h"
 #include "program/StationHooks.h"
 
@@ -34,14 +35,6 @@ bool MapFreeDrive(const std::string& directory, char* drive)
         return true;
     }
     return false;
-}
-
-uint32_t ImageItem(const uint8_t* image, int item)
-{
-    int byte = 0, bit = 0, length = 0;
-    if (GetDataItemEEPROMInfo(item, &byte, &bit, &length) < 0 || byte < 0 || byte >= kHistoryImageBytes)
-        return 0;
-    return HistoryImageField(image, byte, bit, length);
 }
 
 // The detail bytes of the state, when the record holds both detail places.
@@ -103,14 +96,14 @@ bool UnpackHistoryState(const HistoryRecord& record, bool before, std::string* e
         *error = std::string("the record does not hold every row of the pager ") + (before ? "before" : "after");
         return false;
     }
-    const int productType = int(ImageItem(image, kProductTypeItem));
+    const int productType = int(HistoryItemValue(image, 0xFF, kProductTypeItem, 0));
     const char* name = nullptr;
     if (GetProductTypeString(productType, &name) < 0) {
         *error = "product type " + std::to_string(productType) + " is not in the database";
         return false;
     }
     CurrentProductType = productType;
-    maskNum = ConvertBuildidToMaskNum(productType, int(ImageItem(image, kBuildIdItem)));
+    maskNum = ConvertBuildidToMaskNum(productType, int(HistoryItemValue(image, 0xFF, kBuildIdItem, 0)));
     InitialiseDataSet(READ_ONLY_DATA_SET, productType);
     std::memcpy(EEPROMMap, image, kEEPROMBytes);
     if (UnpackEEPROMImage() < 0) {

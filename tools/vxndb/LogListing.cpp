@@ -1,4 +1,5 @@
 #include "tools/vxndb/LogListing.h"
+#include "tools/vxndb/CsvField.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,18 +20,6 @@ constexpr char kCsvHeader[] =
     "time,product type,product,serial number,service code,option code,frequency,master ric,ric 1,ric 2,ric 3,ric 4,"
     "upsw/bzid";
 constexpr uint64_t kBlockRecords = 64;
-
-// A CSV field, quoted as RFC 4180 asks when it holds a comma, a quote or a
-// line end.
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
 
 // The frequency as the station shows it, in MHz with six decimals.
 std::string Frequency(uint32_t hertz)
