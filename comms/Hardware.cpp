@@ -15,6 +15,7 @@
 #include "platform/bios/Equipment.h"
 #include "platform/bios/Printer.h"
 #include "platform/bios/Timer.h"
+#include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "platform/kit/Kit.h"
 #include "platform/pc/ComPorts.h"
@@ -138,23 +139,38 @@ int InitialiseParallelPort()
     return (status & 0x08) ? WARNING_PRINTER_NOT_READY : RESULT_OK;
 }
 
+namespace {
+
+// CTS once the interface has had its 100 ms to follow a change of RTS. A
+// distant line shows the lines a round trip late: the wait lasts up to the
+// round trip longer, and ends once the server has answered the change and
+// reported CTS as expected since.
+bool CtsAfterRtsChange(int port, unsigned base, bool expected, unsigned roundTripMs)
+{
+    constexpr unsigned kInterfaceAnswersMs = 100;
+    bios::delay(kInterfaceAnswersMs);
+    const auto cts = [&] { return bool(pc::inp(base + kUartMsr) & kMsrCtsBit); };
+    if (roundTripMs > 0)
+        host::WaitUntil([&] { return pc::ModemLinesFollowControl(port) && cts() == expected; },
+                        host::NowMs() + roundTripMs);
+    return cts();
+}
+
+} // namespace
+
 int LookForOpticalInterface(int port)
 {
     const unsigned base = PortBase(port);
     if (!IsFitted(port))
         return WARNING_PORT_NOT_FITTED;
-    // CTS follows RTS within 100 ms, and the line's round trip (a distant
-    // port) later.
-    const unsigned settleMs = 100 + unsigned(pc::LineRoundTripMs(port));
+    const unsigned roundTripMs = unsigned(pc::LineRoundTripMs(port));
     int control = pc::inp(base + kUartMcr);
     pc::inp(base + kUartMsr);
     pc::outp(base + kUartMcr, control & ~kMcrRtsBit);
-    bios::delay(settleMs);
     bool found = false;
-    if (!(pc::inp(base + kUartMsr) & kMsrCtsBit)) {
+    if (!CtsAfterRtsChange(port, base, false, roundTripMs)) {
         pc::outp(base + kUartMcr, control | kMcrRtsBit);
-        bios::delay(settleMs);
-        found = pc::inp(base + kUartMsr) & kMsrCtsBit;
+        found = CtsAfterRtsChange(port, base, true, roundTripMs);
     }
     if (found)
         return RESULT_OK;

@@ -27,6 +27,10 @@ std::string LineFailure(int port);
 // local line. Waits (without spinning) while the line is still measuring it;
 // 0 for a line that fails meanwhile.
 int LineRoundTripMs(int port);
+// Whether the modem status the port shows follows the last change of its
+// modem control (at once on a local line; a distant one once its server has
+// answered the change and reported the lines since).
+bool ModemLinesFollowControl(int port);
 // Whether a failed line is also told on standard error (at first, yes): not
 // where standard error lies under the screen. With a program name the line
 // starts with it ("vxntool: VXN_COM1=/dev/ttyS0: Permission denied").

@@ -98,6 +98,8 @@ std::string LineFailure(int port)
     return Ports()[port & 1].failure;
 }
 
+bool ModemLinesFollowControl(int port) { return ComUart(port).ModemLinesFollowControl(); }
+
 int LineRoundTripMs(int port)
 {
     // Connecting and negotiating at their slowest, before the line fails.

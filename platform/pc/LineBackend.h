@@ -72,6 +72,10 @@ public:
     // wait for the far end allows for; 0 on a local line; none while it is
     // being measured.
     virtual std::optional<int> RoundTripMs() { return 0; }
+    // The modem lines last reported follow the last change of DTR and RTS: on
+    // a distant line, the far end has answered the change and reported the
+    // lines since. A local line's always do.
+    virtual bool ModemLinesFollowControl() { return true; }
 };
 
 // The backend a VXN_COMn value names: a device path, "rfc2217://HOST:PORT",

@@ -32,7 +32,9 @@
 // Servers report modem-line changes late (some poll the port about once a
 // second), so a change of DTR or RTS, and a read of the modem status whose
 // last report is older than kModemStateFreshMs, ask the server for the
-// current state; the answer updates the UART when it comes.
+// current state; the answer updates the UART when it comes. The lines follow
+// a change once the server has answered it and reported them since
+// (ModemLinesFollowControl), which a wait for the far end's answer ends on.
 #include "platform/host/Clock.h"
 #include "platform/pc/LineBackend.h"
 #include "platform/pc/Rfc2217Session.h"
@@ -162,6 +164,11 @@ public:
         if (!roundTripKnown_)
             return std::nullopt;
         return roundTripMs_;
+    }
+    bool ModemLinesFollowControl() override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return failed_ || session_.ModemLinesFollowControl();
     }
 
 private:

@@ -92,7 +92,7 @@ void Session::Negotiation(uint8_t verb, uint8_t option)
         return;
     if (us_[option] == Q::Yes && !accepted_) {
         accepted_ = true;
-        AppendComPortCommand(out_, kSetControl, {kControlNoFlowControl});
+        QueueControl(kControlNoFlowControl);
         AppendComPortCommand(out_, kSetLinestateMask, {kLineErrorBits});
         AppendComPortCommand(out_, kSetModemstateMask, {0xFF});
         QueueSettings();
@@ -132,6 +132,7 @@ void Session::Subnegotiation(const std::vector<uint8_t>& sub)
     if (sub[1] == kNotifyModemstate + kServerOffset) {
         ++traffic_.modemStates;
         queryOpen_ = false;
+        linesFollowControl_ = controlsAnswered_ >= controlsSent_;
         if (events_.modemLines)
             events_.modemLines(uint8_t(sub[2] & 0xF0));
     } else if (sub[1] == kNotifyLinestate + kServerOffset) {
@@ -140,6 +141,8 @@ void Session::Subnegotiation(const std::vector<uint8_t>& sub)
             events_.lineErrors(uint8_t(sub[2] & kLineErrorBits));
     } else if (sub[1] >= kSetBaudrate + kServerOffset && sub[1] <= kSetControl + kServerOffset) {
         ++traffic_.settingAnswers;
+        if (sub[1] == kSetControl + kServerOffset)
+            ++controlsAnswered_;
     } else {
         ++traffic_.otherSubnegotiations;
     }
@@ -162,8 +165,15 @@ void Session::QueueModemControl()
 {
     if (!dtr_ || !rts_)
         return;
-    AppendComPortCommand(out_, kSetControl, {*dtr_ ? kControlDtrOn : kControlDtrOff});
-    AppendComPortCommand(out_, kSetControl, {*rts_ ? kControlRtsOn : kControlRtsOff});
+    QueueControl(*dtr_ ? kControlDtrOn : kControlDtrOff);
+    QueueControl(*rts_ ? kControlRtsOn : kControlRtsOff);
+}
+
+void Session::QueueControl(uint8_t value)
+{
+    ++controlsSent_;
+    linesFollowControl_ = false;
+    AppendComPortCommand(out_, kSetControl, {value});
 }
 
 void Session::QueueQuery()

@@ -40,6 +40,9 @@ public:
     void Transmit(uint8_t byte);
     // Asks the server for the modem lines; nowMs only spaces queries.
     void QueryModemState(int64_t nowMs);
+    // The server has answered every change of DTR and RTS sent, and reported
+    // the modem lines since: they follow the last change.
+    bool ModemLinesFollowControl() const { return linesFollowControl_; }
 
     // What is to be sent, in order; the line takes bytes from the front.
     std::vector<uint8_t>& Output() { return out_; }
@@ -70,6 +73,7 @@ private:
     void QueueSettings();
     void QueueModemControl();
     void QueueQuery();
+    void QueueControl(uint8_t value);
 
     Events events_;
     Decoder decoder_;
@@ -80,6 +84,8 @@ private:
     std::optional<LineSettings> settings_;
     std::optional<bool> dtr_, rts_;
     bool queryOpen_ = false; // a query sent and not answered yet
+    uint64_t controlsSent_ = 0, controlsAnswered_ = 0;
+    bool linesFollowControl_ = false;
     bool answerRequests_ = true;
     Traffic traffic_;
     int64_t queryAtMs_ = 0;

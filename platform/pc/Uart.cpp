@@ -444,6 +444,12 @@ std::optional<int> Uart::LineRoundTripMs()
     return line_->RoundTripMs();
 }
 
+bool Uart::ModemLinesFollowControl()
+{
+    HardwareLock guard(InterruptMutex());
+    return !line_ || line_->ModemLinesFollowControl();
+}
+
 void Uart::SetLineEvents(std::function<void(const std::string&)> reported, std::function<void()> reopen)
 {
     HardwareLock guard(InterruptMutex());

@@ -77,6 +77,9 @@ public:
 
     // The round trip of the line behind the port (LineBackend::RoundTripMs).
     std::optional<int> LineRoundTripMs();
+    // Whether the modem lines follow the last change of DTR and RTS
+    // (LineBackend::ModemLinesFollowControl).
+    bool ModemLinesFollowControl();
 
     void Received(uint8_t byte, uint8_t lineErrors) override;
     void ModemLines(uint8_t lines, uint8_t deltas) override;

@@ -9,16 +9,15 @@
 . "$2/tests/e2e/delaying_proxy.bash"
 
 case=bench
-stage 2
 declare -A base
 printf '| Command | One way | Exit | Time | Requests | Wire time | Time over (time at 0 ms + requests x round trip) |\n'
 printf '|---|---|---|---|---|---|---|\n'
 for delay in 0 10 50 125; do
+  stage 2 # PROGRAM programs an erased pager at every delay
   start_distant_pager "$delay"
   for command in PROGRAM READ; do
-    start=$(date +%s.%N)
     distant_tool "$command"
-    wall=$(echo "$(date +%s.%N) - $start" | bc)
+    wall=$tool_seconds
     read -r frames up down < <(tail -1 "$work/proxy.stats" | awk '{print $2, $4, $6}')
     [ "$delay" -eq 0 ] && base[$command]=$wall
     python3 - "$command" "$delay" "$status" "$wall" "$frames" "$up" "$down" "${base[$command]}" <<'PY'

@@ -2,10 +2,11 @@
 # 2217 behind a proxy that delays each direction (programs/delaying_proxy.py),
 # both stopped at exit.
 
-# start_distant_pager DELAY_MS: sets com1 to the proxy in front of vxnsim and
-# clears the proxy's per-connection counts ($work/proxy.stats).
+# start_distant_pager DELAY_MS [SIM_OPTION...]: sets com1 to the proxy in
+# front of vxnsim and clears the proxy's per-connection counts
+# ($work/proxy.stats).
 start_distant_pager() {
-  "$bin/vxnsim" --rfc2217 127.0.0.1:0 "config=$pager" >"$work/sim.out" 2>"$work/sim.err" &
+  "$bin/vxnsim" --rfc2217 127.0.0.1:0 "config=$pager" "${@:2}" >"$work/sim.out" 2>"$work/sim.err" &
   sim_pid=$!
   trap 'kill $sim_pid $proxy_pid 2>/dev/null; rm -rf "$work"' EXIT
   wait_for_line "$work/sim.out" serving || { cat "$work/sim.err"; exit 1; }
@@ -32,10 +33,13 @@ wait_for_line() {
 
 # distant_tool ARGS...: tool through the proxy, after the connection before
 # it has ended on the server's side too (vxnsim serves one client at a time).
+# $tool_seconds is the tool's own time, without that wait.
 distant_tool() {
-  local before
+  local before start
   before=$(wc -l <"$work/proxy.stats")
+  start=$(date +%s.%N)
   tool "$@"
+  tool_seconds=$(echo "$(date +%s.%N) - $start" | bc)
   for _ in $(seq 100); do
     [ "$(wc -l <"$work/proxy.stats")" -gt "$before" ] && return
     sleep 0.05

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A pager behind a distant RFC 2217 server: with 75 ms each way (a round trip
-# longer than the interface's 100 ms to answer a change of RTS), READ works;
-# with 600 ms each way the server is too slow, and the station says so.
+# longer than the interface's 100 ms to answer a change of RTS), READ works,
+# and an interface whose CTS does not follow RTS is still not found; with
+# 600 ms each way the server is too slow, and the station says so.
 . "$(dirname "$0")/commands_common.bash"
 . "$(dirname "$0")/delaying_proxy.bash"
 
@@ -21,6 +22,17 @@ for item in 101 102 108 109 114 121; do
     fail "item $item read as '$(value_of "$station/DATA/OUTFILE.DAT" $item)'"
 done
 stop_distant_pager
+
+# The detection's early end over a distant line still refuses an interface
+# whose CTS does not follow RTS.
+for cts in on off; do
+  case="distant CTS stuck $cts"
+  start_distant_pager 75 "cts=$cts"
+  VXN_DIAGNOSTICS=1 distant_tool READ
+  expect_status 50
+  grep -q "optical interface not found: RTS dropped and raised, CTS did not follow" "$work/out" || fail "no word of the interface: $(cat "$work/out")"
+  stop_distant_pager
+done
 
 case=too-slow
 start_distant_pager 600

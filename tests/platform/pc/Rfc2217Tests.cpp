@@ -4,8 +4,10 @@
 #include "platform/bios/Timer.h"
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
+#include "platform/pc/ComPorts.h"
 #include "platform/pc/IoPorts.h"
 #include "platform/pc/Rfc2217Protocol.h"
+#include "platform/pc/Rfc2217Session.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,18 @@ TEST_F(Rfc2217PeerTest, CtsFollowsRtsThroughTheModemStateQuery)
     EXPECT_TRUE(Cts(0x03));
 }
 
+// Once the server has answered a change of RTS and reported the lines since,
+// CTS shows the interface's answer to it without a further wait.
+TEST_F(Rfc2217PeerTest, TheLinesFollowAChangeOfRtsOnceTheServerHasAnsweredIt)
+{
+    StartPeer();
+    for (int mcr : {0x00, 0x02, 0x01, 0x03}) {
+        outp(kBase + 4, mcr);
+        ASSERT_TRUE(host::WaitUntil([] { return pc::ModemLinesFollowControl(0); }, host::NowMs() + 3000)) << mcr;
+        EXPECT_EQ(bool(inp(kBase + 6) & 0x10), bool(mcr & 0x02)) << "MCR " << mcr;
+    }
+}
+
 TEST_F(Rfc2217PeerTest, CtsStuckOff)
 {
     StartPeer("--cts-off");
@@ -128,6 +142,36 @@ TEST(Rfc2217Decoder, SplitsDataNegotiationAndSubnegotiation)
     AppendComPortCommand(out, kSetBaudrate, {0x00, 0x00, 0x04, 0xB0});
     EXPECT_EQ(out,
               (std::vector<uint8_t>{0xFF, 0xFF, kIac, kSb, kOptionComPort, kSetBaudrate, 0, 0, 4, 0xB0, kIac, kSe}));
+}
+
+// The lines follow the modem control only after the answer to every change
+// sent and a report after that answer.
+TEST(Rfc2217Session, TheModemLinesFollowTheControlAfterItsAnswersAndAReport)
+{
+    using namespace pc::rfc2217;
+    Session session({});
+    const auto feed = [&session](std::vector<uint8_t> bytes) { session.Feed(bytes.data(), bytes.size()); };
+    const auto answer = [&feed](uint8_t command, uint8_t value) {
+        feed({kIac, kSb, kOptionComPort, uint8_t(command + kServerOffset), value, kIac, kSe});
+    };
+    session.SetModemControl(true, false);
+    feed({kIac, kDo, kOptionComPort}); // no flow control, DTR and RTS sent
+    answer(kNotifyModemstate, 0x00);
+    EXPECT_FALSE(session.ModemLinesFollowControl()) << "lines reported before the answers";
+    answer(kSetControl, kControlNoFlowControl);
+    answer(kSetControl, kControlDtrOn);
+    answer(kSetControl, kControlRtsOff);
+    EXPECT_FALSE(session.ModemLinesFollowControl()) << "answered, no report since";
+    answer(kNotifyModemstate, 0x00);
+    EXPECT_TRUE(session.ModemLinesFollowControl());
+    session.SetModemControl(true, true);
+    EXPECT_FALSE(session.ModemLinesFollowControl()) << "a new change";
+    answer(kSetControl, kControlDtrOn);
+    answer(kNotifyModemstate, 0x10);
+    EXPECT_FALSE(session.ModemLinesFollowControl()) << "one of the two changes answered";
+    answer(kSetControl, kControlRtsOn);
+    answer(kNotifyModemstate, 0x10);
+    EXPECT_TRUE(session.ModemLinesFollowControl());
 }
 
 } // namespace
