@@ -1,6 +1,8 @@
 #include "comms/Hardware.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "comms/Printer.h"
@@ -141,19 +143,30 @@ int InitialiseParallelPort()
 
 namespace {
 
-// CTS once the interface has had its 100 ms to follow a change of RTS. A
-// distant line shows the lines a round trip late: the wait lasts up to the
-// round trip longer, and ends once the server has answered the change and
-// reported CTS as expected since.
-bool CtsAfterRtsChange(int port, unsigned base, bool expected, unsigned roundTripMs)
+constexpr unsigned kInterfaceAnswersMs = 100; // CTS follows RTS within this
+
+bool Cts(unsigned base) { return pc::inp(base + kUartMsr) & kMsrCtsBit; }
+
+// The interface's answer on a distant line, whose server shows the lines a
+// round trip late. RTS is raised as soon as it has been off for the
+// interface's time, and CTS with RTS off is the state the server reported
+// just before it took the raise (it is asked for with the raise); the wait
+// for CTS after the raise ends once the server has answered it and reported
+// CTS on, at the latest the round trip after the interface's time. RTS is
+// left as the local check leaves it.
+bool DistantInterfaceAnswers(int port, unsigned base, int control, unsigned roundTripMs)
 {
-    constexpr unsigned kInterfaceAnswersMs = 100;
     bios::delay(kInterfaceAnswersMs);
-    const auto cts = [&] { return bool(pc::inp(base + kUartMsr) & kMsrCtsBit); };
-    if (roundTripMs > 0)
-        host::WaitUntil([&] { return pc::ModemLinesFollowControl(port) && cts() == expected; },
-                        host::NowMs() + roundTripMs);
-    return cts();
+    const bool ctsLastSeen = Cts(base);
+    pc::outp(base + kUartMcr, control | kMcrRtsBit);
+    bios::delay(kInterfaceAnswersMs);
+    host::WaitUntil([&] { return pc::ModemLinesFollowControl(port) && Cts(base); }, host::NowMs() + roundTripMs);
+    const bool ctsWithRtsOn = Cts(base);
+    const std::optional<uint8_t> withRtsOff = pc::ModemLinesBeforeLastControl(port);
+    const bool ctsWithRtsOff = withRtsOff ? bool(*withRtsOff & kMsrCtsBit) : ctsLastSeen;
+    if (ctsWithRtsOff)
+        pc::outp(base + kUartMcr, control & ~kMcrRtsBit);
+    return !ctsWithRtsOff && ctsWithRtsOn;
 }
 
 } // namespace
@@ -168,9 +181,15 @@ int LookForOpticalInterface(int port)
     pc::inp(base + kUartMsr);
     pc::outp(base + kUartMcr, control & ~kMcrRtsBit);
     bool found = false;
-    if (!CtsAfterRtsChange(port, base, false, roundTripMs)) {
-        pc::outp(base + kUartMcr, control | kMcrRtsBit);
-        found = CtsAfterRtsChange(port, base, true, roundTripMs);
+    if (roundTripMs > 0) {
+        found = DistantInterfaceAnswers(port, base, control, roundTripMs);
+    } else {
+        bios::delay(kInterfaceAnswersMs);
+        if (!Cts(base)) {
+            pc::outp(base + kUartMcr, control | kMcrRtsBit);
+            bios::delay(kInterfaceAnswersMs);
+            found = Cts(base);
+        }
     }
     if (found)
         return RESULT_OK;

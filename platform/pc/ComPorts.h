@@ -4,7 +4,9 @@
 #include "platform/pc/LineBackend.h"
 #include "platform/pc/Uart.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pc {
@@ -31,6 +33,10 @@ int LineRoundTripMs(int port);
 // modem control (at once on a local line; a distant one once its server has
 // answered the change and reported the lines since).
 bool ModemLinesFollowControl(int port);
+// On a distant line, the modem status lines (MSR upper nibble) as its server
+// reported them just before it took the last change of the modem control;
+// none until it has answered that change, and on a local line.
+std::optional<uint8_t> ModemLinesBeforeLastControl(int port);
 // Whether a failed line is also told on standard error (at first, yes): not
 // where standard error lies under the screen. With a program name the line
 // starts with it ("vxntool: VXN_COM1=/dev/ttyS0: Permission denied").

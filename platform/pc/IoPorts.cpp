@@ -100,6 +100,8 @@ std::string LineFailure(int port)
 
 bool ModemLinesFollowControl(int port) { return ComUart(port).ModemLinesFollowControl(); }
 
+std::optional<uint8_t> ModemLinesBeforeLastControl(int port) { return ComUart(port).ModemLinesBeforeLastControl(); }
+
 int LineRoundTripMs(int port)
 {
     // Connecting and negotiating at their slowest, before the line fails.

@@ -76,6 +76,10 @@ public:
     // a distant line, the far end has answered the change and reported the
     // lines since. A local line's always do.
     virtual bool ModemLinesFollowControl() { return true; }
+    // On a distant line, the modem lines as the far end reported them just
+    // before it took the last change of DTR or RTS; none until it has
+    // answered the change, and on a local line.
+    virtual std::optional<uint8_t> ModemLinesBeforeLastControl() { return std::nullopt; }
 };
 
 // The backend a VXN_COMn value names: a device path, "rfc2217://HOST:PORT",

@@ -170,6 +170,13 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         return failed_ || session_.ModemLinesFollowControl();
     }
+    std::optional<uint8_t> ModemLinesBeforeLastControl() override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (failed_)
+            return uint8_t(0);
+        return session_.LinesBeforeLastControl();
+    }
 
 private:
     void Wake()

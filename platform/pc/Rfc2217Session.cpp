@@ -51,12 +51,14 @@ void Session::Configure(const LineSettings& settings)
 }
 
 // A change of DTR or RTS is followed by a query: servers report the lines
-// that follow them late, if at all.
+// that follow them late, if at all; and preceded by one, for the lines as the
+// change found them.
 void Session::SetModemControl(bool dtr, bool rts)
 {
     dtr_ = dtr;
     rts_ = rts;
     if (accepted_) {
+        QueueQuery();
         QueueModemControl();
         QueueQuery();
     }
@@ -133,6 +135,7 @@ void Session::Subnegotiation(const std::vector<uint8_t>& sub)
         ++traffic_.modemStates;
         queryOpen_ = false;
         linesFollowControl_ = controlsAnswered_ >= controlsSent_;
+        lines_ = uint8_t(sub[2] & 0xF0);
         if (events_.modemLines)
             events_.modemLines(uint8_t(sub[2] & 0xF0));
     } else if (sub[1] == kNotifyLinestate + kServerOffset) {
@@ -141,8 +144,8 @@ void Session::Subnegotiation(const std::vector<uint8_t>& sub)
             events_.lineErrors(uint8_t(sub[2] & kLineErrorBits));
     } else if (sub[1] >= kSetBaudrate + kServerOffset && sub[1] <= kSetControl + kServerOffset) {
         ++traffic_.settingAnswers;
-        if (sub[1] == kSetControl + kServerOffset)
-            ++controlsAnswered_;
+        if (sub[1] == kSetControl + kServerOffset && ++controlsAnswered_ == changeFirstControl_)
+            linesBeforeControl_ = lines_;
     } else {
         ++traffic_.otherSubnegotiations;
     }
@@ -165,6 +168,8 @@ void Session::QueueModemControl()
 {
     if (!dtr_ || !rts_)
         return;
+    changeFirstControl_ = controlsSent_ + 1;
+    linesBeforeControl_.reset();
     QueueControl(*dtr_ ? kControlDtrOn : kControlDtrOff);
     QueueControl(*rts_ ? kControlRtsOn : kControlRtsOff);
 }

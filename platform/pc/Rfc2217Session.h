@@ -43,6 +43,10 @@ public:
     // The server has answered every change of DTR and RTS sent, and reported
     // the modem lines since: they follow the last change.
     bool ModemLinesFollowControl() const { return linesFollowControl_; }
+    // The modem lines the server reported just before it took the latest
+    // change of DTR or RTS (each change is preceded by a query): none until
+    // it has answered the change.
+    std::optional<uint8_t> LinesBeforeLastControl() const { return linesBeforeControl_; }
 
     // What is to be sent, in order; the line takes bytes from the front.
     std::vector<uint8_t>& Output() { return out_; }
@@ -86,6 +90,8 @@ private:
     bool queryOpen_ = false; // a query sent and not answered yet
     uint64_t controlsSent_ = 0, controlsAnswered_ = 0;
     bool linesFollowControl_ = false;
+    std::optional<uint8_t> lines_, linesBeforeControl_;
+    uint64_t changeFirstControl_ = 0; // the number of the latest change's first control
     bool answerRequests_ = true;
     Traffic traffic_;
     int64_t queryAtMs_ = 0;

@@ -450,6 +450,14 @@ bool Uart::ModemLinesFollowControl()
     return !line_ || line_->ModemLinesFollowControl();
 }
 
+std::optional<uint8_t> Uart::ModemLinesBeforeLastControl()
+{
+    HardwareLock guard(InterruptMutex());
+    if (!line_)
+        return std::nullopt;
+    return line_->ModemLinesBeforeLastControl();
+}
+
 void Uart::SetLineEvents(std::function<void(const std::string&)> reported, std::function<void()> reopen)
 {
     HardwareLock guard(InterruptMutex());

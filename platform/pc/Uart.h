@@ -80,6 +80,8 @@ public:
     // Whether the modem lines follow the last change of DTR and RTS
     // (LineBackend::ModemLinesFollowControl).
     bool ModemLinesFollowControl();
+    // LineBackend::ModemLinesBeforeLastControl.
+    std::optional<uint8_t> ModemLinesBeforeLastControl();
 
     void Received(uint8_t byte, uint8_t lineErrors) override;
     void ModemLines(uint8_t lines, uint8_t deltas) override;

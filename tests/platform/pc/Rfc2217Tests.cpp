@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,8 @@ TEST(Rfc2217Decoder, SplitsDataNegotiationAndSubnegotiation)
 }
 
 // The lines follow the modem control only after the answer to every change
-// sent and a report after that answer.
+// sent and a report after that answer; the lines a change found are those
+// reported before its first answer.
 TEST(Rfc2217Session, TheModemLinesFollowTheControlAfterItsAnswersAndAReport)
 {
     using namespace pc::rfc2217;
@@ -166,12 +168,16 @@ TEST(Rfc2217Session, TheModemLinesFollowTheControlAfterItsAnswersAndAReport)
     EXPECT_TRUE(session.ModemLinesFollowControl());
     session.SetModemControl(true, true);
     EXPECT_FALSE(session.ModemLinesFollowControl()) << "a new change";
+    EXPECT_FALSE(session.LinesBeforeLastControl()) << "not answered yet";
+    answer(kNotifyModemstate, 0x20); // the query sent before the change
     answer(kSetControl, kControlDtrOn);
     answer(kNotifyModemstate, 0x10);
     EXPECT_FALSE(session.ModemLinesFollowControl()) << "one of the two changes answered";
+    EXPECT_EQ(session.LinesBeforeLastControl(), std::optional<uint8_t>(0x20)) << "the lines the change found";
     answer(kSetControl, kControlRtsOn);
     answer(kNotifyModemstate, 0x10);
     EXPECT_TRUE(session.ModemLinesFollowControl());
+    EXPECT_EQ(session.LinesBeforeLastControl(), std::optional<uint8_t>(0x20));
 }
 
 } // namespace
