@@ -6,11 +6,13 @@
 #include "platform/bios/KeyDecoder.h"
 #include "platform/host/Clock.h"
 #include "platform/host/ProgramExit.h"
+#include "platform/host/StopSignals.h"
 #include "platform/pc/Interrupts.h"
 
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -208,6 +210,11 @@ int bioskey(int cmd)
         }
         std::unique_lock<std::mutex> lock(s.mutex);
         if (s.keys.empty() && s.endOfInput) {
+            // The terminal hung up in the middle of a pager command: Esc
+            // answers its questions until it has finished, then the station
+            // stops as for the hang-up's signal.
+            if (s.source == Source::Terminal && host::KeepStopRequest(SIGHUP))
+                return KEY_ESCAPE;
             int status = s.endOfInputStatus;
             void (*handler)() = s.endOfInputHandler;
             s.endOfInputHandler = nullptr;

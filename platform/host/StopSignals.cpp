@@ -41,17 +41,8 @@ std::atomic<bool> installed{false};
 
 void OnStopSignal(int signal)
 {
-    int state = holdState.load();
-    for (;;) {
-        if (state == 0)
-            EndBy(signal);
-        if (state != kHolding)
-            return; // a request is kept already
-        if (holdState.compare_exchange_weak(state, kHolding + signal)) {
-            alarm(holdBound.load());
-            return;
-        }
-    }
+    if (!KeepStopRequest(signal))
+        EndBy(signal);
 }
 
 // The bound of a hold that keeps a request has passed.
@@ -77,6 +68,21 @@ void Install(int signal, void (*handler)(int))
 }
 
 } // namespace
+
+bool KeepStopRequest(int signal)
+{
+    int state = holdState.load();
+    for (;;) {
+        if (state == 0)
+            return false;
+        if (state != kHolding)
+            return true; // a request is kept already
+        if (holdState.compare_exchange_weak(state, kHolding + signal)) {
+            alarm(holdBound.load());
+            return true;
+        }
+    }
+}
 
 void InstallStopSignals()
 {

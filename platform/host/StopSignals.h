@@ -14,6 +14,11 @@ void InstallStopSignals();
 // async-signal-safe calls only; it runs at most once.
 void SetSignalRestore(void (*restore)());
 
+// Inside a hold, keeps a stop request as if `signal` had come (a hang-up that
+// shows as the end of the terminal's input before its signal) and returns
+// true; outside one, false.
+bool KeepStopRequest(int signal);
+
 // While it lives, a stop request is held. If one arrived, End() says which;
 // the holder finishes its work and then ends the program. A hold that has
 // kept a request for longer than its bound lets it end the program after

@@ -1,13 +1,16 @@
 #include "platform/bios/Keyboard.h"
 #include "platform/bios/Console.h"
+#include "platform/bios/KeyCodes.h"
 #include "platform/host/Clock.h"
 #include "platform/host/ProgramExit.h"
+#include "platform/host/StopSignals.h"
 #include "platform/kit/Kit.h"
 #include "platform/pc/Interrupts.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -231,6 +234,8 @@ TEST_F(Keyboard, TerminalInputDecodesSequencesAndItsEndEndsTheProgram)
     close(ends[0]);
 }
 
+// A hang-up ends the terminal's input; in the middle of a pager command its
+// questions are answered with Esc and the hang-up is kept until it ends.
 TEST_F(Keyboard, AHangUpOfTheTerminalEndsItsInput)
 {
     int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -248,6 +253,13 @@ TEST_F(Keyboard, AHangUpOfTheTerminalEndsItsInput)
     ASSERT_EQ(write(master, "x", 1), 1);
     EXPECT_EQ(bioskey(0), 'x');
     close(master);
+    {
+        // In the middle of a pager command: Esc, and the hang-up kept for the end.
+        host::StopSignalHold hold(60);
+        EXPECT_EQ(bioskey(0), KEY_ESCAPE);
+        EXPECT_EQ(bioskey(0), KEY_ESCAPE);
+        EXPECT_EQ(hold.End(), SIGHUP);
+    }
     EXPECT_EQ(ExitStatusOfRead(), 1);
     close(terminal);
 }
