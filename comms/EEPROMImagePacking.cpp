@@ -124,7 +124,7 @@ int PackItem(const DataItem& item, const uint8_t* value, bool newFamily, bool se
         const AlertLevelPlaces& places = kAlertLevelPlaces[n - kFirstAlertLevelItem];
         return PutParts(places.bit2, v >> 2, places.bits01, v);
     }
-    if (!newFamily && n == kDeferredAlertItem && (CurrentProductType == 2 || CurrentProductType == 3)) {
+    if (!newFamily && n == kDeferredAlertItem && HasAlternateInterface(CurrentProductType)) {
         const uint16_t on = 1;
         const int result = setsDataSet ? SetDataItemValue(n, READ_WRITE_DATA_SET, &on, 1) : 0;
         return result < 0 ? result : Put(b, f, l, on);
@@ -150,7 +150,7 @@ int UnpackItem(const DataItem& item, bool newFamily, int productType, uint8_t* v
     else if (newFamily && IsAlertLevel(n)) {
         const AlertLevelPlaces& places = kAlertLevelPlaces[n - kFirstAlertLevelItem];
         result = GetParts(places.bit2, 2, places.bits01, &v);
-        if (n == kFirstAlertLevelItem + 2 && (productType == 16 || productType == 17 || productType == 19))
+        if (n == kFirstAlertLevelItem + 2 && HasTwoBitThirdAlertLevel(productType))
             v &= 3;
     } else {
         return GetEEPROMBits(b, f, l, value);

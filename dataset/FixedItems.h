@@ -41,3 +41,13 @@ constexpr int kMemoryLockItem = 195;
 
 constexpr int kFirstNewFamilyType = 16; // product types from 16 on pack by the new rules
 constexpr int kManufacturingOnlyType = 31;
+
+// Product types 2 and 3 have the alternate interface (item 24) and, in the
+// old family, always defer alerts (item 162).
+constexpr bool HasAlternateInterface(int productType) { return productType == 2 || productType == 3; }
+// On product types 16, 17 and 19 the third alert level (item 176) keeps only
+// its bits 0 and 1.
+constexpr bool HasTwoBitThirdAlertLevel(int productType)
+{
+    return productType == 16 || productType == 17 || productType == 19;
+}

@@ -36,7 +36,7 @@ bool AlternateInterface(int dataSet)
     uint32_t productType = 0;
     GetDataItemWord(kProductTypeItem, dataSet, &productType);
     productType &= 0xFFFF;
-    return productType == 2 || productType == 3;
+    return HasAlternateInterface(int(productType));
 }
 
 const char* FittedPicture(int j, int type, const char* picture)
