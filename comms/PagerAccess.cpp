@@ -17,29 +17,51 @@
 
 namespace {
 
-int Interactive(int command)
-{
-    switch (command) {
-    case CMD_READ: return ReadPagerInteractive();
-    case CMD_PROGRAM: return ProgramPagerInteractive();
-    case CMD_RDVERIFY: return RESULT_UNKNOWN_COMMAND;
-    case CMD_RESET: return ResetPagerInteractive();
-    case CMD_PROGRAM_PROMPTS: return ProgramPromptsInteractive();
-    case CMD_CHOOSE_PORT: return ChangeCOMPort();
-    default: RecordExitCode(INTERNAL_FAILURE); return RESULT_UNKNOWN_COMMAND;
-    }
-}
+// The operations of the pager commands, one for each mode the command table
+// gives the command.
+struct PagerOperation {
+    int command;
+    int (*interactive)();
+    int (*commandMode)();
+};
+constexpr PagerOperation kPagerOperations[] = {
+    {CMD_READ, ReadPagerInteractive, ReadPagerCommandMode},
+    {CMD_PROGRAM, ProgramPagerInteractive, [] { return ProgramPagerCommandMode(0); }},
+    {CMD_RDVERIFY, nullptr,
+     [] {
+         SetKeepalive(0);
+         return VerifyPagerCommandMode();
+     }},
+    {CMD_RESET, ResetPagerInteractive, ResetPagerCommandMode},
+    {CMD_PROGRAM_PROMPTS, ProgramPromptsInteractive, [] { return ProgramPagerCommandMode(1); }},
+    {CMD_CHOOSE_PORT, ChangeCOMPort, nullptr},
+};
 
-int CommandMode(int command)
+// An operation for each mode the table gives a pager command, and for no other.
+constexpr bool OperationsForTheirModes()
 {
-    switch (command) {
-    case CMD_READ: return ReadPagerCommandMode();
-    case CMD_PROGRAM: return ProgramPagerCommandMode(0);
-    case CMD_RDVERIFY: SetKeepalive(0); return VerifyPagerCommandMode();
-    case CMD_RESET: return ResetPagerCommandMode();
-    case CMD_PROGRAM_PROMPTS: return ProgramPagerCommandMode(1);
-    default: RecordExitCode(INTERNAL_FAILURE); return RESULT_UNKNOWN_COMMAND;
+    for (const PagerOperation& operation : kPagerOperations) {
+        const CommandEntry* entry = FindCommand(operation.command);
+        if (entry && ((operation.interactive != nullptr) != RunsIn(*entry, INTERACTIVE_MODE) ||
+                      (operation.commandMode != nullptr) != RunsIn(*entry, COMMAND_MODE)))
+            return false;
     }
+    return true;
+}
+static_assert(BindsCommands(kPagerOperations, true) && OperationsForTheirModes(),
+              "every pager command of the table, once, with an operation for each of its modes");
+
+// A command of another mode is refused (in command mode with exit code 100,
+// the outcome there); an unknown one records 100 in either mode.
+int RunOperation(int command)
+{
+    const CommandEntry* entry = FindCommand(command);
+    const PagerOperation* operation = RowOf(kPagerOperations, command);
+    if (operation && RunsIn(*entry, OperatingMode))
+        return OperatingMode == COMMAND_MODE ? operation->commandMode() : operation->interactive();
+    if (!operation || OperatingMode == COMMAND_MODE)
+        RecordExitCode(INTERNAL_FAILURE);
+    return RESULT_UNKNOWN_COMMAND;
 }
 
 // How long a request to stop may wait for a pager command: the longest
@@ -65,8 +87,7 @@ int PagerAccess(int command)
         hold.emplace(kStopHoldSeconds);
     StartGuardedCommand();
     StartPagerStates(command);
-    const int result = GuardPagerAfterCommand(OperatingMode == COMMAND_MODE ? CommandMode(command)
-                                                                            : Interactive(command));
+    const int result = GuardPagerAfterCommand(RunOperation(command));
     if (PagerHistoryStates.changed)
         Hooks.ClosePagerHistory(result);
     else if (command == CMD_READ && result >= 0)

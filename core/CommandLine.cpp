@@ -32,6 +32,28 @@ int Rejected()
     RecordExitCode(CMD_LINE_ERROR);
     return RESULT_COMMAND_LINE_REJECTED;
 }
+
+// The row of the command table that the words select: the row whose second
+// word is the one argument after the word, else the word's row without one.
+// A word that takes a second word, followed by one argument that is none of
+// them, selects nothing.
+const CommandEntry* CommandOfWords()
+{
+    const CommandEntry* plain = nullptr;
+    bool takesSecondWord = false;
+    for (const CommandEntry& entry : kCommandTable) {
+        if (!entry.word || std::strcmp(param1, entry.word) != 0)
+            continue;
+        if (!entry.secondWord) {
+            plain = &entry;
+            continue;
+        }
+        takesSecondWord = true;
+        if (ArgCount == 3 && std::strcmp(param2, entry.secondWord) == 0)
+            return &entry;
+    }
+    return takesSecondWord && ArgCount == 3 ? nullptr : plain;
+}
 } // namespace
 
 int ScanCommandLine(int argc, char** argv)
@@ -85,28 +107,10 @@ int ValidateCommandLine()
         OperatingMode = INTERACTIVE_MODE;
         return 0;
     }
-    if (std::strcmp(param1, "PROGRAM") == 0) {
-        if (ArgCount != 3) {
-            OperatingMode = COMMAND_MODE;
-            ProgrammerCommand = CMD_PROGRAM;
-            return 0;
-        }
-        if (std::strcmp(param2, "PROMPTS") == 0) {
-            ProgrammerCommand = CMD_PROGRAM_PROMPTS;
-            OperatingMode = COMMAND_MODE;
-            return 0;
-        }
+    const CommandEntry* entry = CommandOfWords();
+    if (!entry)
         return Rejected();
-    }
-    static const struct {
-        const char* word;
-        int command;
-    } Words[] = {{"READ", CMD_READ}, {"RDVERIFY", CMD_RDVERIFY}, {"RESET", CMD_RESET}};
-    for (const auto& w : Words)
-        if (std::strcmp(param1, w.word) == 0) {
-            OperatingMode = COMMAND_MODE;
-            ProgrammerCommand = w.command;
-            return 0;
-        }
-    return Rejected();
+    OperatingMode = COMMAND_MODE;
+    ProgrammerCommand = entry->command;
+    return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 #include "core/ResultCodes.h"
 #include "platform/pc/Interrupts.h"
@@ -27,8 +28,91 @@ enum Commands : int {
     CMD_SHOW_LOG = 12,
     CMD_SHOW_ARCHIVE = 13,
     CMD_CHOOSE_PORT = 14,
-    CMD_EXIT = 15,
+    CMD_EXIT = 15, // ends the command loop; not a row of the table, runs nothing
 };
+
+// The operating modes a command runs in.
+enum CommandModes : int {
+    INTERACTIVE_ONLY = 1 << INTERACTIVE_MODE,
+    COMMAND_MODE_ONLY = 1 << COMMAND_MODE,
+    BOTH_MODES = INTERACTIVE_ONLY | COMMAND_MODE_ONLY,
+};
+
+struct CommandEntry {
+    int command;                      // Commands
+    const char* word = nullptr;       // the command-line word, when command mode takes it
+    const char* secondWord = nullptr; // the one argument after the word that selects this row
+    int modes = INTERACTIVE_ONLY;     // CommandModes
+    bool runsOnItsOwn = true;         // goes on by itself once started; false: takes keys until Esc
+    bool pagerCommand = false;        // carried out through PagerAccess, whose operations bind it
+};
+
+// The command table. The command line reads its words, the program's top
+// what runs on its own and what goes to PagerAccess, and PagerAccess the
+// modes; the operations are bound where they live (comms/PagerAccess.cpp,
+// program/Program.cpp), each binding checked against this table as it builds.
+inline constexpr CommandEntry kCommandTable[] = {
+    {.command = CMD_READ, .word = "READ", .modes = BOTH_MODES, .pagerCommand = true},
+    {.command = CMD_PROGRAM, .word = "PROGRAM", .modes = BOTH_MODES, .pagerCommand = true},
+    {.command = CMD_RDVERIFY, .word = "RDVERIFY", .modes = COMMAND_MODE_ONLY, .pagerCommand = true},
+    {.command = CMD_RESET, .word = "RESET", .modes = BOTH_MODES, .pagerCommand = true},
+    {.command = CMD_PRINT_READ_ONLY},
+    {.command = CMD_PRINT_READ_WRITE},
+    {.command = CMD_PRINT_SCREEN},
+    {.command = CMD_READ_FILE},
+    {.command = CMD_WRITE_READ_ONLY_FILE},
+    {.command = CMD_WRITE_READ_WRITE_FILE},
+    {.command = CMD_PROGRAM_PROMPTS,
+     .word = "PROGRAM",
+     .secondWord = "PROMPTS",
+     .modes = BOTH_MODES,
+     .pagerCommand = true},
+    {.command = CMD_SHOW_LOG, .runsOnItsOwn = false},
+    {.command = CMD_SHOW_ARCHIVE, .runsOnItsOwn = false},
+    {.command = CMD_CHOOSE_PORT, .pagerCommand = true},
+};
+
+// The row of a command number in a table keyed by `command`, or nullptr.
+template <class Row, size_t N>
+constexpr const Row* RowOf(const Row (&table)[N], int command)
+{
+    for (const Row& row : table)
+        if (row.command == command)
+            return &row;
+    return nullptr;
+}
+
+constexpr const CommandEntry* FindCommand(int command) { return RowOf(kCommandTable, command); }
+
+constexpr bool RunsIn(const CommandEntry& entry, int operatingMode) { return (entry.modes >> operatingMode) & 1; }
+
+constexpr bool CommandTableIsSound()
+{
+    for (const CommandEntry& entry : kCommandTable) {
+        if (FindCommand(entry.command) != &entry || entry.command <= 0 || entry.command == CMD_EXIT)
+            return false; // a number twice, or one the loop keeps for itself
+        if (entry.word && !RunsIn(entry, COMMAND_MODE))
+            return false; // a word selects command mode
+        if (entry.secondWord && !entry.word)
+            return false;
+    }
+    return true;
+}
+static_assert(CommandTableIsSound(), "each command once, a word only for a command of command mode");
+
+// Whether a table of operations binds, once each, the commands of the table
+// that are pager commands or, with false, those that are not, and no others.
+template <class Operation, size_t N>
+constexpr bool BindsCommands(const Operation (&operations)[N], bool pagerCommands)
+{
+    for (const CommandEntry& entry : kCommandTable)
+        if ((RowOf(operations, entry.command) != nullptr) != (entry.pagerCommand == pagerCommands))
+            return false;
+    for (const Operation& operation : operations)
+        if (!FindCommand(operation.command) || RowOf(operations, operation.command) != &operation)
+            return false;
+    return true;
+}
 
 // Start-up problems collected in InitErrors.
 enum InitErrorBits : int {

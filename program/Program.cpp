@@ -75,12 +75,29 @@ void FindProduct()
     CurrentProductType = 0;
 }
 
-// A command that goes on by itself once started, a pager operation, a print
-// or a data file; not the log windows, which take keys until Esc.
 bool RunsOnItsOwn(int command)
 {
-    return command > 0 && command != CMD_SHOW_LOG && command != CMD_SHOW_ARCHIVE && command != CMD_EXIT;
+    const CommandEntry* entry = FindCommand(command);
+    return entry && entry->runsOnItsOwn;
 }
+
+// The operations of the commands of the table that are not pager commands.
+struct StationOperation {
+    int command;
+    int (*run)();
+};
+constexpr StationOperation kStationOperations[] = {
+    {CMD_PRINT_READ_ONLY, [] { return DataOutputPrinter(READ_ONLY_DATA_SET); }},
+    {CMD_PRINT_READ_WRITE, [] { return DataOutputPrinter(READ_WRITE_DATA_SET); }},
+    {CMD_PRINT_SCREEN, PrintScreen},
+    {CMD_READ_FILE, ReadFileInteractive},
+    {CMD_WRITE_READ_ONLY_FILE, [] { return WriteFileInteractive(READ_ONLY_DATA_SET); }},
+    {CMD_WRITE_READ_WRITE_FILE, [] { return WriteFileInteractive(READ_WRITE_DATA_SET); }},
+    {CMD_SHOW_LOG, LogFileDisplay},
+    {CMD_SHOW_ARCHIVE, ArchiveFileDisplay},
+};
+
+static_assert(BindsCommands(kStationOperations, false), "every command of the table that is no pager command, once");
 
 int UserInterfaceFailure(int result)
 {
@@ -96,7 +113,7 @@ int UserInterfaceFailure(int result)
         PrintMessage(MSG_NO_PAGE_FOR_GROUP);
         return RESULT_UI_NOT_STARTED;
     }
-    if (result < RESULT_KIT_ERROR_BASE && result > -5000) {
+    if (IsError(result) && result < RESULT_KIT_ERROR_BASE) {
         PrintMessage(MSG_WINDOW_SYSTEM_ERROR, {result - RESULT_KIT_ERROR_BASE});
         return RESULT_KIT_ERROR_BASE;
     }
@@ -146,7 +163,7 @@ int Initialise(int argc, char** argv)
 
 void CheckError(int result)
 {
-    if (result < -5000) {
+    if (IsWarning(result)) {
         if (OperatingMode == COMMAND_MODE)
             RecordExitCode(SUCCESSFUL_BUT_WARNINGS_ISSUED);
         return;
@@ -210,23 +227,12 @@ int InitialiseSubsystems()
 
 int CommandProcessing(int command)
 {
-    switch (command) {
-    case CMD_READ:
-    case CMD_PROGRAM:
-    case CMD_RDVERIFY:
-    case CMD_RESET:
-    case CMD_PROGRAM_PROMPTS:
-    case CMD_CHOOSE_PORT: return PagerAccess(command);
-    case CMD_PRINT_READ_ONLY: return DataOutputPrinter(READ_ONLY_DATA_SET);
-    case CMD_PRINT_READ_WRITE: return DataOutputPrinter(READ_WRITE_DATA_SET);
-    case CMD_PRINT_SCREEN: return PrintScreen();
-    case CMD_READ_FILE: return ReadFileInteractive();
-    case CMD_WRITE_READ_ONLY_FILE: return WriteFileInteractive(READ_ONLY_DATA_SET);
-    case CMD_WRITE_READ_WRITE_FILE: return WriteFileInteractive(READ_WRITE_DATA_SET);
-    case CMD_SHOW_LOG: return LogFileDisplay();
-    case CMD_SHOW_ARCHIVE: return ArchiveFileDisplay();
-    default: RecordExitCode(INTERNAL_FAILURE); return RESULT_UNKNOWN_COMMAND;
-    }
+    if (const CommandEntry* entry = FindCommand(command); entry && entry->pagerCommand)
+        return PagerAccess(command);
+    if (const StationOperation* operation = RowOf(kStationOperations, command))
+        return operation->run();
+    RecordExitCode(INTERNAL_FAILURE);
+    return RESULT_UNKNOWN_COMMAND;
 }
 
 void ExitProgrammer(int status)
@@ -255,10 +261,10 @@ void RunProgrammer(int argc, char** argv)
         int rc = command >= 0 && command != CMD_EXIT ? CommandProcessing(command) : command;
         if (RunsOnItsOwn(command))
             bios::DiscardTypeAhead(); // keys typed meanwhile are not meant for the screen after it
-        if (rc < -5000) {
+        if (IsWarning(rc)) {
             ComposeMessage(AlertText, MSG_OPERATION_WARNING, {rc});
             ReportWarningString(AlertText, 0);
-        } else if (rc < -1) {
+        } else if (rc < RESULT_REPORTED) {
             ComposeMessage(AlertText, MSG_OPERATION_FAILED, {rc});
             ReportErrorString(AlertText, 0);
             break;

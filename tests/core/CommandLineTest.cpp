@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,16 +19,21 @@ struct CommandLineCase {
 
 class CommandLineTest : public StationFixture, public ::testing::WithParamInterface<CommandLineCase> {};
 
-TEST_P(CommandLineTest, SetsModeCommandAndProduct)
+// ScanCommandLine on the program name and the arguments.
+int Scan(const std::vector<std::string>& args)
 {
-    const CommandLineCase& c = GetParam();
     std::vector<std::string> storage = {"VXNTOOL.EXE"};
-    storage.insert(storage.end(), c.args.begin(), c.args.end());
+    storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& s : storage)
         argv.push_back(s.data());
+    return ScanCommandLine(static_cast<int>(argv.size()), argv.data());
+}
 
-    EXPECT_EQ(ScanCommandLine(static_cast<int>(argv.size()), argv.data()), c.result);
+TEST_P(CommandLineTest, SetsModeCommandAndProduct)
+{
+    const CommandLineCase& c = GetParam();
+    EXPECT_EQ(Scan(c.args), c.result);
     EXPECT_EQ(OperatingMode, c.mode);
     EXPECT_EQ(ProgrammerCommand, c.command);
     EXPECT_STREQ(CurrentProductName, c.product);
@@ -52,5 +58,26 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"PROGRAM", "PROMPTS", "third"}, 0, C, 2, "VXN5470"},
         CommandLineCase{{"RDVERIFY"}, 0, C, 3, "VXN5470"}, CommandLineCase{{"RESET"}, 0, C, 4, "VXN5470"},
         CommandLineCase{{"WRITE"}, R, I, 0, "VXN5470"}));
+
+class CommandTableWordsTest : public StationFixture {};
+
+// Each row's words of the command table, typed in lower case, select its command in command mode.
+TEST_F(CommandTableWordsTest, EveryRowIsSelectedByItsWords)
+{
+    for (const CommandEntry& entry : kCommandTable) {
+        if (!entry.word)
+            continue;
+        std::vector<std::string> args = {entry.word};
+        if (entry.secondWord)
+            args.emplace_back(entry.secondWord);
+        for (std::string& arg : args)
+            for (char& c : arg)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ResetCoreGlobals();
+        EXPECT_EQ(Scan(args), 0) << args[0];
+        EXPECT_EQ(OperatingMode, COMMAND_MODE) << args[0];
+        EXPECT_EQ(ProgrammerCommand, entry.command) << args[0];
+    }
+}
 
 } // namespace

@@ -87,6 +87,20 @@ TEST_F(ProgramTest, StartUpGate)
     EXPECT_TRUE(bios::test::KeyQueueEmpty());
 }
 
+// Every warning, the serial line condition -5000 included, passes the gate
+// with exit code 1 in command mode; the first error below them ends the run.
+TEST_F(ProgramTest, StartUpGateTakesEveryWarningAsAWarning)
+{
+    OperatingMode = COMMAND_MODE;
+    for (int warning : {WARNING_SERIAL_LINE_CONDITION, WARNING_PRINTER_NOT_READY, WARNING_RANGE_CHECK_DIGITS}) {
+        DOSReturnCode = 0;
+        EXPECT_EQ(ExitStatusOf([&] { CheckError(warning); }), -1) << warning;
+        EXPECT_EQ(DOSReturnCode, SUCCESSFUL_BUT_WARNINGS_ISSUED) << warning;
+    }
+    DOSReturnCode = FILE_IO_ERROR;
+    EXPECT_EQ(ExitStatusOf([] { CheckError(WARNING_SERIAL_LINE_CONDITION + 1); }), FILE_IO_ERROR);
+}
+
 TEST_F(ProgramTest, StartUpGateFallsBackToTheLiteralPromptWithoutMessage9)
 {
     struct {
