@@ -10,7 +10,7 @@ cd "$top" || exit 1
 status=0
 
 folders=()
-for folder in core database dataset comms files ui program platform install tools tests; do
+for folder in core database dataset comms files ui program platform install data/install tools tests; do
   [ -d "$folder" ] && folders+=("$folder")
 done
 mapfile -t sources < <(find "${folders[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
@@ -21,14 +21,15 @@ if ! clang-format --dry-run -Werror "${sources[@]}" 2>"$build/clang-format.log";
   status=1
 fi
 
-# The system's own sources in the compile database (tools, tests and the
-# installer's medium tool are left out to keep the check quick).
+# The system's own sources in the compile database, the installation
+# medium's tool included (tools and tests are left out to keep the check quick).
 python3 - "$build/compile_commands.json" "$top" >"$build/tidy-files" <<'EOF' || exit 1
 import json, os, sys
 top = sys.argv[2] + os.sep
-system = ("core", "database", "dataset", "comms", "files", "ui", "program", "platform", "install")
+system = ("core", "database", "dataset", "comms", "files", "ui", "program", "platform", "install", "data/install")
+folders = tuple(top + folder + "/" for folder in system)
 for entry in sorted({e["file"] for e in json.load(open(sys.argv[1]))}):
-    if entry.startswith(top) and entry[len(top):].split(os.sep)[0] in system:
+    if entry.startswith(folders):
         print(entry)
 EOF
 if ! xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet <"$build/tidy-files" 2> >(grep -v " warnings\? generated\.$" >&2); then

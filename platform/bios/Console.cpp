@@ -1,13 +1,13 @@
 #include "platform/bios/Console.h"
 
-#include "platform/bios/Cp437.h"
+#include "platform/bios/ConsoleBackend.h"
 #include "platform/bios/Display.h"
 #include "platform/bios/Video.h"
 #include "platform/host/ProgramExit.h"
 
 #include <cstdio>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -15,20 +15,22 @@
 namespace bios {
 namespace {
 
+using display::ConsoleBackend;
+
 constexpr uint8_t kNormalAttribute = 0x07;
+// The status of a program that ends at once on a terminal it cannot draw on.
+constexpr int kUnusableTerminalStatus = 1;
 
 struct ConsoleState {
     std::mutex mutex;
-    Cell cells[kScreenRows][kScreenColumns];
+    display::ScreenCells cells;
     int row = 0, column = 0; // cursor, 0-based
     uint8_t attribute = kNormalAttribute;
     Cursor shape = Cursor::Normal;
-    // Plain text output: the screen row and the column the output line has
-    // reached, and whether anything has been written on that line yet.
-    int plainRow = 0, plainColumn = 0;
-    bool plainLineHasText = false;
-    // The headless screen's rows as they were when the last keys were taken.
-    std::deque<std::string> seenRows;
+    // Plain text on standard output until the display is decided.
+    bool decided = false;
+    std::unique_ptr<ConsoleBackend> backend = display::PlainConsole(stdout);
+    bool keepScreenText = false; // written on the terminal when it is given back
 
     ConsoleState() { Fill(kNormalAttribute); }
     void Fill(uint8_t fillAttribute)
@@ -45,38 +47,23 @@ ConsoleState& State()
     return *state;
 }
 
-bool modeDecided = false;
-bool keepScreenText = false; // written on the terminal when it is given back
-display::Mode mode = display::Mode::Plain;
-std::FILE* plainOutput = stdout;
-
-void PlainWrite(const char* bytes, size_t length) { std::fwrite(bytes, 1, length, plainOutput); }
-
-void PlainNewLine(ConsoleState& s)
+// The console's lock, the display decided: the terminal is started when
+// standard input is one. A terminal it cannot draw on ends the program.
+std::unique_lock<std::mutex> LockDecided(ConsoleState& s)
 {
-    PlainWrite("\n", 1);
-    std::fflush(plainOutput);
-    s.plainLineHasText = false;
-    s.plainColumn = 0;
-}
-
-// A character written to the screen, as plain text: a move to another row, or
-// back on the same row, starts a new line; a move to the right is spaces.
-void PlainCharacter(ConsoleState& s, uint8_t character)
-{
-    if (s.plainLineHasText && (s.plainRow != s.row || s.column < s.plainColumn))
-        PlainNewLine(s);
-    for (; s.plainColumn < s.column; ++s.plainColumn)
-        PlainWrite(" ", 1);
-    s.plainRow = s.row;
-    s.plainLineHasText = true;
-    ++s.plainColumn;
-    if (character == '\t' || (character >= 0x20 && character < 0x7F)) {
-        PlainWrite(reinterpret_cast<const char*>(&character), 1);
-        return;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.decided)
+        return lock;
+    s.decided = true;
+    display::TerminalStart start = isatty(STDIN_FILENO) ? display::StartTerminal() : display::TerminalStart::Failed;
+    if (start == display::TerminalStart::Started)
+        s.backend = display::TerminalConsole();
+    host::atexit(RestoreTerminal);
+    if (start == display::TerminalStart::Unusable) {
+        lock.unlock();
+        host::exit(kUnusableTerminalStatus);
     }
-    char utf8[3];
-    PlainWrite(utf8, size_t(AppendUtf8(Cp437ToUnicode(character), utf8)));
+    return lock;
 }
 
 void ScrollUp(ConsoleState& s)
@@ -98,78 +85,60 @@ void NextRow(ConsoleState& s)
 // One character at the cursor, under the lock.
 void Put(ConsoleState& s, uint8_t character)
 {
-    bool plain = mode == display::Mode::Plain;
     switch (character) {
     case '\n':
-        if (plain) {
-            s.plainRow = s.row;
-            PlainNewLine(s);
-        }
         NextRow(s);
-        if (plain)
-            s.plainRow = s.row;
+        s.backend->LineFeed(s.row);
         return;
     case '\r': s.column = 0; return;
-    case '\a':
-        if (mode == display::Mode::Terminal)
-            display::Beep();
-        return;
+    case '\a': s.backend->Bell(); return;
     case '\b':
         if (s.column > 0)
             --s.column;
         return;
     default: break;
     }
-    if (plain)
-        PlainCharacter(s, character);
+    s.backend->Character(s.row, s.column, character);
     s.cells[s.row][s.column] = Cell{character, s.attribute};
     if (++s.column == kScreenColumns) {
         NextRow(s);
-        if (plain) { // text that wraps at column 80 goes on in the same output line
-            s.plainRow = s.row;
-            s.plainColumn = 0;
-        }
+        s.backend->Wrapped(s.row);
     }
 }
 
-void Changed()
+// A blank screen in attribute, the cursor home, under the lock.
+void Clear(ConsoleState& s, uint8_t attribute)
 {
-    if (mode == display::Mode::Terminal)
-        display::ScreenChanged();
+    s.Fill(attribute);
+    s.row = s.column = 0;
+    s.backend->Cleared();
 }
 
 } // namespace
 
 namespace display {
 
-// The status of a program that ends at once on a terminal it cannot draw on.
-constexpr int kUnusableTerminalStatus = 1;
-
-Mode CurrentMode()
+bool OnTerminal()
 {
     ConsoleState& s = State();
-    std::unique_lock<std::mutex> lock(s.mutex);
-    if (!modeDecided) {
-        modeDecided = true;
-        TerminalStart start = isatty(STDIN_FILENO) ? StartTerminal() : TerminalStart::Failed;
-        mode = start == TerminalStart::Started ? Mode::Terminal : Mode::Plain;
-        host::atexit(RestoreTerminal);
-        if (start == TerminalStart::Unusable) {
-            lock.unlock();
-            host::exit(kUnusableTerminalStatus);
-        }
-    }
-    return mode;
+    auto lock = LockDecided(s);
+    return s.backend->OnTerminal();
+}
+
+std::unique_ptr<keyboard::KeyboardBackend> KeysOfDisplay()
+{
+    ConsoleState& s = State();
+    auto lock = LockDecided(s);
+    return s.backend->OpenKeys();
 }
 
 void DecidePlain()
 {
     ConsoleState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (modeDecided)
+    if (s.decided)
         return;
-    modeDecided = true;
-    mode = Mode::Plain;
+    s.decided = true;
     host::atexit(RestoreTerminal);
 }
 
@@ -177,28 +146,15 @@ void UseHeadless()
 {
     ConsoleState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (mode == Mode::Terminal)
-        StopTerminal();
-    modeDecided = true;
-    mode = Mode::Headless;
-    plainOutput = stdout;
+    s.decided = true;
+    s.backend = HeadlessConsole();
 }
 
 void KeyTaken()
 {
-    constexpr size_t kSeenRows = 32 * kScreenRows;
     ConsoleState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (!modeDecided || mode != Mode::Headless)
-        return;
-    for (const auto& line : s.cells) {
-        std::string row(kScreenColumns, ' ');
-        for (int column = 0; column < kScreenColumns; ++column)
-            row[size_t(column)] = char(line[column].character);
-        s.seenRows.push_back(row);
-    }
-    while (s.seenRows.size() > kSeenRows)
-        s.seenRows.pop_front();
+    s.backend->KeyTaken(s.cells);
 }
 
 void TakeSnapshot(Snapshot* snapshot)
@@ -216,44 +172,31 @@ void TakeSnapshot(Snapshot* snapshot)
 
 void cputs(const char* text)
 {
-    display::CurrentMode();
     ConsoleState& s = State();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        for (const char* p = text; *p; ++p)
-            Put(s, uint8_t(*p));
-    }
-    Changed();
+    auto lock = LockDecided(s);
+    for (const char* p = text; *p; ++p)
+        Put(s, uint8_t(*p));
+    s.backend->Changed();
 }
 
 void putch(int character)
 {
-    char text[2] = {char(character), 0};
-    if (text[0] == 0) { // a NUL is a blank cell, not the end of the text
-        display::CurrentMode();
-        ConsoleState& s = State();
-        {
-            std::lock_guard<std::mutex> lock(s.mutex);
-            Put(s, ' ');
-        }
-        Changed();
-        return;
-    }
-    cputs(text);
+    ConsoleState& s = State();
+    auto lock = LockDecided(s);
+    auto byte = uint8_t(character);
+    Put(s, byte ? byte : uint8_t(' ')); // a NUL is a blank cell, not the end of the text
+    s.backend->Changed();
 }
 
 void gotoxy(int column, int row)
 {
     if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows)
         return;
-    display::CurrentMode();
     ConsoleState& s = State();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.column = column - 1;
-        s.row = row - 1;
-    }
-    Changed();
+    auto lock = LockDecided(s);
+    s.column = column - 1;
+    s.row = row - 1;
+    s.backend->Changed();
 }
 
 int wherex()
@@ -279,28 +222,18 @@ void textattr(uint8_t attribute)
 
 void clrscr()
 {
-    display::Mode current = display::CurrentMode();
     ConsoleState& s = State();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.Fill(s.attribute);
-        s.seenRows.clear();
-        s.row = s.column = 0;
-        if (current == display::Mode::Plain && s.plainLineHasText)
-            PlainNewLine(s);
-        s.plainRow = 0;
-    }
-    Changed();
+    auto lock = LockDecided(s);
+    Clear(s, s.attribute);
+    s.backend->Changed();
 }
 
 void setcursortype(Cursor shape)
 {
     ConsoleState& s = State();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.shape = shape;
-    }
-    Changed();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.shape = shape;
+    s.backend->Changed();
 }
 
 Cell ScreenCell(int row, int column)
@@ -312,18 +245,7 @@ Cell ScreenCell(int row, int column)
     return s.cells[row][column];
 }
 
-void SetScreenCell(int row, int column, Cell cell)
-{
-    if (row < 0 || row >= kScreenRows || column < 0 || column >= kScreenColumns)
-        return;
-    display::CurrentMode();
-    ConsoleState& s = State();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.cells[row][column] = cell;
-    }
-    Changed();
-}
+void SetScreenCell(int row, int column, Cell cell) { SetScreenCells(row, column, &cell, 1); }
 
 void SetScreenCells(int row, int column, const Cell* cells, int count)
 {
@@ -331,63 +253,49 @@ void SetScreenCells(int row, int column, const Cell* cells, int count)
         return;
     if (count > kScreenColumns - column)
         count = kScreenColumns - column;
-    display::CurrentMode();
     ConsoleState& s = State();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        std::memcpy(&s.cells[row][column], cells, sizeof(Cell) * size_t(count));
-    }
-    Changed();
+    auto lock = LockDecided(s);
+    std::memcpy(&s.cells[row][column], cells, sizeof(Cell) * size_t(count));
+    s.backend->Changed();
 }
 
 void ResetTextScreen()
 {
     ConsoleState& s = State();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.attribute = kNormalAttribute;
-        s.Fill(kNormalAttribute);
-        s.seenRows.clear();
-        s.row = s.column = 0;
-        s.shape = Cursor::Normal;
-        if (mode == display::Mode::Plain && s.plainLineHasText)
-            PlainNewLine(s);
-        s.plainRow = 0;
-    }
-    Changed();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.attribute = kNormalAttribute;
+    s.shape = Cursor::Normal;
+    Clear(s, kNormalAttribute);
+    s.backend->Changed();
 }
 
 void KeepTerminalUntouched() { display::DecidePlain(); }
 
 void KeepScreenTextAtExit()
 {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    keepScreenText = true;
+    ConsoleState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.keepScreenText = true;
 }
 
 void FlushConsole()
 {
-    if (mode == display::Mode::Plain)
-        std::fflush(plainOutput);
+    ConsoleState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.backend->Flush();
 }
 
 void RestoreTerminal()
 {
     ConsoleState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (mode == display::Mode::Terminal && keepScreenText) {
-        display::Snapshot screen;
+    display::Snapshot screen;
+    if (s.keepScreenText) {
         std::memcpy(screen.cells, s.cells, sizeof(s.cells));
         screen.monochrome = IsMonochromeMode();
-        display::StopTerminal(&screen);
-    } else if (mode == display::Mode::Terminal) {
-        display::StopTerminal();
     }
-    if (modeDecided && mode != display::Mode::Headless)
-        mode = display::Mode::Plain;
-    if (mode == display::Mode::Plain && s.plainLineHasText)
-        PlainNewLine(s); // the last line ends before the program does
-    std::fflush(plainOutput);
+    if (auto next = s.backend->GiveBack(s.keepScreenText ? &screen : nullptr))
+        s.backend = std::move(next);
 }
 
 namespace test {
@@ -400,14 +308,10 @@ void UseHeadlessScreen()
 
 void UsePlainTextScreen(std::FILE* output)
 {
-    display::UseHeadless();
-    ResetTextScreen();
+    UseHeadlessScreen();
     ConsoleState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    plainOutput = output;
-    mode = display::Mode::Plain;
-    s.plainLineHasText = false;
-    s.plainColumn = 0;
+    s.backend = display::PlainConsole(output);
 }
 
 const char* ScreenRowText(int row)
@@ -424,9 +328,10 @@ const char* ScreenRowAtLastKey(int row)
     ConsoleState& s = State();
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (!s.seenRows.empty() && row >= 0 && row < kScreenRows) {
+        const std::deque<std::string>* seen = s.backend->RowsAtKeys();
+        if (seen && !seen->empty() && row >= 0 && row < kScreenRows) {
             thread_local std::string text;
-            text = s.seenRows[s.seenRows.size() - size_t(kScreenRows) + size_t(row)];
+            text = (*seen)[seen->size() - size_t(kScreenRows) + size_t(row)];
             return text.c_str();
         }
     }
@@ -440,9 +345,10 @@ bool ScreenShowed(const char* text)
             return true;
     ConsoleState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    for (const std::string& seen : s.seenRows)
-        if (seen.find(text) != std::string::npos)
-            return true;
+    if (const std::deque<std::string>* seen = s.backend->RowsAtKeys())
+        for (const std::string& row : *seen)
+            if (row.find(text) != std::string::npos)
+                return true;
     return false;
 }
 

@@ -4,13 +4,23 @@
 
 #include "platform/bios/Console.h"
 
+#include <memory>
+
+namespace bios::keyboard {
+class KeyboardBackend;
+}
+
 namespace bios::display {
 
-enum class Mode { Headless, Plain, Terminal };
+// The display is decided at the first call of OnTerminal, KeysOfDisplay or
+// the console's output: the terminal when standard input is a terminal (and a
+// terminal can be driven), else plain text on standard output.
 
-// Decided at the first call: Terminal when standard input is a terminal (and
-// a terminal can be driven), else Plain.
-Mode CurrentMode();
+// Whether the screen is drawn on a terminal.
+bool OnTerminal();
+// The keys that go with the display: the terminal's, standard input's bytes,
+// or none but a test's.
+std::unique_ptr<keyboard::KeyboardBackend> KeysOfDisplay();
 void UseHeadless();
 // A key has been taken: the headless screen keeps what it shows for
 // test::ScreenShowed.

@@ -123,9 +123,6 @@ std::string EscapeDelayNoticeOnAnyDisplay()
 
 } // namespace test
 
-std::string EscapeDelayNotice()
-{
-    return display::CurrentMode() == display::Mode::Terminal ? test::EscapeDelayNoticeOnAnyDisplay() : "";
-}
+std::string EscapeDelayNotice() { return display::OnTerminal() ? test::EscapeDelayNoticeOnAnyDisplay() : ""; }
 
 } // namespace bios
