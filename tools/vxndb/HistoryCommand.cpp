@@ -107,15 +107,13 @@ const Entry* FindEntry(const std::vector<Entry>& entries, const std::string& id)
     return nullptr;
 }
 
-const char* CommandName(int command)
+// The command's words as the command line takes them.
+std::string CommandName(int command)
 {
-    switch (command) {
-    case CMD_READ: return "READ";
-    case CMD_PROGRAM: return "PROGRAM";
-    case CMD_RESET: return "RESET";
-    case CMD_PROGRAM_PROMPTS: return "PROGRAM PROMPTS";
-    default: return "?";
-    }
+    const CommandEntry* entry = FindCommand(command);
+    if (!entry || !entry->word)
+        return "?";
+    return entry->secondWord ? std::string(entry->word) + " " + entry->secondWord : entry->word;
 }
 
 std::string ProductName(int type, bool loaded)
@@ -173,7 +171,7 @@ void List(const std::vector<Entry>& entries, const HistoryOptions& o, bool loade
         }
         char line[200];
         std::snprintf(line, sizeof line, "%-10s %s  %-15s %-8s %-8s serial %-10s build %u", entry.id.c_str(),
-                      LocalText(r.started).c_str(), CommandName(r.command),
+                      LocalText(r.started).c_str(), CommandName(r.command).c_str(),
                       closed ? ("exit " + std::to_string(r.exitCode)).c_str() : "open",
                       ProductName(r.productType, loaded).c_str(), serial.c_str(), unsigned(r.buildId));
         out << line << "\n";
