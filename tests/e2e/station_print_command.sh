@@ -24,17 +24,9 @@ SH
 chmod +x "$work/printer"
 station_env+=(VXN_COM1=sim VXN_LPT1="|$work/printer")
 count() { grep -c "^$1" "$events" 2>/dev/null; }
-# within COMMAND...: polls the command every 50 ms until it succeeds, for 20
-# seconds (a print begins with the printer's 2 s reset).
-within() {
-  for _ in $(seq 400); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+# A print begins with the printer's 2 s reset: its events are waited for 20 s.
 # events_are STARTS ENDS: the command has started and ended as often.
-events_are() { within sh -c "[ \"\$(grep -c ^start '$events')\" = $1 ] && [ \"\$(grep -c ^end '$events')\" = $2 ]"; }
+events_are() { within 20 sh -c "[ \"\$(grep -c ^start '$events')\" = $1 ] && [ \"\$(grep -c ^end '$events')\" = $2 ]"; }
 
 start_station
 pass_startup
@@ -67,7 +59,7 @@ touch "$work/hang"
 keys F12
 expect "Printing screen"
 events_are 3 2 || fail "the screen print did not start its job: $(cat "$events")"
-within sh -c "[ \$(grep -c ^read '$events') = 3 ]" || fail "the screen print was not sent whole"
+within 20 sh -c "[ \$(grep -c ^read '$events') = 3 ]" || fail "the screen print was not sent whole"
 pid=$(sed -n 's/^start //p' "$events" | tail -1)
 keys Escape
 expect_gone "Printing screen"

@@ -71,13 +71,7 @@ pass_startup
 
 step="a print arrives when it is done"
 keys F5
-arrived() { # the spooler hands the job to its backend within 20 seconds
-  for _ in $(seq 400); do
-    grep -q "Serial Number" "$printed" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
+arrived() { within 20 grep -q "Serial Number" "$printed" 2>/dev/null; } # the spooler hands the job to its backend
 arrived || fail "the print did not arrive: $(tail -3 "$cups/log/error_log" 2>&1)"
 expect_gone "Printing edited parameters"
 screen_text | grep -qF "request id" && fail "lp's output is on the screen: $(screen_text)"

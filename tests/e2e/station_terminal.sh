@@ -18,13 +18,7 @@ hex() { xxd -p -s "$1" -l "$2" "$pager" | tr -d '\n'; }
 # so that the key does not come with the Esc).
 close() { keys Escape; expect_gone "$1"; }
 # file_shows FILE TEXT: the file holds TEXT within 10 seconds (polled as the pane is).
-file_shows() {
-  for _ in $(seq 200); do
-    grep -qF -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
+file_shows() { within 10 grep -qF -- "$2" "$1" 2>/dev/null; }
 
 program_pager
 rm -f "$station/DATA/INFILE.DAT" # the load below lists only the file saved

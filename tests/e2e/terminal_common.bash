@@ -16,12 +16,16 @@ pane_shows() {
   done
   return 1
 }
-# eventually COMMAND...: polls the command every 50 ms until it succeeds, for
-# 5 seconds; false when it never does.
-eventually() {
-  for _ in $(seq 100); do
+# within SECONDS COMMAND...: polls the command every 50 ms until it succeeds,
+# for SECONDS; false when it never does.
+within() {
+  local polls=$(($1 * 20))
+  shift
+  for _ in $(seq "$polls"); do
     "$@" && return 0
     sleep 0.05
   done
   return 1
 }
+# eventually COMMAND...: within 5 seconds.
+eventually() { within 5 "$@"; }
